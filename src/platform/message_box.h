@@ -1,0 +1,41 @@
+// Modal message boxes with Shift-JIS title and text.
+//
+// Every box is echoed to stderr as "title: text" (UTF-8). With QK_HEADLESS=1 set, or when no display
+// can be had, a box never blocks: it is printed and returns its default answer. Tests install a
+// recorder that captures each box and returns a scripted answer.
+#pragma once
+#include <string>
+#include <vector>
+
+// Button sets, icons and modality, combinable as flags.
+enum MessageBoxStyle : unsigned {
+  kMbOk = 0x0,
+  kMbOkCancel = 0x1,
+  kMbYesNo = 0x4,
+  kMbIconHand = 0x10,
+  kMbIconQuestion = 0x20,
+  kMbIconExclamation = 0x30,
+  kMbIconInformation = 0x40,
+  kMbSystemModal = 0x1000,
+};
+
+// Answers, numbered as the program expects them.
+enum MessageBoxAnswer : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
+
+// Shows the box and returns the answer. Title and text are Shift-JIS; a null title shows none.
+int ShowMessageBox(const char* sjisText, const char* sjisTitle, unsigned style);
+
+// Writes a line to the debugger output (stderr when QK_DEBUG_OUTPUT=1, else nowhere: the boxes
+// themselves always reach stderr).
+void DebugOutput(const char* sjisText);
+
+// Test hook: while a recorder is installed, boxes are recorded and answered without showing.
+struct MessageBoxRecord {
+  std::string title;  // Shift-JIS, as passed
+  std::string text;   // Shift-JIS, as passed
+  unsigned style;
+};
+void MessageBoxRecorderBegin(int answer);  // answer given to every box; 0 means the default answer
+void MessageBoxRecorderEnd();
+const std::vector<MessageBoxRecord>& MessageBoxRecorded();
+void MessageBoxRecorderClear();

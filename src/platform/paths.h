@@ -1,0 +1,31 @@
+// Game paths to real files.
+//
+// The game names files in Shift-JIS with backslashes ("<game>\Pack\SCRIPT.pak"). HostPath turns such
+// a path into a UTF-8 path of this system: both '\' and '/' separate components (a Shift-JIS trail
+// byte 0x5C is no separator), and each component that names an existing entry is matched without
+// regard to ASCII case. Components past the first missing one are kept as written, so a new file
+// can be created. A drive path ("A:\QK") names nothing here and gives an empty host path.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+std::string HostPath(const char* sjisPath);
+
+// fopen on HostPath; null when the path names nothing.
+FILE* OpenGameFile(const char* sjisPath, const char* mode);
+
+bool PathExists(const char* sjisPath);       // file or folder
+bool PathIsDirectory(const char* sjisPath);
+bool PathIsFile(const char* sjisPath);
+// Size of an existing regular file, or -1.
+int64_t PathFileSize(const char* sjisPath);
+// Creates the folder and any missing parents; true when it exists afterwards.
+bool MakeDirectories(const char* sjisPath);
+
+// The program's own folder in Shift-JIS (from /proc/self/exe), unless the setting GameDir of the
+// section [QK] names another one. No trailing separator.
+std::string ProgramFolder();
+
+// Converts a host (UTF-8) path into the game's Shift-JIS form, unchanged apart from the encoding.
+std::string HostToGamePath(const std::string& hostPath);

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/paths.h"
+#include "platform/settings.h"
+#include "support/test_support.h"
+
+namespace {
+
+std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+TEST(Settings, ReadsRegistryStyleValues) {
+  qktest::SettingsSandbox sandbox(U8(u8"; comment\n"
+                                     u8"[HKEY_CURRENT_USER\\Software\\ORVANE\\クォルテラアークノクターン]\n"
+                                     u8"SaveDir = /tmp/セーブ\n"
+                                     u8"Number=dword:0000001a\n"
+                                     u8"Blob=hex:01,ff\n"
+                                     u8"Bad=dword:zz\n"
+                                     u8"[format]\n"
+                                     u8"PakDirKey=0x33\n"));
+  std::string data;
+  int type = 0;
+  const char* key = "HKEY_CURRENT_USER\\Software\\ORVANE\\クォルテラアークノクターン";
+  ASSERT_TRUE(SettingsQueryValue(key, "savedir", data, type));  // names ignore case
+  EXPECT_EQ(type, kRegSz);
+  EXPECT_EQ(data, "/tmp/セーブ");  // handed back in Shift-JIS
+  ASSERT_TRUE(SettingsQueryValue(key, "Number", data, type));
+  EXPECT_EQ(type, kRegDword);
+  EXPECT_EQ(data, std::string("\x1a\0\0\0", 4));
+  ASSERT_TRUE(SettingsQueryValue(key, "Blob", data, type));
+  EXPECT_EQ(type, kRegBinary);
+  EXPECT_EQ(data, "\x01\xff");
+  EXPECT_FALSE(SettingsQueryValue(key, "Bad", data, type));
+  EXPECT_FALSE(SettingsQueryValue(key, "Missing", data, type));
+  EXPECT_EQ(SettingsGetInt("Format", "PakDirKey", 0), 0x33);
+  EXPECT_EQ(SettingsGetInt("Format", "Missing", 7), 7);
+  EXPECT_EQ(SettingsGetString("Nowhere", "x", "def"), "def");
+}
+
+TEST(Paths, ResolvesGamePathsCaseInsensitively) {
+  qktest::TempDir dir;
+  ASSERT_TRUE(qktest::WriteHostFile(dir.file("Pack/Script.PAK"), "x"));
+  ASSERT_TRUE(qktest::WriteHostFile(dir.file(U8(u8"ソフト/a.txt")), "y"));
+  std::string root = dir.path();
+
+  struct Case {
+    std::string game;
+    std::string host;
+  } cases[] = {
+      {root + "\\PACK\\SCRIPT.pak", root + "/Pack/Script.PAK"},
+      {root + "/pack\\script.pak", root + "/Pack/Script.PAK"},
+      {root + "\\ソフト\\A.TXT", root + U8(u8"/ソフト/a.txt")},  // trail byte 0x5C is no separator
+      {root + "\\Pack\\New\\file.dat", root + "/Pack/New/file.dat"},   // missing parts kept
+  };
+  for (const Case& c : cases) EXPECT_EQ(HostPath(c.game.c_str()), c.host) << c.game;
+
+  EXPECT_EQ(HostPath("A:\\QK\\Pack\\SCRIPT.pak"), "");
+  EXPECT_FALSE(PathExists("A:\\QK"));
+  EXPECT_TRUE(PathIsFile((root + "\\pack\\script.pak").c_str()));
+  EXPECT_TRUE(PathIsDirectory((root + "\\PACK").c_str()));
+  EXPECT_EQ(PathFileSize((root + "\\pack\\script.pak").c_str()), 1);
+  EXPECT_EQ(PathFileSize((root + "\\pack").c_str()), -1);
+  EXPECT_TRUE(MakeDirectories((root + "\\Save\\deep").c_str()));
+  EXPECT_TRUE(PathIsDirectory((root + "/save/DEEP").c_str()));
+}
+
+TEST(Paths, ProgramFolderComesFromSettingsOrExecutable) {
+  qktest::SettingsSandbox sandbox;
+  std::string own = ProgramFolder();
+  EXPECT_FALSE(own.empty());
+  EXPECT_NE(own.back(), '/');
+  sandbox.Rewrite("[QK]\nGameDir=/opt/game/\n");
+  EXPECT_EQ(ProgramFolder(), "/opt/game");
+}
+
+}  // namespace

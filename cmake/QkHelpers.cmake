@@ -51,9 +51,15 @@ function(qk_test_folder)
   add_executable(${A_NAME} ${sources})
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} qk_test_support GTest::gmock GTest::gtest GTest::gtest_main)
   qk_common_flags(${A_NAME})
-  gtest_discover_tests(${A_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QK_HEADLESS=1;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;QK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;QK_GAME_DIR=${QK_GAME_DIR};QK_BUILD_DIR=${CMAKE_BINARY_DIR}"
-    DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${A_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  # The environment is set on each discovered test by a script of its own: gtest_discover_tests
+  # flattens a list-valued property, which would keep only the first variable.
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_environment.cmake)
+  file(WRITE ${env_file} "foreach(test IN LISTS ${A_NAME}_TESTS)
+  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"QK_HEADLESS=1;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;QK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;QK_GAME_DIR=${QK_GAME_DIR};QK_BUILD_DIR=${CMAKE_BINARY_DIR}\")
+endforeach()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
 
 # Adds every subfolder of the calling folder that has its own CMakeLists.txt.

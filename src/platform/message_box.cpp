@@ -12,6 +12,7 @@ namespace {
 
 bool gRecording = false;
 int gRecordAnswer = 0;
+bool gRecordEcho = true;
 std::vector<MessageBoxRecord> gRecords;
 
 int DefaultAnswer(unsigned style) {
@@ -36,10 +37,13 @@ bool Headless() {
 }  // namespace
 
 int ShowMessageBox(const char* sjisText, const char* sjisTitle, unsigned style) {
-  std::string text = SjisToUtf8(sjisText ? sjisText : "");
-  std::string title = SjisToUtf8(sjisTitle ? sjisTitle : "");
-  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-  std::fflush(stderr);
+  std::string text, title;
+  if (!gRecording || gRecordEcho) {
+    text = SjisToUtf8(sjisText ? sjisText : "");
+    title = SjisToUtf8(sjisTitle ? sjisTitle : "");
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    std::fflush(stderr);
+  }
   if (gRecording) {
     gRecords.push_back({sjisTitle ? sjisTitle : "", sjisText ? sjisText : "", style});
     return gRecordAnswer ? gRecordAnswer : DefaultAnswer(style);
@@ -98,3 +102,5 @@ void MessageBoxRecorderEnd() { gRecording = false; }
 const std::vector<MessageBoxRecord>& MessageBoxRecorded() { return gRecords; }
 
 void MessageBoxRecorderClear() { gRecords.clear(); }
+
+void MessageBoxRecorderSetEcho(bool on) { gRecordEcho = on; }

@@ -39,3 +39,6 @@ void MessageBoxRecorderBegin(int answer);  // answer given to every box; 0 means
 void MessageBoxRecorderEnd();
 const std::vector<MessageBoxRecord>& MessageBoxRecorded();
 void MessageBoxRecorderClear();
+// Test hook: while recording with the echo off, boxes are not written to stderr either (a fuzzing
+// run shows millions of them). The echo is on by default.
+void MessageBoxRecorderSetEcho(bool on);

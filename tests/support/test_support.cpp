@@ -38,6 +38,15 @@ std::string ReadHostFile(const std::string& path) {
   return s.str();
 }
 
+bool WaitForHostFile(const std::string& path, int timeoutMs) {
+  for (int waited = 0;; waited += 10) {
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) > 0 && !ec) return true;
+    if (waited >= timeoutMs) return false;
+    ::usleep(10000);
+  }
+}
+
 SettingsSandbox::SettingsSandbox(const std::string& iniText) {
   const char* old = std::getenv("XDG_CONFIG_HOME");
   if (old) {

@@ -22,6 +22,9 @@ class TempDir {
 bool WriteHostFile(const std::string& path, const std::string& bytes);
 // Reads a whole host file; empty when missing.
 std::string ReadHostFile(const std::string& path);
+// Waits until the host file exists and is not empty (another process writing it); false after
+// timeoutMs.
+bool WaitForHostFile(const std::string& path, int timeoutMs);
 
 // Points XDG_CONFIG_HOME at a temporary folder holding settings.ini with the given UTF-8 text,
 // and reloads the settings. Restores the previous value when destroyed.

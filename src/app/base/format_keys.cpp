@@ -5,7 +5,7 @@
 namespace {
 
 const FormatKeys kDefaults = {
-    0x5A, 0xA5, 0x2B, 0x37, 0x0A3C5E71u, 0x3F, {0x13, 0x29, 0x47, 0x65},
+    0x5A, 0xA5, 0x2B, 0x37, 0x0A3C5E71u, 0x3F, {0x1F3D, 0x6B29, 0x9A47, 0xD465},
 };
 
 bool gLoaded = false;
@@ -23,9 +23,9 @@ void Load() {
   gKeys.scriptShift = (uint8_t)Read("ScriptShift", kDefaults.scriptShift, 0xFF);
   gKeys.saveShift = (uint8_t)Read("SaveShift", kDefaults.saveShift, 0xFF);
   gKeys.cpsKey = Read("CpsKey", kDefaults.cpsKey, 0x0FFFFFFF);
-  gKeys.cpsXorPos = Read("CpsXorPos", kDefaults.cpsXorPos, 0xFFFFFFFF);
+  gKeys.cpsXorPos = Read("CpsXorPos", kDefaults.cpsXorPos, 0xFF);
   static const char* kSwapNames[4] = {"CpsSwap0", "CpsSwap1", "CpsSwap2", "CpsSwap3"};
-  for (int i = 0; i < 4; ++i) gKeys.cpsSwap[i] = Read(kSwapNames[i], kDefaults.cpsSwap[i], 0xFFFFFFFF);
+  for (int i = 0; i < 4; ++i) gKeys.cpsSwap[i] = Read(kSwapNames[i], kDefaults.cpsSwap[i], 0xFFFF);
   gLoaded = true;
 }
 

@@ -10,7 +10,11 @@
 //   SaveShift=0x37
 //   CpsKey=0x0A3C5E71
 //   CpsXorPos=0x3F
-//   CpsSwap0=...  (four swap positions, see the CPS decoder)
+//   CpsSwap0=0x1F3D   (and CpsSwap1..3)
+//
+// CPS payload scrambling of a container of N >= 776 bytes: the u32 at byte 4 is XORed with the byte
+// at N - 1 - CpsXorPos (0..255); then the bytes at P0 and P1 are exchanged, then those at P2 and P3,
+// where Pi = 8 + ((N - 8) * CpsSwapi >> 16): each CpsSwapi (0..0xFFFF) is a fraction of the payload.
 #pragma once
 #include <cstdint>
 
@@ -20,8 +24,8 @@ struct FormatKeys {
   uint8_t scriptShift;  // added to every byte of a stored .cs script
   uint8_t saveShift;    // added to every byte of a save file
   uint32_t cpsKey;      // CPS header word key; its top 4 bits are 0
-  uint32_t cpsXorPos;   // CPS payload: which data byte the word at byte 4 is XORed with
-  uint32_t cpsSwap[4];  // CPS payload: the four swap positions
+  uint32_t cpsXorPos;   // CPS payload: the XOR byte's distance from the last byte, 0..255
+  uint32_t cpsSwap[4];  // CPS payload: the four swap positions as 16-bit fractions of the payload
 };
 
 // The keys in force: the defaults overridden by the settings file, read once.

@@ -1,0 +1,58 @@
+// What the fuzz targets share: a scratch file for readers that take a path, and seeds from code.
+#pragma once
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// This process's scratch folder under TMPDIR, removed at exit. The name outlives every static
+// destructor, since the removal runs among them.
+inline const std::string& FuzzScratchDir() {
+  static const std::string* dir = [] {
+    const char* tmp = std::getenv("TMPDIR");
+    auto* d = new std::string(std::string(tmp && *tmp ? tmp : "/tmp") + "/qk-fuzz-" + std::to_string(getpid()));
+    std::filesystem::create_directories(*d);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(FuzzScratchDir(), ec);
+    });
+    return d;
+  }();
+  return *dir;
+}
+
+// Writes bytes to the scratch file of that name (replacing it); returns its path.
+inline std::string FuzzWriteScratch(const char* name, const uint8_t* data, size_t size) {
+  std::string path = FuzzScratchDir() + "/" + name;
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+  return path;
+}
+
+// Writes one seed file into dir.
+inline void FuzzWriteSeed(const char* dir, const char* name, const std::string& bytes) {
+  if (FILE* f = std::fopen((std::string(dir) + "/" + name).c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+}
+
+// A target that brings seeds from code writes them in a block:
+//   QK_FUZZ_SEEDS(dir) { FuzzWriteSeed(dir, "small", MakeSmallInput()); }
+// scripts/fuzz runs each target once with QK_FUZZ_SEED_DIR set (and -runs=0); the block then writes
+// its seeds into that folder and the program ends.
+#define QK_FUZZ_SEEDS(dir)                                             \
+  static void QkFuzzWriteSeeds(const char* dir);                       \
+  extern "C" int LLVMFuzzerInitialize(int*, char***) {                 \
+    if (const char* seedDir = std::getenv("QK_FUZZ_SEED_DIR")) {       \
+      QkFuzzWriteSeeds(seedDir);                                       \
+      std::exit(0);                                                    \
+    }                                                                  \
+    return 0;                                                          \
+  }                                                                    \
+  static void QkFuzzWriteSeeds(const char* dir)

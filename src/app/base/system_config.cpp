@@ -1,0 +1,3 @@
+#include "app/base/system_config.h"
+
+SystemConfig gSystemConfig = kSystemConfigDefaults;

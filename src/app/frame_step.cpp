@@ -1,0 +1,62 @@
+#include "app/frame_step.h"
+
+#include "app/base/app_frame.h"
+#include "app/base/frame_timer.h"
+#include "app/base/input.h"
+#include "app/base/main_window.h"
+#include "graphics/d3d/dx_device.h"
+#include "sound/sound_volume.h"
+#include "sound/system_sound.h"
+
+uint32_t gFullScreenToggleRequest = 0;
+uint32_t gPrevWindowActive = 0;
+
+namespace {
+
+void OnActivated() {
+  SoundVolumeApply();
+  // RestartUnitLoopSe(): comes with the battle units.
+  // Sim3DStateSet(1): comes with the battle's render states.
+}
+
+void OnDeactivated() {
+  SoundMuteAll();
+  KeyClearAll();
+  MouseClear();
+  // gDragStarted = 0: comes with the battle frame.
+}
+
+}  // namespace
+
+int MainFrameStep() {
+  // A movie holds the request back until it has closed (gMoviePlaying: comes with the movie player).
+  if (gFullScreenToggleRequest) {
+    gFullScreenToggleRequest = 0;
+    ToggleFullScreen();
+  }
+  if (PumpMessages()) {
+    FrameWait(&gFrameTimer, 33, 1);
+    UpdateWindowActive();
+    if (gWindowActive) {
+      KeyUpdate();
+      MouseUpdate();
+    }
+    if (gWindowActive != gPrevWindowActive) {
+      if (gWindowActive)
+        OnActivated();
+      else
+        OnDeactivated();
+      gPrevWindowActive = gWindowActive;
+    }
+  }
+  return gMainWindow != 0;
+}
+
+void MainToggleFullScreen() {
+  SoundDecisionPlay();
+  SwitchDisplayMode(0);
+  DxReset((int)gFullScreen);
+  // Sim3DStateSet(1): comes with the battle's render states.
+}
+
+void RegisterAppFrameEntries() { gAppFrameEntries = {MainFrameStep, MainToggleFullScreen}; }

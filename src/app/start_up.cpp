@@ -1,0 +1,95 @@
+#include "app/start_up.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/base/error_message.h"
+#include "app/base/game_folders.h"
+#include "app/base/main_window.h"
+#include "app/window_proc.h"
+#include "graphics/d3d/dx_device.h"
+#include "sound/dx_sound.h"
+#include "sound/sound_volume.h"
+#include "platform/clock.h"
+#include "platform/crt_rand.h"
+#include "platform/paths.h"
+#include "platform/window.h"
+#include "scenario/game_mode.h"
+
+namespace {
+
+struct ArchiveSlot {
+  int pack;
+  PakArchive* archive;
+};
+// The order in which the archives are opened.
+const ArchiveSlot kArchiveOrder[] = {
+    {kPackScript, &gScriptArchive}, {kPackBg, &gBgArchive},
+    {kPackCg, &gCgArchive},         {kPackBustup, &gBustupArchive},
+    {kPackSystem, &gSystemArchive}, {kPackVoice, &gVoiceArchive},
+    {kPackSound, &gSoundArchive},   {kPackThumbnail, &gThumbnailArchive},
+    {kPackSimulation, &gSimulationArchive},
+};
+
+std::string ArchivePath(const char* root, const char* name) {
+  char path[kGamePathSize * 2];
+  std::snprintf(path, sizeof path, "%s\\Pack\\%s.pak", root, name);
+  return path;
+}
+
+}  // namespace
+
+int CheckColorDepth() {
+  int depth = DesktopDepth();
+  if (depth == 0) return ErrorMessage("CheckColorDepth", "画面の色数を取得できません。");
+  if (depth < 16) ColorDepthWarning();
+  return 1;
+}
+
+int OpenGameArchive(const char* name, uint32_t inGameDir, PakArchive* archive) {
+  std::string path = ArchivePath(inGameDir ? gGameDir : gPackAltRoot, name);
+  if (!PathExists(path.c_str())) return 0;
+  return OpenArchive(archive, path.c_str());
+}
+
+int OpenAllArchives() {
+  std::string failed;
+  bool usedAltRoot = false;
+  for (const ArchiveSlot& slot : kArchiveOrder) {
+    if (OpenGameArchive(kPackNames[slot.pack], gPackInGameDir[slot.pack], slot.archive)) continue;
+    if (!failed.empty()) failed += ", ";
+    failed += kPackNames[slot.pack];
+    usedAltRoot |= !gPackInGameDir[slot.pack];
+  }
+  if (failed.empty()) return 1;
+  // Without this box a player would see the game end without a word.
+  std::string folders = ArchivePath(gGameDir, "*");
+  if (usedAltRoot) folders += "\n" + ArchivePath(gPackAltRoot, "*");
+  return ErrorMessage("OpenAllArchives", "アーカイブを開けません：%s\n\n探した場所：\n%s", failed.c_str(),
+                      folders.c_str());
+}
+
+int RunStartUpChain() {
+  if (!InitGameDir()) return 0;
+  GetSaveDir();
+  CheckPackPresence();
+  if (!CheckColorDepth()) return 0;
+  CrtSrand(TickCount());
+  // SystemFileAccess(load, report by box), which must succeed: comes with System.dat.
+  if (!WindowInitial(kGameClassName, kGameWindowTitle, 800, 600, MainWindowProc, 1)) return 0;
+  DxSoundInit(gMainWindow);  // without it the game runs silent
+  // ButtonGroupSetSounds(SoundDecisionPlay, SoundCancelPlay, SoundFocusPlay, SoundChangePlay):
+  //   comes with the button group and the interface sounds.
+  if (!DxCreate((int)gFullScreen)) return 0;
+  // Sim3DStateSet(1), which must succeed: comes with the battle's render states.
+  // ReadSlotHeaders(): comes with the save files.
+  SoundVolumeApply();
+  if (!OpenAllArchives()) return 0;
+  // CreateSystemScreens(), which must succeed: comes with the system graphics.
+  // RunInitScene() ("QK_INIT"), which must succeed: comes with the logo and title.
+  // MovieInitial(), which must succeed: comes with the movie player.
+  // LogoMode(1) selects the logo mode; its own frame loop and the loading it does come with the
+  // logo. Until then the loop stays in mode 0, whose screen does nothing.
+  SetGameMode(kModeLogo);
+  return 1;
+}

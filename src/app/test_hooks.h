@@ -1,0 +1,13 @@
+// Hooks for the end-to-end tests, switched on by environment variables; without them they do
+// nothing:
+//   QK_TEST_FRAMES_FILE    appends one line per main-loop pass: "<ms> <active> <mode> <fullscreen>"
+//   QK_TEST_QUIT_AFTER_MS  closes the window, as the quit confirmation does, once that many
+//                          milliseconds have passed since the loop began
+//   QK_TEST_GAME_MODE      the game mode the loop starts in
+//   QK_TEST_MINIMISE       1: the window is minimised when the loop begins
+#pragma once
+
+// Once, after the start-up chain.
+void TestHookStart();
+// Every main-loop pass, after the pump step.
+void TestHookFrame();

@@ -1,0 +1,23 @@
+#include "app/win_main.h"
+
+#include "app/base/main_window.h"
+#include "app/frame_step.h"
+#include "app/main_loop.h"
+#include "app/start_up.h"
+#include "app/test_hooks.h"
+#include "app/uninstaller_launch.h"
+
+int WinMain(const char* commandLine) {
+  if (commandLine[0] == '-' && commandLine[1] == 'U') {
+    UninstallerLaunch();
+    return -1;
+  }
+  RegisterAppFrameEntries();
+  if (!RunStartUpChain()) {
+    WindowClose();
+    return -1;
+  }
+  if (!gMainWindow) return 1;  // the window went away during the logo
+  TestHookStart();
+  return RunMainLoop();
+}

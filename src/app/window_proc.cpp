@@ -1,0 +1,141 @@
+#include "app/window_proc.h"
+
+#include "app/base/input.h"
+#include "app/base/main_window.h"
+#include "app/frame_step.h"
+#include "graphics/d3d/dx_device.h"
+#include "sound/dx_sound.h"
+#include "sound/system_sound.h"
+#include "platform/input.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr uint32_t kWmMovieNotify = kWmUser + 0x100;  // the movie graph's notification
+
+// Releases every subsystem in order; the window goes last, which ends every frame loop.
+void ShutDown() {
+  // FreeSubFrameData(): comes with the strategy tables.
+  // ReleaseBuildMessage(): comes with the battle-build message.
+  // ReleaseModelHolders(): comes with the battle's model holders.
+  DxRelease();
+  // SystemFileAccess(save, with retry prompt): comes with System.dat.
+  // ReleaseSystemScreens(): comes with the system graphics.
+  SoundSystemSeRelease();
+  DxSoundRelease();
+  // MovieRelease(): comes with the movie player.
+  ImeSwitch(0);
+  ScreenSaverSwitch(0);
+  WindowRelease();
+  WindowPostQuit(0);
+}
+
+void StoreRawPosition(intptr_t lParam) {
+  gMouse.rawX = MessageSignedLow((uintptr_t)lParam);
+  gMouse.rawY = MessageSignedHigh((uintptr_t)lParam);
+}
+
+void MouseButton(int32_t* raw, int down, intptr_t lParam) {
+  *raw = down;
+  StoreRawPosition(lParam);
+  if (down)
+    MouseCaptureBegin();
+  else
+    MouseCaptureEnd();
+}
+
+}  // namespace
+
+intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  // While the movie player releases its objects every message is answered with 0 at once
+  // (gMovieReleasing: comes with the movie player).
+  switch (message) {
+    case kWmCreate:
+      ScreenSaverSwitch(1);
+      ImeSwitch(1);
+      return 0;
+    case kWmDestroy:
+      ShutDown();
+      return 0;
+    case kWmMove:
+      // MovieReposition(): comes with the movie player; it answers 0 when it fitted a movie.
+      break;
+    case kWmSize:
+      // The system never maximises the window: a maximise becomes the full-screen request.
+      if (WindowIsZoomed()) WindowShow(kSwShowNormal);
+      break;
+    case kWmActivate:
+      if (MessageLowWord(wParam) == kWaInactive && MessageHighWord(wParam) == 0) {
+        // CaptureBackBuffer(gWorkScreen): comes with the 3D device; it keeps the last picture.
+      } else if (MessageHighWord(wParam) != 0 && gFullScreen) {
+        WindowShow(kSwRestore);
+        WindowToForeground();
+      }
+      break;
+    case kWmPaint:
+      if (!gD3DDevice || gDisplaySwitching) break;
+      if (!Device3DPresent(gD3DDevice)) Device3DReset(gD3DDevice, &gPresentParams);
+      return 0;
+    case kWmGetMinMaxInfo: {
+      auto* info = reinterpret_cast<WindowMinMaxInfo*>(lParam);
+      uint32_t style;
+      int32_t x, y, width, height;
+      if (info && WindowFrameRect(&style, &x, &y, &width, &height)) {
+        if (info->maxTrackSize.x < width) info->maxTrackSize.x = width;
+        if (info->maxTrackSize.y < height) info->maxTrackSize.y = height;
+      }
+      break;
+    }
+    case kWmWindowPosChanging: {
+      // Only the player's own moves of the window are kept, so full screen returns to them.
+      auto* pos = reinterpret_cast<WindowPosInfo*>(lParam);
+      if (pos && !gFullScreen && pos->flags == kSwpNoSize) {
+        gWindowX = pos->x;
+        gWindowY = pos->y;
+      }
+      break;
+    }
+    case kWmDisplayChange:
+      if (wParam < 16) ColorDepthWarning();
+      break;
+    case kWmSysKeyUp:
+      if (wParam == kVkF10) return 0;  // no system menu by F10
+      if (wParam == kVkReturn && ((uint32_t)lParam & kKeyAltContext)) {
+        gFullScreenToggleRequest = 1;
+        return 0;
+      }
+      break;
+    case kWmSysCommand:
+      if (wParam == kScMaximise || wParam == kScMaximiseCaption) {
+        gFullScreenToggleRequest = 1;
+        return 0;
+      }
+      if (wParam == kScKeyMenu && lParam == kVkReturn) return 0;  // Alt+Enter opens no menu
+      break;
+    case kWmMouseMove:
+      StoreRawPosition(lParam);
+      // MoveDeviceCursor(gMouse.x, gMouse.y): comes with the 3D device.
+      return 0;
+    case kWmLButtonDown:
+    case kWmLButtonUp:
+      MouseButton(&gMouse.rawLeft, message == kWmLButtonDown, lParam);
+      return 0;
+    case kWmRButtonDown:
+    case kWmRButtonUp:
+      MouseButton(&gMouse.rawRight, message == kWmRButtonDown, lParam);
+      return 0;
+    case kWmMButtonDown:
+    case kWmMButtonUp:
+      MouseButton(&gMouse.rawMiddle, message == kWmMButtonDown, lParam);
+      return 0;
+    case kWmMouseWheel:
+      gMouse.wheelAccumulator += MessageSignedHigh(wParam);
+      return 0;
+    case kWmMovieNotify:
+      // MovieNotify(): comes with the movie player (the movie graph's notification).
+      return 0;
+    default:
+      break;
+  }
+  return WindowDefaultProc(message, wParam, lParam);
+}

@@ -1,0 +1,4 @@
+// The Ls layer's context.
+#include "graphics/d3d/ls_context.h"
+
+LsContext gLsContext = {nullptr, 1, {}};

@@ -1,0 +1,129 @@
+// What the device's source files share: the objects behind the device3d.h handles and the GL side.
+// Platform-internal; nothing outside src/platform includes this.
+#pragma once
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <vector>
+
+#include "platform/device3d.h"
+
+constexpr uint32_t kStages3D = 8;
+constexpr uint32_t kLights3D = 8;
+constexpr uint32_t kMaxLevels3D = 14;
+
+struct Texture3DLevel {
+  uint32_t width, height, pitch;
+  uint8_t* bits;  // CPU copy, null for render targets
+  int locked;
+  uint32_t lockFlags;
+  Rect3D lockRect;
+};
+
+struct Texture3D {
+  Device3D* device;  // null once the device has gone (the texture is then inert)
+  int refs;
+  uint32_t width, height, levelCount, format, usage, pool;
+  GLuint name;
+  Texture3DLevel levels[kMaxLevels3D];
+  uint32_t sampler[7];  // sampler states last written into the GL texture (see ApplySampler)
+  int samplerValid;
+  Texture3D* prev;
+  Texture3D* next;
+};
+
+enum SurfaceKind3D { SURFACE_BACK_BUFFER, SURFACE_TEXTURE_LEVEL, SURFACE_IMAGE, SURFACE_DEPTH };
+
+struct Surface3D {
+  int kind;
+  int refs;
+  Device3D* device;
+  Texture3D* texture;  // texture levels: the texture (referenced) and the level
+  uint32_t level;
+  uint32_t width, height, format;
+  uint8_t* bits;  // image surfaces
+  uint32_t pitch;
+  int locked;
+  GLuint renderbuffer;  // back buffer and depth-stencil surfaces
+  Surface3D* prev;
+  Surface3D* next;
+};
+
+struct VertexBuffer3D {
+  uint32_t length, usage, fvf, pool;
+  uint8_t* data;
+  int locked;
+};
+
+struct IndexBuffer3D {
+  uint32_t length, usage, format, pool;
+  uint8_t* data;
+  int locked;
+};
+
+struct Device3D {
+  // context and window
+  void* window;  // SDL_Window*, null headless
+  void* sdlContext;
+  void* eglDisplay;
+  void* eglContext;
+  uint32_t deviceType, behaviour;
+  PresentParams3D params;
+  GLuint drawFbo, readFbo, whiteTexture;
+  Surface3D* backBuffer;  // owned
+  Surface3D* autoDepth;   // owned, null without an automatic depth buffer
+  Surface3D* target;      // referenced
+  Surface3D* depth;       // referenced, may be null
+  int inScene;
+  int lost;
+  uint32_t failingResets;
+  // state
+  uint32_t rs[RS_COUNT];
+  uint32_t tss[kStages3D][TSS_COUNT];
+  Matrix4 world, view, projection, textureMatrix[kStages3D];
+  Viewport3D viewport;
+  Material3D material;
+  Light3D lights[kLights3D];
+  int lightOn[kLights3D];
+  Texture3D* textures[kStages3D];  // referenced
+  uint32_t fvf;
+  VertexBuffer3D* stream;
+  uint32_t streamStride;
+  IndexBuffer3D* indices;
+  uint32_t baseVertex;
+  // live resources, made inert when the device goes
+  Texture3D* textureList;
+  Surface3D* surfaceList;
+  std::vector<float> scratch;  // pre-transformed positions turned homogeneous
+};
+
+// The live device (one at a time), or null.
+extern Device3D* gDevice3D;
+
+// device3d_state.cpp
+void Device3DResetState(Device3D* d);
+void Device3DApplyDrawState(Device3D* d, uint32_t fvf);
+void Device3DDropTextures(Device3D* d);
+
+// device3d_texture.cpp
+struct PixelLayout3D {
+  uint32_t bytes;  // per pixel
+  GLenum internalFormat, format, type;
+};
+int PixelLayoutOf(uint32_t format, PixelLayout3D* out);  // colour formats only
+void ClearGlErrors3D();  // so that the next glGetError speaks of what follows
+uint32_t RowPitch3D(uint32_t width, uint32_t bytesPerPixel);
+uint32_t PixelToArgb(uint32_t format, const uint8_t* p);  // alpha 0xFF for formats without alpha
+void ArgbToPixel(uint32_t format, uint32_t argb, uint8_t* p);
+Surface3D* NewSurface3D(Device3D* d, int kind, uint32_t width, uint32_t height, uint32_t format);
+int AllocRenderbuffer3D(Surface3D* s);
+void AttachSurfaceToFbo(GLuint fbo, Surface3D* colour, Surface3D* depth);
+void OrphanResources3D(Device3D* d);
+// Whole surface as ARGB words, top row first; and a rectangle written from ARGB words (pitch in
+// words). Lockable surfaces and render targets both serve; the back buffer reads but is not written.
+int Surface3DReadArgb(Surface3D* s, uint32_t* out);
+int Surface3DWriteArgb(Surface3D* s, const Rect3D* rect, const uint32_t* pixels, uint32_t pitchWords);
+
+// device3d_draw.cpp
+void Device3DDropStreams(Device3D* d);

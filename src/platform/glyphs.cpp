@@ -1,0 +1,296 @@
+// The glyph source on FreeType, with faces found through fontconfig.
+#include "platform/glyphs.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SIZES_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/sjis.h"
+
+struct GlyphFont {
+  FT_Face face;
+  FT_Size size;
+  FT_Pos emboldenStrength;  // 26.6 pixels; 0 = the face's own weight
+  GlyphTextMetrics metrics;
+};
+
+namespace {
+
+FT_Library gLibrary = nullptr;
+
+// A face name already looked up, with the file it resolved to (empty: none found).
+struct ResolvedFace {
+  std::string name;  // Shift-JIS, as asked
+  bool wantBold;
+  std::string file;
+  int index;
+  bool fileIsBold;
+};
+std::vector<ResolvedFace> gResolved;
+
+// Opened faces, one per file and index, kept for the program's life.
+struct OpenFace {
+  std::string file;
+  int index;
+  FT_Face face;
+};
+std::vector<OpenFace> gOpenFaces;
+
+// At exit: the open faces, FreeType, and fontconfig's own process-wide state.
+void ReleaseAll() {
+  for (OpenFace& f : gOpenFaces) FT_Done_Face(f.face);
+  gOpenFaces.clear();
+  FT_Done_FreeType(gLibrary);
+  gLibrary = nullptr;
+  FcFini();
+}
+
+bool Init() {
+  if (gLibrary) return true;
+  if (FT_Init_FreeType(&gLibrary) != 0) {
+    gLibrary = nullptr;
+    fprintf(stderr, "glyphs: FreeType could not be started\n");
+    return false;
+  }
+  atexit(ReleaseAll);
+  return true;
+}
+
+bool CoversJapanese(FcPattern* p) {
+  FcCharSet* cs = nullptr;
+  if (FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) != FcResultMatch || !cs) return false;
+  // Hiragana a, katakana a, the kanji for "kan", the full-width space.
+  return FcCharSetHasChar(cs, 0x3042) && FcCharSetHasChar(cs, 0x30A2) && FcCharSetHasChar(cs, 0x6F22) &&
+         FcCharSetHasChar(cs, 0x3000);
+}
+
+bool FixedPitch(FcPattern* p) {
+  int spacing = FC_PROPORTIONAL;
+  if (FcPatternGetInteger(p, FC_SPACING, 0, &spacing) != FcResultMatch) return false;
+  return spacing >= FC_DUAL;
+}
+
+// Finds the installed face that stands in for a face name: the best fontconfig match that is
+// fixed-pitch and covers Japanese.
+const ResolvedFace& Resolve(const char* sjisName, bool wantBold) {
+  for (const ResolvedFace& r : gResolved)
+    if (r.name == sjisName && r.wantBold == wantBold) return r;
+  ResolvedFace r{sjisName, wantBold, "", 0, false};
+  std::string utf8Name = SjisToUtf8(sjisName);
+  FcPattern* pattern = FcPatternCreate();
+  if (!utf8Name.empty()) FcPatternAddString(pattern, FC_FAMILY, (const FcChar8*)utf8Name.c_str());
+  FcPatternAddString(pattern, FC_FAMILY, (const FcChar8*)"monospace");
+  FcPatternAddString(pattern, FC_LANG, (const FcChar8*)"ja");
+  FcPatternAddInteger(pattern, FC_SPACING, FC_DUAL);
+  FcPatternAddInteger(pattern, FC_WEIGHT, wantBold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcFontSet* set = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+  std::string family;
+  for (int i = 0; set && i < set->nfont; ++i) {
+    FcPattern* p = set->fonts[i];
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+    if (!CoversJapanese(p) || !FixedPitch(p)) continue;
+    r.file = (const char*)file;
+    FcPatternGetInteger(p, FC_INDEX, 0, &r.index);
+    int weight = FC_WEIGHT_REGULAR;
+    FcPatternGetInteger(p, FC_WEIGHT, 0, &weight);
+    r.fileIsBold = weight >= FC_WEIGHT_DEMIBOLD;
+    FcChar8* fam = nullptr;
+    if (FcPatternGetString(p, FC_FAMILY, 0, &fam) == FcResultMatch && fam) family = (const char*)fam;
+    break;
+  }
+  if (set) FcFontSetDestroy(set);
+  FcPatternDestroy(pattern);
+  if (r.file.empty())
+    fprintf(stderr,
+            "glyphs: no fixed-pitch Japanese font found for \"%s\"%s; text will not be drawn "
+            "(install fonts-ipafont-gothic)\n",
+            utf8Name.c_str(), wantBold ? " (bold)" : "");
+  else
+    fprintf(stderr, "glyphs: \"%s\"%s -> %s (%s)%s\n", utf8Name.c_str(), wantBold ? " bold" : "",
+            r.file.c_str(), family.c_str(), wantBold && !r.fileIsBold ? ", emboldened" : "");
+  gResolved.push_back(r);
+  return gResolved.back();
+}
+
+FT_Face OpenFile(const std::string& file, int index) {
+  for (const OpenFace& f : gOpenFaces)
+    if (f.file == file && f.index == index) return f.face;
+  FT_Face face = nullptr;
+  if (FT_New_Face(gLibrary, file.c_str(), index, &face) != 0) {
+    fprintf(stderr, "glyphs: cannot open %s\n", file.c_str());
+    return nullptr;
+  }
+  FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+  gOpenFaces.push_back({file, index, face});
+  return face;
+}
+
+// Shift-JIS code to Unicode through the program's one conversion, remembered per code.
+uint32_t CodeToUnicode(uint32_t code) {
+  static std::vector<uint32_t> cache(65536, 0xFFFFFFFFu);
+  code &= 0xFFFF;
+  if (cache[code] != 0xFFFFFFFFu) return cache[code];
+  char bytes[2];
+  size_t n = 0;
+  if (code > 0xFF) bytes[n++] = (char)(code >> 8);
+  bytes[n++] = (char)code;
+  std::string u = SjisToUtf8(std::string_view(bytes, n));
+  const unsigned char* p = (const unsigned char*)u.data();
+  uint32_t cp = 0xFFFD;
+  if (u.size() >= 1 && p[0] < 0x80) cp = p[0];
+  else if (u.size() >= 2 && (p[0] & 0xE0) == 0xC0) cp = ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+  else if (u.size() >= 3 && (p[0] & 0xF0) == 0xE0)
+    cp = ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+  else if (u.size() >= 4 && (p[0] & 0xF8) == 0xF0)
+    cp = ((p[0] & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+  // A lone byte of two-byte character, or a pair with no Unicode form, has no glyph of its own.
+  if (u.size() > 4 || (code > 0xFF && u.size() < 2)) cp = 0xFFFD;
+  cache[code] = cp;
+  return cp;
+}
+
+int32_t Round(double v) { return (int32_t)std::floor(v + 0.5); }
+
+}  // namespace
+
+GlyphFont* GlyphFontCreate(const LogFont* request) {
+  if (!request || !Init()) return nullptr;
+  char name[33];
+  memcpy(name, request->faceName, 32);
+  name[32] = 0;
+  bool wantBold = request->weight >= 600;
+  const ResolvedFace& resolved = Resolve(name, wantBold);
+  if (resolved.file.empty()) return nullptr;
+  FT_Face face = OpenFile(resolved.file, resolved.index);
+  if (!face || !face->units_per_EM) return nullptr;
+
+  // Vertical metrics in the Windows manner: a positive height is the cell (win ascent + descent).
+  double upem = face->units_per_EM;
+  double winAscent = face->ascender, winDescent = -face->descender;
+  TT_OS2* os2 = (TT_OS2*)FT_Get_Sfnt_Table(face, FT_SFNT_OS2);
+  if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+    winAscent = os2->usWinAscent;
+    winDescent = os2->usWinDescent;
+  }
+  double cellUnits = winAscent + winDescent;
+  if (cellUnits <= 0) cellUnits = upem;
+  GlyphTextMetrics m{};
+  double emPx;
+  if (request->height > 0) {
+    emPx = request->height * upem / cellUnits;
+    m.height = request->height;
+    m.ascent = Round(winAscent * request->height / cellUnits);
+  } else {
+    emPx = request->height < 0 ? -request->height : 16.0;
+    m.ascent = Round(winAscent * emPx / upem);
+    m.height = m.ascent + Round(winDescent * emPx / upem);
+  }
+  m.descent = m.height - m.ascent;
+  m.internalLeading = m.height - Round(emPx);
+  if (m.internalLeading < 0) m.internalLeading = 0;
+  TT_HoriHeader* hhea = (TT_HoriHeader*)FT_Get_Sfnt_Table(face, FT_SFNT_HHEA);
+  if (hhea) {
+    double gap = hhea->Line_Gap - (cellUnits - (hhea->Ascender - hhea->Descender));
+    m.externalLeading = gap > 0 ? Round(gap * emPx / upem) : 0;
+  }
+
+  // Horizontal: the average width is that of a half-width character (the space of a fixed-pitch
+  // face); a requested width stretches the glyphs to it.
+  double naturalAverage = upem / 2;
+  FT_UInt space = FT_Get_Char_Index(face, ' ');
+  if (space && FT_Load_Glyph(face, space, FT_LOAD_NO_SCALE) == 0 && face->glyph->advance.x > 0)
+    naturalAverage = face->glyph->advance.x;
+  double emPxX = emPx;
+  if (request->width > 0) emPxX = request->width * upem / naturalAverage;
+  m.aveCharWidth = request->width > 0 ? request->width : Round(naturalAverage * emPx / upem);
+  double maxAdvance = hhea ? hhea->advance_Width_Max : upem;
+  m.maxCharWidth = Round(maxAdvance * emPxX / upem);
+  if (m.maxCharWidth < 2 * m.aveCharWidth) m.maxCharWidth = 2 * m.aveCharWidth;
+
+  FT_Size size = nullptr;
+  if (FT_New_Size(face, &size) != 0) return nullptr;
+  FT_Activate_Size(size);
+  if (FT_Set_Char_Size(face, (FT_F26Dot6)std::lround(emPxX * 64), (FT_F26Dot6)std::lround(emPx * 64), 72,
+                       72) != 0) {
+    FT_Done_Size(size);
+    return nullptr;
+  }
+  GlyphFont* font = new GlyphFont{face, size, 0, m};
+  if (wantBold && !resolved.fileIsBold)
+    font->emboldenStrength = (FT_Pos)std::lround(emPx * 64 / (request->weight >= 800 ? 16 : 24));
+  return font;
+}
+
+void GlyphFontDelete(GlyphFont* font) {
+  if (!font) return;
+  FT_Done_Size(font->size);
+  delete font;
+}
+
+void GlyphFontGetMetrics(const GlyphFont* font, GlyphTextMetrics* out) {
+  if (font && out) *out = font->metrics;
+}
+
+int32_t GlyphGetOutline(GlyphFont* font, uint32_t code, uint32_t format, GlyphMetrics* metrics,
+                        uint32_t bufferSize, void* buffer) {
+  if (!font || !metrics) return kGlyphError;
+  if (format != kGlyphBitmap && format != kGlyphGray2 && format != kGlyphGray4 && format != kGlyphGray8)
+    return kGlyphError;
+  FT_Face face = font->face;
+  FT_Activate_Size(font->size);
+  FT_UInt index = FT_Get_Char_Index(face, CodeToUnicode(code));
+  bool mono = format == kGlyphBitmap;
+  FT_Int32 flags = FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT);
+  if (FT_Load_Glyph(face, index, flags) != 0) return kGlyphError;
+  FT_GlyphSlot slot = face->glyph;
+  FT_Pos advance = slot->advance.x;
+  if (font->emboldenStrength && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_Outline_EmboldenXY(&slot->outline, font->emboldenStrength, font->emboldenStrength / 2);
+    advance += font->emboldenStrength;
+  }
+  if (FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return kGlyphError;
+  const FT_Bitmap& bm = slot->bitmap;
+  metrics->cellIncX = (int16_t)((advance + 32) >> 6);
+  metrics->cellIncY = 0;
+  if (bm.width == 0 || bm.rows == 0) {
+    metrics->blackBoxX = metrics->blackBoxY = 1;
+    metrics->originX = metrics->originY = 0;
+    return 0;
+  }
+  metrics->blackBoxX = bm.width;
+  metrics->blackBoxY = bm.rows;
+  metrics->originX = slot->bitmap_left;
+  metrics->originY = slot->bitmap_top;
+  uint32_t rowBytes = mono ? (bm.width + 7) / 8 : bm.width;
+  uint32_t pitch = (rowBytes + 3) & ~3u;
+  uint32_t needed = pitch * bm.rows;
+  if (!buffer) return (int32_t)needed;
+  if (bufferSize < needed) return kGlyphError;
+  uint8_t* out = (uint8_t*)buffer;
+  memset(out, 0, needed);
+  uint32_t levels = format == kGlyphGray8 ? 64 : format == kGlyphGray4 ? 16 : 4;
+  for (uint32_t y = 0; y < bm.rows; ++y) {
+    const uint8_t* src = bm.buffer + (bm.pitch >= 0 ? (int64_t)y * bm.pitch : (int64_t)(bm.rows - 1 - y) * -bm.pitch);
+    uint8_t* dst = out + y * pitch;
+    if (mono) {
+      memcpy(dst, src, rowBytes);
+    } else {
+      for (uint32_t x = 0; x < bm.width; ++x) dst[x] = (uint8_t)((src[x] * levels + 127) / 255);
+    }
+  }
+  return (int32_t)needed;
+}

@@ -1,0 +1,78 @@
+#include "app/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/base/app_frame.h"
+#include "app_window_fixture.h"
+#include "scenario/game_mode.h"
+
+namespace {
+
+using qktest::AppWindowTest;
+
+std::string ModeErrorText(int mode) { return "未定なモードがあります。\nGameMode = " + std::to_string(mode); }
+
+TEST_F(AppWindowTest, UnknownModesReportEveryFrameAndTheLoopGoesOn) {
+  ASSERT_EQ(Open(), 1);
+  for (int mode : {3, 10, 14, 99, -1}) {
+    MessageBoxRecorderClear();
+    gGameMode = mode;
+    for (int pass = 0; pass < 3; ++pass) ASSERT_EQ(RunMainLoopPass(), kPassContinue);
+    ASSERT_EQ(MessageBoxRecorded().size(), 3u) << mode;
+    EXPECT_EQ(MessageBoxRecorded()[0].title, "■ModeError");
+    EXPECT_EQ(MessageBoxRecorded()[2].text, ModeErrorText(mode));
+  }
+  // Known modes whose screens are not part of this build run nothing and report nothing.
+  MessageBoxRecorderClear();
+  for (int mode : {0, 1, 2, 4, 5, 6, 7, 8, 9, 11, 12, 13}) {
+    gGameMode = mode;
+    EXPECT_EQ(RunMainLoopPass(), kPassContinue);
+  }
+  EXPECT_TRUE(MessageBoxRecorded().empty());
+}
+
+TEST_F(AppWindowTest, InTheBackgroundNoModeRunsAndInputReadsUp) {
+  ASSERT_EQ(Open(), 1);
+  gGameMode = 10;  // reports each pass in which it runs
+  SendKeyEvent(kVkA, 0);
+  InjectMouseButton(kVkLButton, 1, 50, 50);
+  MessageBoxRecorderClear();
+  RunMainLoopPass();
+  EXPECT_EQ(MessageBoxRecorded().size(), 1u);
+  EXPECT_EQ(KeyIsDown(kVkA), 1);
+  EXPECT_EQ(gMouse.leftDown, 1);
+
+  struct Case { const char* what; int away, back; } cases[] = {
+      {"behind another window", kTestFocusLost, kTestFocusGained},
+      {"minimised", kTestMinimised, kTestRestored},
+  };
+  for (const Case& c : cases) {
+    WindowTestInject(c.away);
+    MessageBoxRecorderClear();
+    for (int pass = 0; pass < 3; ++pass) ASSERT_EQ(RunMainLoopPass(), kPassContinue) << c.what;
+    EXPECT_TRUE(MessageBoxRecorded().empty()) << c.what;
+    EXPECT_EQ(gWindowActive, 0u) << c.what;
+    EXPECT_EQ(KeyIsDown(kVkA), 0) << c.what;
+    EXPECT_EQ(gMouse.leftDown | gMouse.rawLeft, 0) << c.what;
+    WindowTestInject(c.back);
+    RunMainLoopPass();
+    EXPECT_EQ(gWindowActive, 1u) << c.what;
+    EXPECT_EQ(MessageBoxRecorded().size(), 1u) << c.what;
+    EXPECT_EQ(KeyIsPressed(kVkA), 1) << c.what;  // still held: pressed again after the clear
+  }
+}
+
+TEST_F(AppWindowTest, TheLoopEndsWithOneOnceTheWindowIsGone) {
+  ASSERT_EQ(Open(), 1);
+  gGameMode = kModeLogo;
+  gSkipScreenDraw = 1;
+  EXPECT_EQ(RunMainLoopPass(), kPassContinue);
+  EXPECT_EQ(gSkipScreenDraw, 0u);  // cleared by the frame it skipped
+  WindowCloseAsync();
+  EXPECT_EQ(RunMainLoop(), 1);
+  EXPECT_EQ(gMainWindow, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include "qk_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "app/base/pak_archive.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+std::string QkProgram() {
+  if (const char* game = std::getenv("QK_GAME_DIR")) return std::string(game) + "/QK";
+  if (const char* build = std::getenv("QK_BUILD_DIR")) return std::string(build) + "/game/QK";
+  // This program lives in <build>/tests/e2e.
+  char self[4096];
+  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "game/QK";
+  self[n] = 0;
+  std::string path = self;
+  for (int up = 0; up < 3; ++up) path = path.substr(0, path.rfind('/'));
+  return path + "/game/QK";
+}
+
+void DrainStderr(QkRun& run, int waitMs) {
+  if (run.stderrFd < 0) return;
+  pollfd p = {run.stderrFd, POLLIN, 0};
+  if (::poll(&p, 1, waitMs) <= 0) return;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(run.stderrFd, buf, sizeof buf)) > 0) run.stderrText.append(buf, (size_t)n);
+  if (n == 0) {
+    ::close(run.stderrFd);
+    run.stderrFd = -1;
+  }
+}
+
+}  // namespace
+
+GameInstall::GameInstall() {
+  for (const char* name : {"SCRIPT", "SYSTEM", "BUSTUP", "BG", "CG", "SOUND", "VOICE", "THUMBNAIL", "SIMULATION"})
+    AddArchive(name);
+  SetSettings("");
+}
+
+void GameInstall::AddArchive(const std::string& name, const std::string& root) {
+  std::string folder = (root.empty() ? game_.path() : root) + "/Pack";
+  MakeDirectories(HostToGamePath(folder).c_str());
+  std::string path = HostToGamePath(folder + "/" + name + ".pak");
+  ASSERT_EQ(WriteArchive(path.c_str(), {{name + ".TXT", "e2e"}}), 1) << path;
+}
+
+void GameInstall::RemoveArchive(const std::string& name) {
+  std::string path = game_.path() + "/Pack/" + name + ".pak";
+  ASSERT_EQ(::unlink(path.c_str()), 0) << path;
+}
+
+void GameInstall::SetSettings(const std::string& extra) {
+  qktest::WriteHostFile(config_.path() + "/qk/settings.ini", "[QK]\nGameDir=" + game_.path() + "\n" + extra);
+}
+
+QkRun StartQk(const GameInstall& install, const std::vector<std::string>& args,
+              const std::map<std::string, std::string>& env) {
+  std::map<std::string, std::string> vars;
+  for (char** e = environ; *e; ++e) {
+    const char* eq = std::strchr(*e, '=');
+    if (eq) vars[std::string(*e, (size_t)(eq - *e))] = eq + 1;
+  }
+  vars["XDG_CONFIG_HOME"] = install.configDir();
+  vars["XDG_RUNTIME_DIR"] = install.runtimeDir();
+  vars["SDL_VIDEODRIVER"] = "offscreen";
+  vars["SDL_AUDIODRIVER"] = "dummy";
+  vars["QK_HEADLESS"] = "1";
+  for (const auto& [k, v] : env) vars[k] = v;
+  std::vector<std::string> envText;
+  for (const auto& [k, v] : vars) envText.push_back(k + "=" + v);
+
+  std::string program = QkProgram();
+  std::vector<std::string> argText = {program};
+  argText.insert(argText.end(), args.begin(), args.end());
+
+  int pipeFds[2];
+  QkRun run;
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return run;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    std::vector<char*> argv, envp;
+    for (std::string& a : argText) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    ::dup2(pipeFds[1], 2);
+    int devNull = ::open("/dev/null", O_WRONLY);
+    if (devNull >= 0) ::dup2(devNull, 1);
+    ::execve(program.c_str(), argv.data(), envp.data());
+    std::fprintf(stderr, "cannot start %s: %s\n", program.c_str(), std::strerror(errno));
+    ::_exit(127);
+  }
+  ::close(pipeFds[1]);
+  ::fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+  run.pid = pid;
+  run.stderrFd = pipeFds[0];
+  return run;
+}
+
+int WaitQk(QkRun& run, int timeoutMs) {
+  if (run.pid <= 0) return run.exitCode;
+  uint32_t start = ClockMs();
+  int status = 0;
+  for (;;) {
+    DrainStderr(run, 10);
+    pid_t done = ::waitpid(run.pid, &status, WNOHANG);
+    if (done == run.pid) break;
+    if (ClockMs() - start > (uint32_t)timeoutMs) {
+      ::kill(run.pid, SIGKILL);
+      ::waitpid(run.pid, &status, 0);
+      run.pid = -1;
+      DrainStderr(run, 0);
+      return run.exitCode = -1000;
+    }
+  }
+  run.pid = -1;
+  while (run.stderrFd >= 0) DrainStderr(run, 100);
+  run.exitCode = WIFEXITED(status) ? (int)(signed char)WEXITSTATUS(status) : -1000;
+  return run.exitCode;
+}
+
+void SignalQk(const QkRun& run, int signal) {
+  if (run.pid > 0) ::kill(run.pid, signal);
+}
+
+bool WaitForLines(const std::string& path, size_t lines, int timeoutMs) {
+  uint32_t start = ClockMs();
+  while (ClockMs() - start < (uint32_t)timeoutMs) {
+    if (ReadFrames(path).size() >= lines) return true;
+    SleepMs(20);
+  }
+  return false;
+}
+
+std::vector<FrameLine> ReadFrames(const std::string& path) {
+  std::vector<FrameLine> frames;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream s(line);
+    FrameLine f;
+    if (s >> f.ms >> f.active >> f.mode >> f.fullScreen) frames.push_back(f);
+  }
+  return frames;
+}
+
+size_t CountOf(const std::string& text, const std::string& piece) {
+  size_t count = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
+  return count;
+}
+
+}  // namespace e2e

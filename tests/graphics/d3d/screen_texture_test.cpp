@@ -1,0 +1,139 @@
+// The device set-up and the screen texture: the work screen reaches the frame unchanged and upright,
+// the capture gives it back, and the set-up survives refused devices, missing formats and a lost
+// device.
+#include <gtest/gtest.h>
+
+#include "d3d_fixture.h"
+#include "graphics/d3d/screen_texture.h"
+#include "platform/message_box.h"
+
+namespace {
+
+uint32_t Pattern(int x, int y) { return ((x * 7 + y) & 255) << 16 | (y & 255) << 8 | ((x ^ y) & 255); }
+
+class ScreenTextureTest : public D3dTest {
+ protected:
+  void SetUp() override {
+    D3dTest::SetUp();
+    ASSERT_TRUE(work_.CreateDibSurface(800, 600, 32));
+    for (int y = 0; y < 600; y++) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(work_.ScreenRow(y));
+      for (int x = 0; x < 800; x++) row[x] = 0xFF000000u | Pattern(x, y);
+    }
+  }
+  void TearDown() override {
+    ScreenTextureRelease(&screen_.texture);
+    D3dTest::TearDown();
+  }
+  // One frame of the main loop: upload, scene, draw, present.
+  void ShowFrame() {
+    ASSERT_TRUE(ScreenTextureUpload(&screen_));
+    ASSERT_TRUE(Device3DBeginScene(gD3DDevice));
+    ASSERT_TRUE(ScreenTextureDraw(&screen_));
+    ASSERT_TRUE(Device3DEndScene(gD3DDevice));
+    ASSERT_TRUE(Device3DPresent(gD3DDevice));
+  }
+  DibSurface work_;
+  ScreenTexture screen_;
+};
+
+TEST_F(ScreenTextureTest, WorkScreenComesBackFromThePresentedFrameUnchangedAndUpright) {
+  ASSERT_TRUE(ScreenTextureCreate(&screen_, &work_));
+  EXPECT_EQ(screen_.vertices[3].x, 800.0f);
+  EXPECT_EQ(screen_.vertices[0].x, -0.5f);
+  ShowFrame();
+  DibSurface captured;  // empty: becomes a 24-bit copy
+  ASSERT_TRUE(CaptureBackBuffer(&captured));
+  ASSERT_EQ(captured.bpp, 24u);
+  ASSERT_EQ(captured.width, 800);
+  ASSERT_EQ(captured.height, 600);
+  int wrong = 0;
+  for (int y = 0; y < 600; y++) {
+    const uint8_t* row = captured.ScreenRow(y);
+    for (int x = 0; x < 800; x++) {
+      const uint32_t got = row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16;
+      if (got != Pattern(x, y) && wrong++ < 5) ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // A surface of the right size takes the frame at its own depth; another size is refused.
+  DibSurface deep, small;
+  ASSERT_TRUE(deep.CreateDibSurface(800, 600, 32));
+  ASSERT_TRUE(CaptureBackBuffer(&deep));
+  EXPECT_EQ(reinterpret_cast<uint32_t*>(deep.ScreenRow(0))[5] & 0xFFFFFF, Pattern(5, 0));
+  ASSERT_TRUE(small.CreateDibSurface(80, 60, 24));
+  EXPECT_FALSE(CaptureBackBuffer(&small));
+}
+
+TEST_F(ScreenTextureTest, LaterChangesToTheSurfaceShowInTheNextFrame) {
+  ASSERT_TRUE(ScreenTextureCreate(&screen_, &work_));
+  ShowFrame();
+  reinterpret_cast<uint32_t*>(work_.ScreenRow(599))[799] = 0xFF123456;
+  ShowFrame();
+  Capture();
+  EXPECT_EQ(Pixel(799, 599), 0x123456u);
+  EXPECT_EQ(Pixel(798, 599), Pattern(798, 599));
+}
+
+TEST_F(ScreenTextureTest, RefusesWrongSurfacesAndUploadsOnlyWhenBound) {
+  EXPECT_FALSE(ScreenTextureUpload(&screen_));  // nothing bound
+  DibSurface rgb;
+  ASSERT_TRUE(rgb.CreateDibSurface(800, 600, 24));
+  EXPECT_FALSE(ScreenTextureCreate(&screen_, &rgb));
+  EXPECT_EQ(screen_.texture, nullptr);
+  DibSurface empty;
+  EXPECT_FALSE(ScreenTextureCreate(&screen_, &empty));
+}
+
+TEST(DxDevice, StartsOnRefWhenHalIsRefusedAndFallsBackToD15S1) {
+  Device3DTestFaults faults = {};
+  faults.refuseHal = 1;
+  faults.noD24S8 = 1;
+  Device3DSetTestFaults(&faults);
+  ASSERT_TRUE(DxCreate(0));
+  uint32_t type = 0, behaviour = 0;
+  Device3DGetCreationParameters(gD3DDevice, &type, &behaviour);
+  EXPECT_EQ(type, (uint32_t)DEVTYPE_REF);
+  EXPECT_EQ(behaviour, (uint32_t)CREATE_HARDWARE_VERTEXPROCESSING);
+  EXPECT_EQ(gPresentParams.autoDepthStencilFormat, (uint32_t)FORMAT_D15S1);
+  EXPECT_EQ(gPresentParams.windowed, 1u);
+  DxRelease();
+  DxRelease();  // after the device has gone: nothing
+  EXPECT_EQ(gD3DDevice, nullptr);
+  EXPECT_EQ(gD3D, nullptr);
+
+  // Refusing every vertex-processing mode on both types fails with the box.
+  faults.refuseBehaviour = CREATE_HARDWARE_VERTEXPROCESSING | CREATE_MIXED_VERTEXPROCESSING |
+                           CREATE_SOFTWARE_VERTEXPROCESSING;
+  Device3DSetTestFaults(&faults);
+  MessageBoxRecorderBegin(0);
+  EXPECT_FALSE(DxCreate(0));
+  const std::vector<MessageBoxRecord> boxes = MessageBoxRecorded();
+  MessageBoxRecorderEnd();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "■DxCreate");
+  EXPECT_EQ(boxes[0].text, "ダイレクトＸの初期化に失敗しました。");
+  Device3DSetTestFaults(nullptr);
+  DxRelease();
+}
+
+TEST_F(D3dTest, ResetAfterALostDeviceRestoresBlendingAndFullScreenParameters) {
+  Device3DTestLose(gD3DDevice, 1);
+  EXPECT_FALSE(Device3DPresent(gD3DDevice));
+  EXPECT_FALSE(DxReset(1));  // the first reset fails, as a lost device's can
+  EXPECT_FALSE(Device3DPresent(gD3DDevice));
+  ASSERT_TRUE(DxReset(1));
+  EXPECT_TRUE(Device3DPresent(gD3DDevice));
+  EXPECT_EQ(gPresentParams.windowed, 0u);
+  EXPECT_EQ(gPresentParams.backBufferWidth, 800u);
+  EXPECT_EQ(gPresentParams.backBufferFormat, (uint32_t)FORMAT_X8R8G8B8);
+  uint32_t blend = 0, src = 0, dst = 0;
+  Device3DGetRenderState(gD3DDevice, RS_ALPHABLENDENABLE, &blend);
+  Device3DGetRenderState(gD3DDevice, RS_SRCBLEND, &src);
+  Device3DGetRenderState(gD3DDevice, RS_DESTBLEND, &dst);
+  EXPECT_EQ(blend, 1u);
+  EXPECT_EQ(src, (uint32_t)BLEND_SRCALPHA);
+  EXPECT_EQ(dst, (uint32_t)BLEND_INVSRCALPHA);
+}
+
+}  // namespace

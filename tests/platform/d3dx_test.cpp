@@ -1,0 +1,198 @@
+// The helpers beside the 3D device: matrices and projection, and textures from image files in
+// memory (sizes, row order, colour key, image information).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/d3dx.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// A 24-bit BMP, rows bottom-up as the format stores them; pixel(x, y) with y = 0 the top row.
+std::string Bmp24(int w, int h, uint32_t (*pixel)(int, int)) {
+  const int stride = (w * 3 + 3) & ~3;
+  std::string f(54 + stride * h, '\0');
+  auto put32 = [&](int at, uint32_t v) { memcpy(&f[at], &v, 4); };
+  f[0] = 'B', f[1] = 'M';
+  put32(2, f.size());
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, w);
+  put32(22, h);
+  f[26] = 1;
+  f[28] = 24;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      const uint32_t c = pixel(x, y);
+      char* p = &f[54 + (h - 1 - y) * stride + x * 3];
+      p[0] = c & 255, p[1] = (c >> 8) & 255, p[2] = (c >> 16) & 255;
+    }
+  return f;
+}
+
+// A 32-bit TGA with its top-left origin flag set, rows top-down.
+std::string Tga32TopDown(int w, int h, const std::vector<uint32_t>& argb) {
+  std::string f(18 + w * h * 4, '\0');
+  f[2] = 2;
+  f[12] = w & 255, f[13] = w >> 8, f[14] = h & 255, f[15] = h >> 8;
+  f[16] = 32;
+  f[17] = 8 | 0x20;
+  memcpy(&f[18], argb.data(), w * h * 4);
+  return f;
+}
+
+class D3dxTextureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_ = Graphics3DCreate();
+    PresentParams3D p = {};
+    p.windowed = 1;
+    ASSERT_TRUE(Graphics3DCreateDevice(g_, 0, DEVTYPE_HAL, CREATE_HARDWARE_VERTEXPROCESSING, &p, &d_));
+  }
+  void TearDown() override {
+    Device3DRelease(d_);
+    Graphics3DRelease(g_);
+  }
+  // Level 0 of a texture as ARGB words.
+  std::vector<uint32_t> Texels(Texture3D* t, uint32_t* w) {
+    SurfaceDesc3D desc;
+    Texture3DGetLevelDesc(t, 0, &desc);
+    LockedRect3D lr;
+    EXPECT_TRUE(Texture3DLockRect(t, 0, &lr, nullptr, LOCK_READONLY));
+    std::vector<uint32_t> out(desc.width * desc.height);
+    for (uint32_t y = 0; y < desc.height; y++)
+      memcpy(&out[y * desc.width], static_cast<uint8_t*>(lr.bits) + y * lr.pitch, desc.width * 4);
+    Texture3DUnlockRect(t, 0);
+    *w = desc.width;
+    return out;
+  }
+  Graphics3D* g_ = nullptr;
+  Device3D* d_ = nullptr;
+};
+
+TEST(D3dxMath, ProjectionAndViewMapTheFrustumToTheViewport) {
+  Matrix4 view, proj;
+  const Vec3 eye = {0, 0, -5}, at = {0, 0, 0}, up = {0, 1, 0};
+  MatrixLookAtLH(&view, &eye, &at, &up);
+  MatrixPerspectiveFovLH(&proj, kPi / 2, 4.0f / 3.0f, 1.0f, 101.0f);
+  const Viewport3D vp = {0, 0, 800, 600, 0.0f, 1.0f};
+  struct Case {
+    Vec3 in;
+    Vec3 out;
+  } cases[] = {
+      {{0, 0, -4}, {400, 300, 0}},             // on the near plane, centred
+      {{0, 0, 96}, {400, 300, 1}},             // on the far plane
+      {{0, 5, 5}, {400, 150, 0.9f * 101 / 100}},  // 45 degrees up at distance 10: half way to the top
+      {{10 * 4.0f / 3.0f, 0, 5}, {800, 300, 0.9f * 101 / 100}},  // the right edge
+  };
+  for (const Case& c : cases) {
+    Vec3 p;
+    Vec3Project(&p, &c.in, &vp, &proj, &view, nullptr);
+    EXPECT_NEAR(p.x, c.out.x, 1e-3) << c.in.x << "," << c.in.y << "," << c.in.z;
+    EXPECT_NEAR(p.y, c.out.y, 1e-3);
+    EXPECT_NEAR(p.z, c.out.z, 1e-5);
+  }
+  Matrix4 ortho;
+  MatrixOrthoLH(&ortho, 20, 10, 0, 50);
+  Vec3 p, corner = {10, 5, 50};
+  Vec3TransformCoord(&p, &corner, &ortho);
+  EXPECT_NEAR(p.x, 1, 1e-6);
+  EXPECT_NEAR(p.y, 1, 1e-6);
+  EXPECT_NEAR(p.z, 1, 1e-6);
+}
+
+TEST(D3dxMath, YawPitchRollTurnsRollThenPitchThenYawAndInverseUndoes) {
+  // A camera 50 behind its target, pitched up by pi/5 and turned by pi/4.
+  Matrix4 turn;
+  MatrixRotationYawPitchRoll(&turn, kPi / 4, kPi / 5, 0);
+  Vec3 offset, back = {0, 0, -50};
+  Vec3TransformCoord(&offset, &back, &turn);
+  EXPECT_NEAR(offset.y, 29.389f, 1e-3);
+  EXPECT_NEAR(std::sqrt(offset.x * offset.x + offset.z * offset.z), 40.451f, 1e-3);
+  EXPECT_LT(offset.x, 0);
+  EXPECT_LT(offset.z, 0);
+
+  Matrix4 m, inv, product, t, r;
+  MatrixTranslation(&t, 3, -2, 7);
+  MatrixRotationX(&r, 0.7f);
+  MatrixMultiply(&m, &r, &t);
+  MatrixScaling(&r, 2, 3, 4);
+  MatrixMultiply(&m, &r, &m);
+  float det = 0;
+  ASSERT_NE(MatrixInverse(&inv, &det, &m), nullptr);
+  EXPECT_NEAR(det, 24.0f, 1e-4);
+  MatrixMultiply(&product, &m, &inv);
+  for (int i = 0; i < 4; i++)
+    for (int j = 0; j < 4; j++) EXPECT_NEAR(product.m[i][j], i == j ? 1.0f : 0.0f, 1e-5);
+  Matrix4 flat;
+  MatrixScaling(&flat, 1, 0, 1);
+  EXPECT_EQ(MatrixInverse(&inv, &det, &flat), nullptr);
+}
+
+TEST_F(D3dxTextureTest, FileImageRoundsUpToPowersOfTwoAndLandsTopLeftUnfiltered) {
+  const std::string bmp = Bmp24(100, 40, [](int x, int y) -> uint32_t { return (x << 16) | (y << 8) | 0x11; });
+  ImageInfo3D info;
+  ASSERT_TRUE(GetImageInfoFromFileInMemory(bmp.data(), bmp.size(), &info));
+  EXPECT_EQ(info.width, 100u);
+  EXPECT_EQ(info.height, 40u);
+  EXPECT_EQ(info.format, (uint32_t)FORMAT_R8G8B8);
+  EXPECT_EQ(info.imageFileFormat, (uint32_t)IFF_BMP);
+  Texture3D* t = nullptr;
+  ASSERT_TRUE(CreateTexture3DFromFileInMemoryEx(d_, bmp.data(), bmp.size(), kDefault3D, kDefault3D, 1, 0,
+                                                FORMAT_A8R8G8B8, POOL_MANAGED, FILTER_NONE, kDefault3D, 0, &info, &t));
+  SurfaceDesc3D desc;
+  Texture3DGetLevelDesc(t, 0, &desc);
+  EXPECT_EQ(desc.width, 128u);
+  EXPECT_EQ(desc.height, 64u);
+  uint32_t w = 0;
+  const std::vector<uint32_t> texels = Texels(t, &w);
+  EXPECT_EQ(texels[0], 0xFF000011u);                     // the file's top row first
+  EXPECT_EQ(texels[39 * w + 99], 0xFF632711u);           // its last pixel
+  EXPECT_EQ(texels[39 * w + 100], 0u);                   // beyond the image: transparent black
+  EXPECT_EQ(texels[40 * w], 0u);
+  Texture3DRelease(t);
+
+  // Any other filter stretches the image over the whole texture.
+  ASSERT_TRUE(CreateTexture3DFromFileInMemoryEx(d_, bmp.data(), bmp.size(), kDefault3D, kDefault3D, 1, 0,
+                                                FORMAT_A8R8G8B8, POOL_MANAGED, FILTER_TRIANGLE, kDefault3D, 0, nullptr,
+                                                &t));
+  EXPECT_EQ(Texels(t, &w)[63 * w + 127] >> 24, 0xFFu);
+  Texture3DRelease(t);
+  EXPECT_FALSE(CreateTexture3DFromFileInMemory(d_, "not an image at all", 19, &t));
+}
+
+TEST_F(D3dxTextureTest, ColourKeyClearsMatchingPixelsAndTgaKeepsAlphaAndOrigin) {
+  const std::string bmp = Bmp24(4, 4, [](int x, int y) -> uint32_t { return x == y ? 0xFFFFFF : 0x102030; });
+  Texture3D* t = nullptr;
+  ASSERT_TRUE(CreateTexture3DFromFileInMemoryEx(d_, bmp.data(), bmp.size(), kDefault3D, kDefault3D, 1, 0,
+                                                FORMAT_UNKNOWN, POOL_MANAGED, FILTER_NONE, kDefault3D, 0xFFFFFFFF,
+                                                nullptr, &t));
+  SurfaceDesc3D desc;
+  Texture3DGetLevelDesc(t, 0, &desc);
+  EXPECT_EQ(desc.format, (uint32_t)FORMAT_A8R8G8B8);  // a key asks for alpha
+  uint32_t w = 0;
+  std::vector<uint32_t> texels = Texels(t, &w);
+  EXPECT_EQ(texels[0], 0u);
+  EXPECT_EQ(texels[1], 0xFF102030u);
+  EXPECT_EQ(texels[3 * w + 3], 0u);
+  Texture3DRelease(t);
+
+  const std::string tga = Tga32TopDown(2, 2, {0x80FF0000, 0xFF00FF00, 0x000000FF, 0xFFFFFFFF});
+  ImageInfo3D info;
+  ASSERT_TRUE(CreateTexture3DFromFileInMemoryEx(d_, tga.data(), tga.size(), kDefault3D, kDefault3D, 1, 0,
+                                                FORMAT_UNKNOWN, POOL_MANAGED, FILTER_NONE, kDefault3D, 0, &info, &t));
+  EXPECT_EQ(info.format, (uint32_t)FORMAT_A8R8G8B8);
+  EXPECT_EQ(info.imageFileFormat, (uint32_t)IFF_TGA);
+  texels = Texels(t, &w);
+  EXPECT_EQ(texels[0], 0x80FF0000u);
+  EXPECT_EQ(texels[1], 0xFF00FF00u);
+  EXPECT_EQ(texels[w], 0x000000FFu);
+  Texture3DRelease(t);
+}
+
+}  // namespace

@@ -77,7 +77,7 @@ uint32_t Lerp(uint32_t a, uint32_t b, float t) {
 }  // namespace
 
 int GetImageInfoFromFileInMemory(const void* data, uint32_t size, ImageInfo3D* out) {
-  if (!data || !size || !out) return 0;
+  if (!data || !size || size > 0x7FFFFFFF || !out) return 0;
   const uint8_t* p = static_cast<const uint8_t*>(data);
   ImageInfo3D info;
   int w = 0, h = 0, comp = 0;

@@ -74,7 +74,7 @@ int CreateContext(Device3D* d) {
 
 void DestroyContext(Device3D* d) {
   if (d->sdlContext) {
-    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(d->window), nullptr);
+    SDL_GL_MakeCurrent(nullptr, nullptr);  // the window may already have gone
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(d->sdlContext));
   }
   if (d->eglContext) {
@@ -273,6 +273,7 @@ int Device3DPresent(Device3D* d) {
     return 1;
   }
   SDL_Window* window = static_cast<SDL_Window*>(d->window);
+  if (WindowSdlHandle() != window) return 0;  // the window has gone
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window, &dw, &dh);
   const LetterboxRect box = WindowLetterbox();

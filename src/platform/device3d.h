@@ -15,15 +15,15 @@
 //   puts every render state, stage state, transform, light and the material back to the defaults.
 //
 // Rendering goes into an offscreen frame buffer the size of the back buffer. Present shows it in
-// the attached window (scaled and letterboxed when the window is larger) and keeps it, so the last
+// the program's window (scaled and letterboxed when the window is larger) and keeps it, so the last
 // frame can always be read back. Without a window the device runs headless on its own context.
 //
 // Not built (no caller needs them yet): vertex blending weights (FVF_XYZB1..5 are laid out but not
-// blended), fog, the specular and ambient material sources other than MATERIAL, the SPECULAR and
-// TEMP stage arguments, ADDSMOOTH and the premodulate stage ops, texture-coordinate generation
-// (TEXCOORDINDEX flags above the index), texture transforms other than COUNT2 of two-component
-// coordinates, volume and cube textures, multisampling, clip planes, cursors, gamma ramps,
-// programmable shaders, CopyRects and writing into the back buffer from the CPU.
+// blended), fog, the specular, ambient and emissive material-source states (the material serves),
+// the SPECULAR and TEMP stage arguments, ADDSMOOTH and the premodulate stage ops, texture-coordinate
+// generation (TEXCOORDINDEX flags above the index), texture transforms other than COUNT2 of
+// two-component coordinates, volume and cube textures, multisampling, clip planes, cursors, gamma
+// ramps, programmable shaders, CopyRects and writing into the back buffer from the CPU.
 #pragma once
 #include <cstdint>
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/d3dx.h"
 #include "platform/device3d_internal.h"
 
 namespace {
@@ -13,10 +14,7 @@ const Matrix4 kIdentity = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
 
 Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
   Matrix4 r;
-  for (int i = 0; i < 4; i++)
-    for (int j = 0; j < 4; j++)
-      r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
-  return r;
+  return *MatrixMultiply(&r, &a, &b);
 }
 
 // A row-major matrix for row vectors, read by GL as column-major for column vectors, is the same

@@ -15,7 +15,9 @@
 // Every buffer of a device and its mixing state live under the device's lock, which the audio
 // callback holds while it mixes. Buffer memory itself is written without the lock (behind the play
 // cursor, as streaming needs); Lock and Unlock pass through the lock so that those writes are
-// ordered with the mixer's reads.
+// ordered with the mixer's reads, and while a region is locked the mixer plays silence for it
+// instead of reading it: a refill that falls behind the cursor is heard as a gap, never as a
+// half-written sound.
 
 struct PcmNotification {
   uint32_t frame;  // the frame holding the notified byte
@@ -32,6 +34,8 @@ struct PcmBuffer {
   bool playing;
   bool looping;
   uint64_t cursor;  // in frames, 32.32 fixed point
+  uint32_t lockFrame;   // the locked region in frames (lockFrames 0: none)
+  uint32_t lockFrames;
   int32_t volume;
   int32_t pan;
   int32_t gainLeft;  // 16.16 fixed point
@@ -90,6 +94,7 @@ void MixOne(SoundDevice* d, PcmBuffer* b, uint32_t frames) {
   const int16_t* s = b->samples;
   const uint32_t rightOffset = inCh == 2 ? 1 : 0;
   const int64_t gl = b->gainLeft, gr = b->gainRight;
+  const uint32_t lockFirst = b->lockFrame, lockFrames = b->lockFrames;
   int32_t* acc = d->mix.data();
 
   uint64_t cur = b->cursor;
@@ -107,8 +112,15 @@ void MixOne(SoundDevice* d, PcmBuffer* b, uint32_t frames) {
     uint32_t f1 = f + 1;
     if (f1 >= n) f1 = b->looping ? 0 : f;
     const int32_t frac = (int32_t)((cur >> 16) & 0xFFFF);
-    const int32_t l0 = s[f * inCh], l1 = s[f1 * inCh];
-    const int32_t r0 = s[f * inCh + rightOffset], r1 = s[f1 * inCh + rightOffset];
+    int32_t l0 = 0, l1 = 0, r0 = 0, r1 = 0;
+    if (!lockFrames || (f >= lockFirst ? f - lockFirst : f + n - lockFirst) >= lockFrames) {
+      l0 = s[f * inCh];
+      r0 = s[f * inCh + rightOffset];
+    }
+    if (!lockFrames || (f1 >= lockFirst ? f1 - lockFirst : f1 + n - lockFirst) >= lockFrames) {
+      l1 = s[f1 * inCh];
+      r1 = s[f1 * inCh + rightOffset];
+    }
     const int64_t l = l0 + (((int64_t)(l1 - l0) * frac) >> 16);
     const int64_t r = r0 + (((int64_t)(r1 - r0) * frac) >> 16);
     if (outCh == 2) {
@@ -205,24 +217,24 @@ void SoundDeviceRelease(SoundDevice* d) {
 }
 
 void SoundDeviceMix(SoundDevice* d, int16_t* out, uint32_t frames) {
-  {
-    std::lock_guard<std::mutex> hold(d->lock);
-    const uint32_t values = frames * d->format.channels;
-    d->mix.assign(values, 0);
-    d->fired.clear();
-    for (PcmBuffer* b : d->buffers) {
-      if (b->playing) MixOne(d, b, frames);
-    }
-    for (uint32_t i = 0; i < values; ++i) out[i] = (int16_t)std::clamp(d->mix[i], -32768, 32767);
+  std::lock_guard<std::mutex> hold(d->lock);
+  if (!d->format.samplesPerSec) return;  // no format yet: nothing to mix into
+  const uint32_t values = frames * d->format.channels;
+  d->mix.assign(values, 0);
+  d->fired.clear();
+  for (PcmBuffer* b : d->buffers) {
+    if (b->playing) MixOne(d, b, frames);
   }
-  // Events are set outside the device's lock: a woken channel goes straight for its buffer.
+  for (uint32_t i = 0; i < values; ++i) out[i] = (int16_t)std::clamp(d->mix[i], -32768, 32767);
+  // Still under the lock: once a buffer is released, nothing sets its events any more, so their
+  // owner may close them.
   for (SyncEvent* e : d->fired) SyncEventSet(e);
 }
 
 int PcmBufferCreate(SoundDevice* d, const PcmFormat& format, uint32_t bytes, uint32_t flags,
                     PcmBuffer** buffer) {
   *buffer = nullptr;
-  if (!d || !PlayableFormat(format) || bytes < format.blockAlign || bytes > 0x0FFFFFFFu) return 0;
+  if (!d || !PlayableFormat(format) || bytes < format.blockAlign || bytes > kPcmBufferMaxBytes) return 0;
   PcmBuffer* b = new (std::nothrow) PcmBuffer{};
   if (!b) return 0;
   b->samples = (int16_t*)std::calloc(bytes + 2, 1);
@@ -322,20 +334,25 @@ int PcmBufferSetPan(PcmBuffer* b, int32_t pan) {
 int PcmBufferLock(PcmBuffer* b, uint32_t offset, uint32_t bytes, void** part1, uint32_t* bytes1, void** part2,
                   uint32_t* bytes2) {
   if (!b || !part1 || !bytes1 || offset >= b->bytes || bytes == 0 || bytes > b->bytes) return 0;
-  std::lock_guard<std::mutex> hold(b->device->lock);
-  uint8_t* base = (uint8_t*)b->samples;
   const uint32_t first = std::min(bytes, b->bytes - offset);
+  if (first < bytes && (!part2 || !bytes2)) return 0;
+  std::lock_guard<std::mutex> hold(b->device->lock);
+  if (b->lockFrames) return 0;  // one region at a time
+  const uint32_t align = b->format.blockAlign;
+  b->lockFrame = offset / align;
+  b->lockFrames = std::min(b->frames, (offset % align + bytes + align - 1) / align);
+  uint8_t* base = (uint8_t*)b->samples;
   *part1 = base + offset;
   *bytes1 = first;
   if (part2) *part2 = first < bytes ? base : nullptr;
   if (bytes2) *bytes2 = bytes - first;
-  if (first < bytes && (!part2 || !bytes2)) return 0;
   return 1;
 }
 
 int PcmBufferUnlock(PcmBuffer* b) {
   if (!b) return 0;
   std::lock_guard<std::mutex> hold(b->device->lock);
+  b->lockFrames = 0;
   return 1;
 }
 

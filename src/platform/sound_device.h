@@ -42,6 +42,9 @@ enum PcmBufferFlags : uint32_t {
 // PcmBufferGetStatus bits.
 enum PcmBufferStatus : uint32_t { kPcmStatusPlaying = 0x1, kPcmStatusLooping = 0x4 };
 
+// The largest buffer a device holds.
+constexpr uint32_t kPcmBufferMaxBytes = 0x0FFFFFFF;
+
 constexpr int32_t kPcmVolumeSilent = -10000;
 constexpr int32_t kPcmVolumeFull = 0;
 constexpr int32_t kPcmPanLeft = -10000;
@@ -78,14 +81,16 @@ int PcmBufferSetVolume(PcmBuffer* buffer, int32_t hundredthsOfDb);
 int PcmBufferSetPan(PcmBuffer* buffer, int32_t pan);
 
 // Gives write access to bytes bytes from offset, wrapping at the end of the buffer: the first part
-// up to the end, the second (null, 0 bytes when not needed) from the start. Write only behind the
-// play cursor while the buffer plays, then PcmBufferUnlock.
+// up to the end, the second (null, 0 bytes when not needed) from the start. Write behind the play
+// cursor while the buffer plays, then PcmBufferUnlock; should the cursor reach the locked region
+// meanwhile, it plays silence there. One region at a time.
 int PcmBufferLock(PcmBuffer* buffer, uint32_t offset, uint32_t bytes, void** part1, uint32_t* bytes1,
                   void** part2, uint32_t* bytes2);
 int PcmBufferUnlock(PcmBuffer* buffer);
 
 // Replaces the buffer's notifications: events[i] is set each time the cursor passes byte
-// offsets[i] (each below the buffer's size). count 0 removes them.
+// offsets[i] (each below the buffer's size). count 0 removes them. Once the buffer is released (or
+// its notifications replaced) the events are no longer touched.
 int PcmBufferSetNotifications(PcmBuffer* buffer, const uint32_t* offsets, SyncEvent* const* events,
                               int count);
 

@@ -241,15 +241,15 @@ void FormatIntegers(char* out, size_t size, const char* format, const int32_t* a
       out[n++] = *p++;
       continue;
     }
-    char spec[16];
-    std::memcpy(spec, p, (size_t)(q - p + 1));
-    spec[q - p + 1] = 0;
+    char conversion[16];
+    std::memcpy(conversion, p, (size_t)(q - p + 1));
+    conversion[q - p + 1] = 0;
     int32_t value = next < argCount ? args[next] : 0;
     ++next;
     char piece[1024];
-    int length = *q == 'd' ? std::snprintf(piece, sizeof piece, spec, value)
-                 : *q == 'c' ? std::snprintf(piece, sizeof piece, spec, value & 0xFF)
-                             : std::snprintf(piece, sizeof piece, spec, (uint32_t)value);
+    int length = *q == 'd' ? std::snprintf(piece, sizeof piece, conversion, value)
+                 : *q == 'c' ? std::snprintf(piece, sizeof piece, conversion, value & 0xFF)
+                             : std::snprintf(piece, sizeof piece, conversion, (uint32_t)value);
     for (int i = 0; i < length && i < (int)sizeof piece - 1 && n + 1 < size; ++i) out[n++] = piece[i];
     p = q + 1;
   }

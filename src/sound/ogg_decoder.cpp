@@ -208,8 +208,9 @@ int OggDecodeToWave(const uint8_t* data, uint32_t size, uint8_t** image, uint32_
     std::free(d);
     return 0;
   }
+  // No static buffer holds more than the device's largest; a longer image is of no use.
   const uint32_t total = d->totalBytes;
-  uint8_t* wave = total <= 0xFFFFFFFFu - kWaveHeaderBytes ? (uint8_t*)std::calloc((size_t)total + kWaveHeaderBytes, 1) : nullptr;
+  uint8_t* wave = total <= kPcmBufferMaxBytes ? (uint8_t*)std::calloc((size_t)total + kWaveHeaderBytes, 1) : nullptr;
   if (!wave) {
     OggDecoderClose(d);
     std::free(d);

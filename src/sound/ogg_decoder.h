@@ -51,5 +51,6 @@ void OggDecoderClose(OggDecoder* decoder);
 int16_t OggPcmSample(float sample);
 
 // Decodes a whole stream into a new RIFF/WAVE image (44-byte header, then the PCM). The caller owns
-// the image (free). On failure *image stays null.
+// the image (free). On failure (also for a stream longer than a sound buffer can hold) *image stays
+// null.
 int OggDecodeToWave(const uint8_t* data, uint32_t size, uint8_t** image, uint32_t* imageSize);

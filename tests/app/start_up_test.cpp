@@ -102,7 +102,9 @@ TEST(ColorDepthTest, WarnsOnlyBelowSixteenBits) {
     MessageBoxRecorderBegin(0);
     EXPECT_EQ(CheckColorDepth(), 1);
     EXPECT_EQ(MessageBoxRecorded().size(), c.boxes) << c.bits;
-    if (c.boxes) EXPECT_EQ(MessageBoxRecorded()[0].title, "■COLOR CAUTION!!");
+    if (c.boxes) {
+      EXPECT_EQ(MessageBoxRecorded()[0].title, "■COLOR CAUTION!!");
+    }
     MessageBoxRecorderEnd();
   }
   WindowTestSetDesktopDepth(0);

@@ -427,6 +427,9 @@ TEST_F(Device3DTest, BuffersIndicesLinesAndClearRectangles) {
   ASSERT_TRUE(Device3DDrawIndexedPrimitive(d_, PT_TRIANGLELIST, 0, 4, 0, 2));
   EXPECT_FALSE(Device3DDrawIndexedPrimitive(d_, PT_TRIANGLELIST, 0, 4, 0, 3));  // past the index buffer
   EXPECT_FALSE(Device3DDrawIndexedPrimitive(d_, PT_TRIANGLELIST, 0, 5, 0, 2));  // past the vertices
+  const ScreenV fan[4] = {{300, 300, 0, 1, 0xFF0000FF, 0, 0}, {320, 300, 0, 1, 0xFF0000FF, 0, 0},
+                          {320, 320, 0, 1, 0xFF0000FF, 0, 0}, {300, 320, 0, 1, 0xFF0000FF, 0, 0}};
+  ASSERT_TRUE(Device3DDrawPrimitiveUP(d_, PT_TRIANGLEFAN, 2, fan, sizeof(ScreenV)));
   const ScreenV line[2] = {{200, 20.5f, 0, 1, 0xFFFFFFFF, 0, 0}, {220, 20.5f, 0, 1, 0xFFFFFFFF, 0, 0}};
   ASSERT_TRUE(Device3DDrawPrimitiveUP(d_, PT_LINELIST, 1, line, sizeof(ScreenV)));
   const uint16_t bad[3] = {0, 1, 7};
@@ -439,6 +442,8 @@ TEST_F(Device3DTest, BuffersIndicesLinesAndClearRectangles) {
   EXPECT_EQ(f[104 * 800 + 109] & 0xFFFFFF, 0xFF00FFu);
   EXPECT_EQ(f[105 * 800 + 109] & 0xFFFFFF, 0u);
   EXPECT_EQ(f[20 * 800 + 210] & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(f[318 * 800 + 302] & 0xFFFFFF, 0x0000FFu);  // both triangles of the fan
+  EXPECT_EQ(f[302 * 800 + 318] & 0xFFFFFF, 0x0000FFu);
   Device3DSetStreamSource(d_, 0, nullptr, 0);
   Device3DSetIndices(d_, nullptr, 0);
   VertexBuffer3DRelease(vb);

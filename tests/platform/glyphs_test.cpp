@@ -91,7 +91,9 @@ TEST(Glyphs, Gray8BitmapHas65LevelsInPaddedRows) {
   for (uint32_t y = 0; y < g.gm.blackBoxY; ++y)
     for (uint32_t x = 0; x < pitch; ++x) {
       uint8_t v = g.bits[y * pitch + x];
-      if (x >= g.gm.blackBoxX) EXPECT_EQ(v, 0) << "padding";
+      if (x >= g.gm.blackBoxX) {
+        EXPECT_EQ(v, 0) << "padding";
+      }
       maxLevel = v > maxLevel ? v : maxLevel;
       partial |= v > 0 && v < 64;
     }

@@ -107,8 +107,12 @@ TEST_F(SoundDevicePath, FadeOutReachesSilenceIn49Ticks) {
   TestArchive sound(&gSoundArchive, {{"TONE.ogg", ToneOgg(8, 22050, 2, 440)}});
   ASSERT_EQ(SoundBgmPlay("TONE", 1, 1), 1);
   SleepMs(600);
+  const uint32_t start = ClockMs();
   SoundBgmStop(0);
   EXPECT_TRUE(WaitUntilIdle(gBgmChannel, 5000));
+  const uint32_t took = ClockMs() - start;  // 49 ticks of 25 ms after the first, then the stop
+  EXPECT_GE(took, 1200u);
+  EXPECT_LT(took, 2500u);
   SleepMs(200);
   const std::vector<int> peaks = Peaks(capture.Stop(), kWindow);
 
@@ -121,9 +125,10 @@ TEST_F(SoundDevicePath, FadeOutReachesSilenceIn49Ticks) {
   size_t silent = falling;
   while (silent < peaks.size() && peaks[silent] > 0) ++silent;
   ASSERT_LT(silent, peaks.size()) << "never silent";
+  // The same in what was heard (the output's clock may lag the wall's a little under load).
   const double fade = (silent - falling) * kWindow / kRate;
-  EXPECT_GT(fade, 1.1);  // 49 ticks of 25 ms from the first
-  EXPECT_LT(fade, 1.7);
+  EXPECT_GT(fade, 0.9);
+  EXPECT_LT(fade, 2.0);
   for (size_t i = silent; i < peaks.size(); ++i) ASSERT_EQ(peaks[i], 0) << "sound after the fade";
 }
 

@@ -13,10 +13,10 @@ namespace {
 const char kTool[] = "qk-pac";
 
 const char kUsage[] =
-               "usage: qk-pac c OUT.pac DIR   pack the files of DIR (a pack stands in for one folder;\n"
-               "                              subfolders are skipped)\n"
-               "       qk-pac t IN.pac        list the entries: size and name\n"
-               "       qk-pac x IN.pac DIR    unpack every entry into DIR\n";
+    "usage: qk-pac c OUT.pac DIR   pack the files of DIR (a pack stands in for one folder;\n"
+    "                              subfolders are skipped)\n"
+    "       qk-pac t IN.pac        list the entries: size and name\n"
+    "       qk-pac x IN.pac DIR    unpack every entry into DIR\n";
 
 int Create(const std::string& out, const std::string& dir) {
   std::vector<ToolFile> files;

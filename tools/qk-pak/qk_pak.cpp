@@ -1,7 +1,6 @@
 // qk-pak: makes, lists and unpacks the game's ".pak" archives with the game's own archive code.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,11 +14,11 @@ namespace {
 const char kTool[] = "qk-pak";
 
 const char kUsage[] =
-               "usage: qk-pak c OUT.pak DIR   pack every file below DIR (subfolders become FOLDER\\NAME)\n"
-               "       qk-pak t IN.pak        list the entries: size and stored name\n"
-               "       qk-pak x IN.pak DIR    unpack every entry into DIR\n"
-               "Names are stored upper-cased. The scrambling keys are PakDirKey and PakDataKey of the\n"
-               "section [Format] of the settings file, with the game's defaults.\n";
+    "usage: qk-pak c OUT.pak DIR   pack every file below DIR (subfolders become FOLDER\\NAME)\n"
+    "       qk-pak t IN.pak        list the entries: size and stored name\n"
+    "       qk-pak x IN.pak DIR    unpack every entry into DIR\n"
+    "Names are stored upper-cased. The scrambling keys are PakDirKey and PakDataKey of the\n"
+    "section [Format] of the settings file, with the game's defaults.\n";
 
 int Create(const std::string& out, const std::string& dir) {
   std::vector<ToolFile> files;

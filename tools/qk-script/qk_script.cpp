@@ -4,9 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/file_access.h"
-#include "app/base/heap_block.h"
-#include "platform/paths.h"
 #include "platform/sjis.h"
 #include "scenario/script_file.h"
 #include "tool_files.h"
@@ -25,23 +22,9 @@ int Usage(FILE* to) {
   return to == stderr ? 2 : 0;
 }
 
-bool ReadInput(const std::string& hostPath, std::string& data) {
-  std::string path = HostToGamePath(hostPath);
-  if (PathIsFile(path.c_str()) && PathFileSize(path.c_str()) == 0) {
-    data.clear();
-    return true;
-  }
-  uint8_t* block = nullptr;
-  uint32_t size = 0;
-  if (!FileReadAll(path.c_str(), &block, &size)) return false;
-  data.assign((const char*)block, size);
-  FreeBuffer(block);
-  return true;
-}
-
 int Encode(const std::string& in, const std::string& out, bool utf8) {
   std::string text;
-  if (!ReadInput(in, text)) return ToolFail(kTool, "cannot read " + in);
+  if (!ReadToolFile(in, text)) return ToolFail(kTool, "cannot read " + in);
   if (utf8) {
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     std::string sjis;
@@ -55,7 +38,7 @@ int Encode(const std::string& in, const std::string& out, bool utf8) {
 
 int Decode(const std::string& in, const std::string& out, bool utf8) {
   std::string text;
-  if (!ReadInput(in, text)) return ToolFail(kTool, "cannot read " + in);
+  if (!ReadToolFile(in, text)) return ToolFail(kTool, "cannot read " + in);
   ScriptDecodeBytes((uint8_t*)text.data(), text.size());
   if (utf8) text = SjisToUtf8(text);
   if (!WriteToolFile(out, text)) return ToolFail(kTool, "cannot write " + out);

@@ -11,8 +11,10 @@
 
 namespace fs = std::filesystem;
 
+void ToolInit() { setenv("QK_HEADLESS", "1", 1); }
+
 int RunArchiveTool(int argc, char** argv, const ArchiveToolCommands& commands) {
-  setenv("QK_HEADLESS", "1", 1);
+  ToolInit();
   std::string command = argc >= 2 ? argv[1] : "";
   if (command == "--help" || command == "-h") {
     std::fputs(commands.usage, stdout);

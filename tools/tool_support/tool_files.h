@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+// Tools never show a box: every report goes to stderr. Call first.
+void ToolInit();
+
 // The command line of an archive tool: "c OUT DIR" packs, "t IN" lists, "x IN DIR" unpacks,
-// "--help" shows the usage text. Tools never show a box: every report goes to stderr.
+// "--help" shows the usage text.
 struct ArchiveToolCommands {
   const char* usage;
   int (*create)(const std::string& out, const std::string& dir);

@@ -201,7 +201,7 @@ int ReadArchiveEntry(PakArchive* archive, const char* name, uint8_t** data, uint
   bool ok = (uint64_t)e->offset + e->size <= (uint64_t)fileSize;
   if (ok) {
     *data = (uint8_t*)std::malloc((size_t)e->size + 2);
-    ok = *data && ReadAt(f, e->offset, nullptr, 0);
+    ok = *data && fseeko(f, (off_t)e->offset, SEEK_SET) == 0;
   }
   // Read and unscramble piece by piece, each piece while it is still in the cache.
   const uint8_t key = GetFormatKeys().pakDataKey;

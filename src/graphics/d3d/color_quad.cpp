@@ -50,6 +50,5 @@ int ColorQuadDraw(ColorQuad* quad) {
   uint32_t alpha = static_cast<uint32_t>(quad->counter * 255 / quad->frames);
   if (!quad->fadeIn) alpha = 255 - alpha;
   for (ScreenVertex& v : quad->vertices) v.diffuse = (v.diffuse & 0xFFFFFF) | alpha << 24;
-  return Device3DSetTexture(gD3DDevice, 0, quad->texture) && Device3DSetFVF(gD3DDevice, kScreenVertexFvf) &&
-         Device3DDrawPrimitiveUP(gD3DDevice, PT_TRIANGLESTRIP, 2, quad->vertices, sizeof(ScreenVertex));
+  return DrawScreenStrip(quad->texture, quad->vertices);
 }

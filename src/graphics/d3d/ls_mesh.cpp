@@ -181,7 +181,6 @@ int FadeRHWLsMesh(int run, LsMesh* mesh, int32_t step, int32_t startAlpha, uint3
   if (startAlpha > 255) startAlpha = 255;
   if (!run || !step) {
     SetRHWLsMeshColor(mesh, 0, 0, 0, startAlpha);
-    gFade = {};
     return 1;
   }
   const uint32_t now = ClockMs();

@@ -23,6 +23,7 @@ uint8_t* ReadTargaSquare(const char* path, uint32_t* size, uint32_t* side) {
   if (bpp != 8 && bpp != 24 && bpp != 32) return nullptr;
   uint32_t s = 2;
   while (s < width || s < height) s <<= 1;
+  if (s > 4096) return nullptr;  // no texture that large; the size would also overflow below
   const uint32_t pixelBytes = s * s * (bpp / 8);
   uint8_t* block = static_cast<uint8_t*>(calloc(18 + pixelBytes, 1));
   if (!block) return nullptr;

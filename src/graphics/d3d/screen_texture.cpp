@@ -60,8 +60,9 @@ int ScreenTextureUpload(ScreenTexture* screen) {
   return Texture3DUnlockRect(screen->texture, 0);
 }
 
-int ScreenTextureDraw(ScreenTexture* screen) {
-  if (!screen) return 0;
-  return Device3DSetTexture(gD3DDevice, 0, screen->texture) && Device3DSetFVF(gD3DDevice, kScreenVertexFvf) &&
-         Device3DDrawPrimitiveUP(gD3DDevice, PT_TRIANGLESTRIP, 2, screen->vertices, sizeof(ScreenVertex));
+int DrawScreenStrip(Texture3D* texture, const ScreenVertex* vertices) {
+  return Device3DSetTexture(gD3DDevice, 0, texture) && Device3DSetFVF(gD3DDevice, kScreenVertexFvf) &&
+         Device3DDrawPrimitiveUP(gD3DDevice, PT_TRIANGLESTRIP, 2, vertices, sizeof(ScreenVertex));
 }
+
+int ScreenTextureDraw(ScreenTexture* screen) { return screen && DrawScreenStrip(screen->texture, screen->vertices); }

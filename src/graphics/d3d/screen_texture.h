@@ -39,3 +39,5 @@ void ScreenTextureRelease(Texture3D** textureField);
 int ScreenTextureUpload(ScreenTexture* screen);
 // Draws the quad with the render states in force; the caller has begun the scene.
 int ScreenTextureDraw(ScreenTexture* screen);
+// Every 2D quad's draw: the texture on stage 0 and four vertices in strip order.
+int DrawScreenStrip(Texture3D* texture, const ScreenVertex* vertices);

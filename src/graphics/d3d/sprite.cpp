@@ -1,5 +1,4 @@
 // Sprites: all or part of a TextureObject drawn as one pre-transformed quad.
-#include "graphics/d3d/dx_device.h"
 #include "graphics/d3d/screen_texture.h"
 #include "graphics/d3d/texture_object.h"
 
@@ -13,8 +12,7 @@ int TextureObjectDrawQuad(TextureObject* object, float x0, float y0, float x1, f
                                 {x1 - 0.5f, y0 - 0.5f, 0.0f, 1.0f, colour, r, t},
                                 {x0 - 0.5f, y1 - 0.5f, 0.0f, 1.0f, colour, l, b},
                                 {x1 - 0.5f, y1 - 0.5f, 0.0f, 1.0f, colour, r, b}};
-  return Device3DSetTexture(gD3DDevice, 0, object->texture) && Device3DSetFVF(gD3DDevice, kScreenVertexFvf) &&
-         Device3DDrawPrimitiveUP(gD3DDevice, PT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex));
+  return DrawScreenStrip(object->texture, quad);
 }
 
 int TextureObjectDraw(TextureObject* object, float x, float y, float w, float h, uint32_t colour) {

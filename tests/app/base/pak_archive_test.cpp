@@ -186,9 +186,10 @@ TEST_F(PakFixture, KeysComeFromTheSettings) {
 
 TEST(XorBuffer, MatchesTheByteWiseDefinitionAtEveryAlignment) {
   std::string bytes;
-  for (int i = 0; i < 64; ++i) bytes.push_back((char)(i * 37));
+  for (int i = 0; i < 400; ++i) bytes.push_back((char)(i * 37));
+  // Lengths around the vector steps (64 and 128 bytes) and their odd tails.
   for (size_t start = 0; start < 9; ++start) {
-    for (size_t length : {0, 1, 7, 8, 9, 17, 55}) {
+    for (size_t length : {0, 1, 7, 17, 63, 64, 65, 127, 128, 129, 255, 383}) {
       std::string got = bytes;
       XorBuffer(got.data() + start, length, 0xA5);
       std::string want = bytes;

@@ -6,6 +6,7 @@
 #include "d3d_fixture.h"
 #include "graphics/d3d/screen_texture.h"
 #include "platform/message_box.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -83,6 +84,30 @@ TEST_F(ScreenTextureTest, RefusesWrongSurfacesAndUploadsOnlyWhenBound) {
   EXPECT_EQ(screen_.texture, nullptr);
   DibSurface empty;
   EXPECT_FALSE(ScreenTextureCreate(&screen_, &empty));
+}
+
+intptr_t IgnoreMessages(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  return WindowDefaultProc(message, wParam, lParam);
+}
+
+TEST(DxDevice, PresentsIntoTheProgramWindowInBothModesAndKeepsTheFrame) {
+  ASSERT_TRUE(WindowCreate("QK", 0, 0, 800, 600, kWsCaption, IgnoreMessages));
+  WindowShow(kSwShow);
+  ASSERT_TRUE(DxCreate(0));
+  for (int fullscreen = 0; fullscreen < 2; fullscreen++) {
+    ASSERT_TRUE(Device3DClear(gD3DDevice, 0, nullptr, gClearFlags, 0xFF336699, 1.0f, 0));
+    EXPECT_TRUE(Device3DPresent(gD3DDevice)) << fullscreen;
+    DibSurface frame;
+    ASSERT_TRUE(CaptureBackBuffer(&frame));
+    EXPECT_EQ(frame.width, 800);  // the picture stays 800x600 whatever the window's size
+    const uint8_t* p = frame.ScreenRow(599) + 3 * 799;
+    EXPECT_EQ(p[0] | p[1] << 8 | p[2] << 16, 0x336699) << fullscreen;
+    WindowSetFullScreen(1);
+    ASSERT_TRUE(DxReset(1));
+  }
+  WindowDestroy();  // out of order: the device outlives its window
+  EXPECT_FALSE(Device3DPresent(gD3DDevice));
+  DxRelease();
 }
 
 TEST(DxDevice, StartsOnRefWhenHalIsRefusedAndFallsBackToD15S1) {

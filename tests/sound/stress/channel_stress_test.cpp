@@ -44,7 +44,8 @@ TEST(ChannelStress, EveryChannelDrivenInATightLoopEndsCleanly) {
   };
   int ops = 0;
   const uint32_t start = ClockMs();
-  while (ClockMs() - start < 3000) {
+  // Three seconds, and at least 300 calls however slow the machine is (but not for ever).
+  while ((ClockMs() - start < 3000 || ops < 300) && ClockMs() - start < 30000) {
     const int c = (int)next(kSoundChannelCount);
     const std::string& s = streams[next(3)];
     double seconds;
@@ -81,7 +82,7 @@ TEST(ChannelStress, EveryChannelDrivenInATightLoopEndsCleanly) {
   SoundChannelFadeOutAll();
   SleepMs(100);
   DxSoundRelease();  // every thread must come back from its wait and end
-  EXPECT_GT(ops, 200);
+  EXPECT_GE(ops, 300);
   for (const SoundChannel& ch : gSoundChannels) EXPECT_EQ(ch.thread, nullptr);
 }
 

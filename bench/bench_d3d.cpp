@@ -1,0 +1,90 @@
+// The screen texture's frame (upload of the work screen, one quad, present into the offscreen
+// frame buffer) beside the bare GL upload of the same bytes and one quad that bounds it.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics/d3d/dx_device.h"
+#include "graphics/d3d/screen_texture.h"
+#include "graphics/gdi/dib_surface.h"
+
+namespace {
+
+void FillPattern(uint8_t* bits, size_t bytes, uint32_t seed) {
+  for (size_t i = 0; i < bytes; i++) bits[i] = static_cast<uint8_t>(i * 31 + seed);
+}
+
+void BM_ScreenFrame(benchmark::State& state) {
+  if (!DxCreate(0)) {
+    state.SkipWithError("no 3D device");
+    return;
+  }
+  {
+    DibSurface work;
+    ScreenTexture screen;
+    work.CreateDibSurface(800, 600, 32);
+    FillPattern(work.bits, static_cast<size_t>(work.stride) * work.height, 1);
+    ScreenTextureCreate(&screen, &work);
+    uint32_t frame = 0;
+    for (auto _ : state) {
+      work.bits[frame++ % 4096] ^= 0xFF;  // a changed screen every frame
+      if (!ScreenTextureUpload(&screen) || !Device3DBeginScene(gD3DDevice) || !ScreenTextureDraw(&screen) ||
+          !Device3DEndScene(gD3DDevice) || !Device3DPresent(gD3DDevice)) {
+        state.SkipWithError("frame failed");
+        break;
+      }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 800 * 600 * 4);
+  }
+  DxRelease();
+}
+BENCHMARK(BM_ScreenFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RawTexUpload(benchmark::State& state) {
+  if (!DxCreate(0)) {  // for the context and its offscreen frame buffer
+    state.SkipWithError("no 3D device");
+    return;
+  }
+  std::vector<uint8_t> pixels(800 * 600 * 4);
+  FillPattern(pixels.data(), pixels.size(), 1);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 800, 600, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glViewport(0, 0, 800, 600);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  uint32_t frame = 0;
+  for (auto _ : state) {
+    pixels[frame++ % 4096] ^= 0xFF;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 800, 600, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(0, 0), glVertex2f(-1, -1);
+    glTexCoord2f(1, 0), glVertex2f(1, -1);
+    glTexCoord2f(0, 1), glVertex2f(-1, 1);
+    glTexCoord2f(1, 1), glVertex2f(1, 1);
+    glEnd();
+    glFinish();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 800 * 600 * 4);
+  glDeleteTextures(1, &texture);
+  DxRelease();
+}
+BENCHMARK(BM_RawTexUpload)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -5,8 +5,11 @@
 #include "app/base/main_window.h"
 #include "app/test_hooks.h"
 #include "graphics/d3d/dx_device.h"
-#include "platform/clock.h"
+#include "graphics/d3d/screen_present.h"
+#include "graphics/d3d/screen_texture.h"
+#include "scenario/click_wait_icon.h"
 #include "scenario/game_mode.h"
+#include "scenario/script_scene.h"
 
 namespace {
 
@@ -26,32 +29,22 @@ const ModeRow kModeTable[14] = {
     {false, nullptr}, {true, nullptr}, {true, nullptr}, {true, nullptr},
 };
 
-// Presents the frame. While the device stays lost, Reset and Present are tried again every 500 ms
-// with the window's messages handled between tries, so that the window can still be closed.
-// 0 once the window has gone.
-int PresentFrame() {
-  if (!gD3DDevice || Device3DPresent(gD3DDevice)) return 1;
-  Device3DReset(gD3DDevice, &gPresentParams);
-  while (!Device3DPresent(gD3DDevice)) {
-    SleepMs(500);
-    if (!PumpMessages()) return 0;
-    Device3DReset(gD3DDevice, &gPresentParams);
-  }
-  return 1;
-}
-
-// Shows the work screen and presents the frame while the window is in front. 0 once the window
-// has gone.
+// Shows the work screen and presents the frame while the window is in front: kPassContinue, or the
+// pass's end when the window has gone or the screen could not be drawn.
 int ShowFrame() {
   if (gSkipScreenDraw) {
     gSkipScreenDraw = 0;  // a Direct3D screen drew this frame itself
-  } else {
-    // DrawClickWaitIcon(gScriptScene, 1), ScreenTextureUpload(gScreenTexture),
-    // DrawClickWaitIcon(gScriptScene, 0), BeginScene, ScreenTextureDraw(gScreenTexture), EndScene,
-    // a failure of any ending the program: come with the 3D device, the screen texture and the
-    // message window.
+  } else if (gD3DDevice) {  // (before the device exists there is nothing to show through)
+    // The click-wait icon goes onto the screen only for the upload.
+    DrawClickWaitIcon(gScriptScene, 1);
+    int uploaded = ScreenTextureUpload(&gScreenTexture);
+    DrawClickWaitIcon(gScriptScene, 0);
+    if (!uploaded || !DrawScreenTextureScene(&gScreenTexture)) {
+      WindowClose();
+      return kPassEndProgram;
+    }
   }
-  return PresentFrame();
+  return PresentFrame() ? kPassContinue : kPassWindowGone;
 }
 
 }  // namespace
@@ -73,8 +66,7 @@ int RunMainLoopPass() {
     return kPassEndProgram;
   }
   if (!gMainWindow) return kPassWindowGone;
-  if (WindowIsForeground() && !ShowFrame()) return kPassWindowGone;
-  return kPassContinue;
+  return WindowIsForeground() ? ShowFrame() : kPassContinue;
 }
 
 int RunMainLoop() {

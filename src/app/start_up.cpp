@@ -8,13 +8,16 @@
 #include "app/base/main_window.h"
 #include "app/window_proc.h"
 #include "graphics/d3d/dx_device.h"
+#include "graphics/gdi/button_group.h"
 #include "sound/dx_sound.h"
 #include "sound/sound_volume.h"
+#include "sound/system_sound.h"
 #include "platform/clock.h"
 #include "platform/crt_rand.h"
 #include "platform/paths.h"
 #include "platform/window.h"
 #include "scenario/game_mode.h"
+#include "scenario/system_screens.h"
 
 namespace {
 
@@ -78,14 +81,13 @@ int RunStartUpChain() {
   // SystemFileAccess(load, report by box), which must succeed: comes with System.dat.
   if (!WindowInitial(kGameClassName, kGameWindowTitle, 800, 600, MainWindowProc, 1)) return 0;
   DxSoundInit(gMainWindow);  // without it the game runs silent
-  // ButtonGroupSetSounds(SoundDecisionPlay, SoundCancelPlay, SoundFocusPlay, SoundChangePlay):
-  //   comes with the button group and the interface sounds.
+  ButtonGroupSetSounds(SoundDecisionPlay, SoundCancelPlay, SoundFocusPlay, SoundChangePlay);
   if (!DxCreate((int)gFullScreen)) return 0;
   // Sim3DStateSet(1), which must succeed: comes with the battle's render states.
   // ReadSlotHeaders(): comes with the save files.
   SoundVolumeApply();
   if (!OpenAllArchives()) return 0;
-  // CreateSystemScreens(), which must succeed: comes with the system graphics.
+  if (!CreateSystemScreens()) return 0;
   // RunInitScene() ("QK_INIT"), which must succeed: comes with the logo and title.
   // MovieInitial(), which must succeed: comes with the movie player.
   // LogoMode(1) selects the logo mode; its own frame loop and the loading it does come with the

@@ -2,17 +2,50 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "app/base/file_access.h"
 #include "app/base/main_window.h"
+#include "graphics/d3d/dx_device.h"
 #include "platform/clock.h"
+#include "platform/paths.h"
 #include "platform/window.h"
 #include "scenario/game_mode.h"
+#include "scenario/system_screens.h"
 
 namespace {
 FILE* gFramesFile = nullptr;
 bool gQuitArmed = false;
 uint32_t gQuitAfterMs = 0;
 uint32_t gLoopStart = 0;
+const char* gCaptureFile = nullptr;
+uint32_t gCaptureFrame = 5;
+uint32_t gPass = 0;
+
+void FillPattern(DibSurface* screen) {
+  for (int32_t y = 0; y < screen->height; ++y) {
+    uint8_t* p = screen->ScreenRow(y);
+    for (int32_t x = 0; x < screen->width; ++x, p += 4) {
+      p[0] = (uint8_t)(x ^ y);
+      p[1] = (uint8_t)y;
+      p[2] = (uint8_t)(x * 7 + y);
+      p[3] = 255;
+    }
+  }
+}
+
+void WriteBmp(const DibSurface& surface, const std::string& hostPath) {
+  void* image = nullptr;
+  uint32_t size = 0;
+  if (surface.SaveDibSurface(&image, &size, 0)) FileWrite(HostToGamePath(hostPath).c_str(), image, size);
+  std::free(image);
+}
+
+void WriteCapture() {
+  DibSurface frame;
+  if (CaptureBackBuffer(&frame)) WriteBmp(frame, gCaptureFile);
+  WriteBmp(gWorkScreen, std::string(gCaptureFile) + ".work.bmp");
+}
 }  // namespace
 
 void TestHookStart() {
@@ -25,6 +58,9 @@ void TestHookStart() {
   if (const char* mode = std::getenv("QK_TEST_GAME_MODE")) gGameMode = (int32_t)std::strtol(mode, nullptr, 10);
   if (const char* minimise = std::getenv("QK_TEST_MINIMISE"); minimise && *minimise == '1')
     WindowShow(kSwMinimise);
+  if (const char* pattern = std::getenv("QK_TEST_PATTERN"); pattern && *pattern == '1') FillPattern(&gWorkScreen);
+  gCaptureFile = std::getenv("QK_TEST_CAPTURE_FILE");
+  if (const char* frame = std::getenv("QK_TEST_CAPTURE_FRAME")) gCaptureFrame = (uint32_t)std::strtoul(frame, nullptr, 10);
 }
 
 void TestHookFrame() {
@@ -33,6 +69,7 @@ void TestHookFrame() {
     std::fprintf(gFramesFile, "%u %u %d %u\n", now, gWindowActive, gGameMode, gFullScreen);
     std::fflush(gFramesFile);
   }
+  if (gCaptureFile && ++gPass == gCaptureFrame) WriteCapture();
   if (gQuitArmed && now - gLoopStart >= gQuitAfterMs) {
     gQuitArmed = false;
     WindowCloseAsync();

@@ -5,6 +5,11 @@
 //                          milliseconds have passed since the loop began
 //   QK_TEST_GAME_MODE      the game mode the loop starts in
 //   QK_TEST_MINIMISE       1: the window is minimised when the loop begins
+//   QK_TEST_PATTERN        1: the work screen is filled with a pattern of distinct colours when the
+//                          loop begins
+//   QK_TEST_CAPTURE_FILE   at the pass given by QK_TEST_CAPTURE_FRAME (default 5), the frame last
+//                          presented is written there as a BMP, and the work screen beside it as
+//                          "<file>.work.bmp"
 #pragma once
 
 // Once, after the start-up chain.

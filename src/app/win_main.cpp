@@ -1,6 +1,7 @@
 #include "app/win_main.h"
 
 #include "app/base/main_window.h"
+#include "app/dib_presenter.h"
 #include "app/frame_step.h"
 #include "app/main_loop.h"
 #include "app/start_up.h"
@@ -13,6 +14,7 @@ int WinMain(const char* commandLine) {
     return -1;
   }
   RegisterAppFrameEntries();
+  RegisterDibPresenter();
   if (!RunStartUpChain()) {
     WindowClose();
     return -1;

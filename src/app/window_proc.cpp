@@ -8,6 +8,7 @@
 #include "sound/system_sound.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "scenario/system_screens.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void ShutDown() {
   // ReleaseModelHolders(): comes with the battle's model holders.
   DxRelease();
   // SystemFileAccess(save, with retry prompt): comes with System.dat.
-  // ReleaseSystemScreens(): comes with the system graphics.
+  ReleaseSystemScreens();
   SoundSystemSeRelease();
   DxSoundRelease();
   // MovieRelease(): comes with the movie player.
@@ -66,7 +67,7 @@ intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
       break;
     case kWmActivate:
       if (MessageLowWord(wParam) == kWaInactive && MessageHighWord(wParam) == 0) {
-        // CaptureBackBuffer(gWorkScreen): comes with the 3D device; it keeps the last picture.
+        CaptureBackBuffer(&gWorkScreen);  // keeps the last picture, whoever drew it
       } else if (MessageHighWord(wParam) != 0 && gFullScreen) {
         WindowShow(kSwRestore);
         WindowToForeground();

@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "app/base/app_frame.h"
-#include "graphics/gdi/dib_surface.h"
+#include "graphics/d3d/dx_device.h"
+#include "scenario/scene_reset.h"
 #include "scenario/script_scene.h"
 #include "sound/sound_play.h"
 
@@ -11,8 +12,6 @@ int32_t gGameMode = -1;
 int32_t gBaseMode = -1;
 int32_t gCallerMode = -1;
 DibSurface* gBackScreen = nullptr;
-DibSurface gBaseBackScreen;
-DibSurface gMenuBackScreen;
 uint32_t gSystemMenuEnabled = 1;
 uint32_t gMenuItemState[kMenuItemCount];
 uint32_t gSavedSkipMode = 0;
@@ -73,10 +72,8 @@ int SetGameMode(int32_t mode) {
   DibSurface* back = nullptr;
   switch (gGameMode) {
     case kModeScenario:
-      if (gSkipScreenDraw) {
-        // CaptureBackBuffer(gWorkScreen): comes with the 3D device; the picture a strategy screen
-        // or the battle drew becomes the work screen first.
-      }
+      // The picture a strategy screen or the battle drew becomes the work screen first.
+      if (gSkipScreenDraw) CaptureBackBuffer(&gWorkScreen);
       if (!gScriptScene.needsEntry) {
         // TakeSaveSnapshot(): comes with the save files; it records the moment for the save screen.
       }
@@ -98,7 +95,7 @@ int SetGameMode(int32_t mode) {
   }
   if (back) {
     gBackScreen = back;
-    // CopyDibSurface(back, gWorkScreen): comes with the system screens (gWorkScreen).
+    back->CopyDibSurface(&gWorkScreen);
   }
   if (IsBaseMode(mode)) gBaseMode = mode;
   gGameMode = mode;
@@ -165,7 +162,7 @@ int StartScene(const char* label, int runFirst) {
   // gSnowAmount = 0: comes with the snow effect.
   if (!ScriptLoad(gScriptScene, label)) return 0;
   ScriptReset(gScriptScene);
-  // SceneReset(): comes with the message window and the scene layers.
+  SceneReset(gScriptScene);
   // InitSubFrameData(): comes with the strategy tables, on every scene start.
   if (gGameMode != kModeSceneReplay) {
     // TakeSaveSnapshot(): comes with the save files.

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-class DibSurface;
+#include "scenario/system_screens.h"  // gBaseBackScreen, gMenuBackScreen
 
 enum GameMode : int32_t {
   kModeLogo = 0,
@@ -29,9 +29,7 @@ enum MenuItem : int { kItemSave = 0, kItemLoad = 1, kItemBacklog = 2, kItemConfi
 extern int32_t gGameMode;    // -1 until the logo
 extern int32_t gBaseMode;    // the base mode ReturnGameMode goes back to; -1 when none
 extern int32_t gCallerMode;  // 6 while a sub-screen was opened from the system menu, else -1
-extern DibSurface* gBackScreen;     // the screen behind the current sub-screen
-extern DibSurface gBaseBackScreen;  // taken when a base mode was left (created with the screens)
-extern DibSurface gMenuBackScreen;  // taken when the system menu opened a sub-screen
+extern DibSurface* gBackScreen;  // the screen behind the current sub-screen: gBaseBackScreen or gMenuBackScreen
 extern uint32_t gSystemMenuEnabled;  // 1 while a game is in progress; 1 at program start
 extern uint32_t gMenuItemState[kMenuItemCount];
 extern uint32_t gSavedSkipMode;

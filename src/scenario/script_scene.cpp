@@ -2,9 +2,25 @@
 
 #include <cstdlib>
 
+#include "scenario/system_screens.h"
+
 ScriptScene gScriptScene;
 
-ScriptScene::ScriptScene() = default;
+namespace {
+constexpr int32_t kSceneWidth = 800, kSceneHeight = 600;
+}
+
+ScriptScene::ScriptScene() {
+  TextStyleInit(&textStyle);
+  for (int k = 1; k < kSceneLayerCount; ++k) {
+    layers[k - 1].CreateDibSurface(kSceneWidth, kSceneHeight, 24);
+    layerPtr[k] = &layers[k - 1];
+  }
+  layerPtr[0] = workScreen = &gWorkScreen;
+  composeLayer = layerPtr[7];
+  oldLayer = layerPtr[8];
+  dimLayer = layerPtr[9];
+}
 
 ScriptScene::~ScriptScene() { std::free(textBlock); }
 

@@ -2,15 +2,28 @@
 // the interpreter's stacks and counters. One global instance, gScriptScene, lives for the whole
 // program; the strategy screens and the battle read and write F, W and V directly between statements.
 //
-// Later parts of the scene (message window, backlog, layers, bust-ups, choices) join this structure
-// as their own fields; the script part below keeps its shape.
+// It also holds the message window with its backlog and read flags, and the picture layers. The
+// parts still to come (the rest of the bust-up slots, the choices) join it as their own fields.
 #pragma once
 #include <cstdint>
+
+#include "graphics/gdi/dib_surface.h"
+#include "graphics/gdi/text_style.h"
 
 constexpr int kScriptVarCount = 256;      // F, W, V and C
 constexpr int kScriptSysFlagCount = 16;   // S
 constexpr int kScriptLineCount = 5120;    // numbered lines "#(n)", n below this
 constexpr int kScriptStackSize = 512;     // gosub entries; while slots (two per open loop)
+
+constexpr int kBacklogSize = 100;         // messages kept for the backlog screen
+constexpr int kBacklogTextSize = 320;     // a message's text, at most 319 characters
+constexpr int kBacklogNameSize = 24;      // a speaker name, at most 23 characters
+constexpr int kBacklogVoiceSize = 40;     // a voice name, at most 39 characters
+constexpr int kReadFlagCount = 50000;     // message numbers with a read flag
+constexpr int kRubyLineCount = 4;         // lines of a message whose ruby is tracked
+constexpr int kSceneLayerCount = 10;      // layer 0 is the work screen, 1..9 the scene's surfaces
+constexpr int kLayerNameSize = 24;
+constexpr int kBustupSlotCount = 3;
 
 struct ScriptScene {
   ScriptScene();
@@ -18,6 +31,7 @@ struct ScriptScene {
   ScriptScene(const ScriptScene&) = delete;
   ScriptScene& operator=(const ScriptScene&) = delete;
 
+  TextStyle textStyle;                 // the message text; font cell 12 x 24
   char scriptName[32] = {};            // the loaded script, at most 31 characters
   int32_t F[kScriptVarCount] = {};     // story flags, shared with the strategy part and the battle
   int32_t W[kScriptVarCount] = {};     // work variables
@@ -48,16 +62,60 @@ struct ScriptScene {
   const char* textPos = nullptr;       // the statement being run
   char quotedText[1024] = {};          // the last quoted string of "load_txt" or "msg_box"
 
+  // The message window.
+  uint32_t windowOn = 0;               // the window is drawn with the scene
+  uint32_t messageActive = 0;          // "MESSAGE" has started and not yet finished
+  uint32_t messageShown = 0;           // the window holds a message
+  uint32_t textDone = 0;               // every glyph of the message is drawn
+  int32_t messageFontW = 12, messageFontH = 24;  // the current message's font cell
+  int32_t textX = 0, textY = 0;        // where the next glyph goes, screen pixels
+  int32_t defaultFontW = 12, defaultFontH = 24;
+  int32_t glyphDelay = 0;              // frames left before the next glyph
+  const char* messageText = nullptr;   // the next glyph of the message (in its backlog entry)
+
+  uint32_t placeWords[3] = {};         // shown by the save screens
+  uint32_t bustupShown[kBustupSlotCount] = {};
+  uint32_t backgroundLayer = 0;        // 0 none (black), else the layer drawn as background
+
   int32_t stepCounter = 0;             // of the running command; 0 idle
   uint32_t waitCounter = 0;            // of the running command; 0 idle
   int32_t commandIndex = -1;           // the command that ran last; -1 after a reset
   uint32_t firstCall = 1;              // set when a command of another index starts
+  uint32_t hideRequest = 0;            // the message bar asks to hide the window
+  uint32_t hidden = 0;                 // the window is hidden while the message waits
+  uint32_t fast = 0;                   // the message is drawn at once unless its voice plays
 
   uint32_t skipAllowed = 0;            // skipping of messages allowed (game-mode control)
   uint32_t skipMode = 0;               // 0 none, 1..4 (see the message window)
 
+  // The backlog ring of the last messages; writeIndex is the next entry written.
+  char backlogText[kBacklogSize][kBacklogTextSize] = {};
+  char backlogName[kBacklogSize][kBacklogNameSize] = {};
+  char backlogVoice[kBacklogSize][kBacklogVoiceSize] = {};
+  uint32_t backlogFade[kBacklogSize] = {};     // the voice fade flag
+  int32_t backlogLine[kBacklogSize] = {};      // the full-screen line position, -1 the window
+  int32_t backlogFontW[kBacklogSize] = {};     // the message's font cell, -1 the default
+  int32_t backlogFontH[kBacklogSize] = {};
+  uint32_t backlogWriteIndex = 0;              // 0..99
+  uint32_t backlogCount = 0;                   // 0..99
+  uint32_t dimmed = 0;                 // the screen is darkened for full-screen text
+
   int32_t lastCommandIndex = -1;       // the last command started; -1 after a reset
   int32_t S[kScriptSysFlagCount] = {}; // system flags, kept in System.dat; S[0] game completed once
+  uint8_t readFlags[kReadFlagCount] = {};  // by message number: 1 once shown to its end
+
+  DibSurface* layerPtr[kSceneLayerCount] = {};   // 0 the work screen, 1..9 the layer surfaces
+  char layerNames[kSceneLayerCount][kLayerNameSize] = {};
+  uint32_t layerKinds[kSceneLayerCount] = {};    // 1 background picture, 0 CG picture
+  uint32_t layerReserved[kSceneLayerCount] = {};
+  DibSurface layers[kSceneLayerCount - 1];       // layers 1..9: 800x600, 24 bits
+  DibSurface* workScreen = nullptr;    // the visible screen
+  DibSurface* composeLayer = nullptr;  // layer 7: the next complete scene picture
+  DibSurface* oldLayer = nullptr;      // layer 8: the screen as a transition starts
+  DibSurface* dimLayer = nullptr;      // layer 9: the scene under the darkening
+
+  uint32_t lineIndex = 0;              // of the message being drawn, 0 at its start
+  uint32_t rubyLines[kRubyLineCount] = {};  // 1 when that line of the message holds ruby
 };
 
 extern ScriptScene gScriptScene;

@@ -94,6 +94,10 @@ int OggDecoderOpen(OggDecoder* d, const uint8_t* data, uint32_t size, uint32_t l
 
 int OggDecoderDecode(OggDecoder* d) {
   const uint32_t channels = d->format.channels;
+  if (channels == 0) {  // never opened: nothing to decode
+    d->readPos = d->pcmBytes = 0;
+    return 1;
+  }
   const uint32_t frameBytes = channels * 2;
   const uint32_t capacityFrames = kOggPcmBytes / frameBytes;
   const uint32_t chunkFrames = kOggChunkSamples / channels;

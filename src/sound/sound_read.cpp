@@ -1,7 +1,6 @@
 #include "sound/sound_read.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "app/base/heap_block.h"

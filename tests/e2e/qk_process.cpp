@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "app/base/pak_archive.h"
+#include "graphics/gdi/dib_surface.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 
@@ -57,11 +58,28 @@ GameInstall::GameInstall() {
   SetSettings("");
 }
 
+namespace {
+
+// The message window's image, which start-up loads from the SYSTEM archive: a small black one.
+std::string MessageFrameImage() {
+  DibSurface image;
+  void* block = nullptr;
+  uint32_t size = 0;
+  if (!image.CreateDibSurface(16, 16, 24) || !image.SaveDibSurface(&block, &size, 1)) return "";
+  std::string data((const char*)block, size);
+  std::free(block);
+  return data;
+}
+
+}  // namespace
+
 void GameInstall::AddArchive(const std::string& name, const std::string& root) {
   std::string folder = (root.empty() ? game_.path() : root) + "/Pack";
   MakeDirectories(HostToGamePath(folder).c_str());
   std::string path = HostToGamePath(folder + "/" + name + ".pak");
-  ASSERT_EQ(WriteArchive(path.c_str(), {{name + ".TXT", "e2e"}}), 1) << path;
+  std::vector<PakSourceEntry> entries = {{name + ".TXT", "e2e"}};
+  if (name == "SYSTEM") entries.push_back({"MessageFrame.tga", MessageFrameImage()});
+  ASSERT_EQ(WriteArchive(path.c_str(), entries), 1) << path;
 }
 
 void GameInstall::RemoveArchive(const std::string& name) {

@@ -11,7 +11,8 @@
 
 namespace e2e {
 
-// A game folder with the nine archives (each holding one small entry) and a settings file naming it.
+// A game folder with the nine archives (each holding one small entry; SYSTEM also the message
+// window's image that start-up needs) and a settings file naming it.
 class GameInstall {
  public:
   GameInstall();

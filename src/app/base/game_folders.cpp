@@ -12,6 +12,7 @@
 char gGameDir[kGamePathSize];
 char gSaveDir[kGamePathSize];
 char gPackAltRoot[kGamePathSize] = "A:\\QK";
+char gDataRootPath[kGamePathSize];
 uint32_t gPackInGameDir[kPackCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 const char* const kPackNames[kPackCount] = {"SCRIPT", "SYSTEM", "BUSTUP",    "BG",         "CG",
                                             "SOUND",  "VOICE",  "THUMBNAIL", "SIMULATION", "MOVIE1"};

@@ -8,6 +8,9 @@ constexpr int kGamePathSize = 260;
 extern char gGameDir[kGamePathSize];      // Shift-JIS, no trailing separator; the current directory
 extern char gSaveDir[kGamePathSize];
 extern char gPackAltRoot[kGamePathSize];  // the second data folder
+// The strategy part's data root (the game folder once the strategy data are loaded): the strategy
+// screens, the bitmap fonts and the flip-books build their paths on it.
+extern char gDataRootPath[kGamePathSize];
 
 // Index of each archive's flag in gPackInGameDir.
 enum PackIndex : int {

@@ -2,9 +2,7 @@
 #pragma once
 #include <cstdint>
 
-struct RgbaColor {
-  int32_t r, g, b, a;
-};
+#include "graphics/gdi/rgba_color.h"
 
 extern const RgbaColor gColorDarkRed, gColorBlue, gColorCyan, gColorDarkBlue, gColorGray, gColorBlack,
     gColorLightGray, gColorRed, gColorOlive, gColorLightGreen, gColorGreen, gColorDarkGray, gColorYellow,

@@ -1,0 +1,73 @@
+// TargaSurface images: creation, release and reading from TGA files.
+#include "graphics/gdi/targa_surface.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/base/byte_order.h"
+#include "app/base/error_message.h"
+#include "app/base/file_access.h"
+
+TargaSurface::~TargaSurface() { ReleaseTargaSurface(this); }
+
+int CreateTargaSurface(TargaSurface* surface, int32_t xOrigin, int32_t yOrigin, int32_t w, int32_t h,
+                       int32_t bpp) {
+  ReleaseTargaSurface(surface);
+  if (bpp != 8 && bpp != 24 && bpp != 32)
+    return ErrorMessage("CreateTargaSurface", "ピクセルの設定が間違っている 01");
+  // The side limit keeps the pixel count and the 16-bit header fields in range.
+  if (w < 0 || h < 0 || w > kTargaMaxSide || h > kTargaMaxSide)
+    return ErrorMessage("CreateTargaSurface", "画像の大きさが範囲外です %dx%d", w, h);
+  const uint32_t pixelBytes = (uint32_t)w * (uint32_t)h * (uint32_t)(bpp / 8);
+  const uint32_t blockSize = pixelBytes + kTargaHeaderSize + kTargaSpareBytes;
+  uint8_t* block = static_cast<uint8_t*>(std::calloc(blockSize, 1));
+  if (!block) return ErrorMessage("CreateTargaSurface", "メモリの確保に失敗しました");
+  block[2] = 2;
+  StoreU16LE(block + 8, (uint16_t)xOrigin);
+  StoreU16LE(block + 10, (uint16_t)yOrigin);
+  StoreU16LE(block + 12, (uint16_t)w);
+  StoreU16LE(block + 14, (uint16_t)h);
+  block[16] = (uint8_t)bpp;
+  block[17] = bpp == 32 ? 8 : 0;
+  surface->block = block;
+  surface->pixels = block + kTargaHeaderSize;
+  surface->end = surface->pixels + pixelBytes;
+  surface->blockSize = blockSize;
+  return 1;
+}
+
+void ReleaseTargaSurface(TargaSurface* surface) {
+  std::free(surface->block);
+  surface->block = surface->pixels = surface->end = nullptr;
+  surface->blockSize = 0;
+}
+
+int ReadTargaFile(int pow2, TargaSurface* surface, const char* path) {
+  uint8_t header[kTargaHeaderSize];
+  if (!FileReadAt(path, header, 0, sizeof header)) return 0;
+  const int32_t bpp = header[16];
+  int32_t w = LoadU16LE(header + 12), h = LoadU16LE(header + 14);
+  if (pow2) {
+    int32_t side = 2;
+    while (side < w || side < h) side <<= 1;
+    w = h = side;
+  }
+  if (!CreateTargaSurface(surface, 0, 0, w, h, bpp)) return 0;
+  if (!FileReadAt(path, surface->pixels, kTargaHeaderSize, (uint32_t)(surface->end - surface->pixels))) {
+    ReleaseTargaSurface(surface);
+    return 0;
+  }
+  return 1;
+}
+
+int LoadTargaSurface(TargaSurface* surface, const char* path) { return ReadTargaFile(0, surface, path); }
+
+int LoadTargaImage(int pow2, TargaSurface* surface, char* path) {
+  if (char* ext = std::strrchr(path, '.'); ext && std::strcmp(ext + 1, "lpg") == 0) std::memcpy(ext + 1, "tga", 3);
+  return ReadTargaFile(pow2, surface, path);
+}
+
+int32_t TargaWidth(const TargaSurface* surface) { return surface->block ? LoadU16LE(surface->block + 12) : 0; }
+int32_t TargaHeight(const TargaSurface* surface) { return surface->block ? LoadU16LE(surface->block + 14) : 0; }
+int32_t TargaBpp(const TargaSurface* surface) { return surface->block ? surface->block[16] : 0; }
+int32_t TargaPixelBytes(const TargaSurface* surface) { return TargaBpp(surface) / 8; }

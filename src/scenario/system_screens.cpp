@@ -1,0 +1,84 @@
+#include "scenario/system_screens.h"
+
+#include <cstdio>
+
+#include "app/base/error_message.h"
+#include "app/base/file_access.h"
+#include "app/base/game_folders.h"
+#include "app/base/heap_block.h"
+#include "app/base/main_window.h"
+#include "app/base/pak_archive.h"
+#include "graphics/d3d/screen_present.h"
+#include "graphics/d3d/screen_texture.h"
+
+DibSurface gWorkScreen;
+DibSurface gOldScreen;
+DibSurface gNextScreen;
+DibSurface gBaseBackScreen;
+DibSurface gMenuBackScreen;
+DibSurface gRecordBackScreen;
+DibSurface gMessageFrame;
+DibSurface gSelectFrame;
+DibSurface gSnowPart;
+DibSurface gThumbnailScreen;
+DibSurface gSceneWorkScreens[2];
+DibSurface gChoiceScreen;
+
+namespace {
+
+int SystemGraphicsFailed() { return ErrorMessage("ERROR", "システムグラフィックの設定中にエラーが発生しました。"); }
+
+int CreateScreenSize(DibSurface* surface, uint32_t bpp) {
+  return surface->CreateDibSurface((int32_t)gScreenWidth, (int32_t)gScreenHeight, bpp);
+}
+
+}  // namespace
+
+int LoadSystemImage(DibSurface* surface, const char* name) {
+  if (!surface || !name || !*name) return 0;
+  surface->ReleaseDibSurface();
+  char path[kGamePathSize * 2];
+  std::snprintf(path, sizeof path, "%s\\Data\\Graphic\\%s.tga", gGameDir, name);
+  uint8_t* image = nullptr;
+  uint32_t size = 0;
+  if (!FileReadAll(path, &image, &size)) {
+    std::snprintf(path, sizeof path, "%s.tga", name);
+    ReadArchiveEntry(&gSystemArchive, path, &image, &size);
+  }
+  int ok = image && surface->LoadDibSurface(image, size);
+  FreeBuffer(image);
+  if (!ok) return ErrorMessage("システムＣＧ", "ファイルが見つかりません。\n%s", name);
+  return 1;
+}
+
+int CreateSystemScreens() {
+  int ok = CreateScreenSize(&gWorkScreen, 32) && ScreenTextureCreate(&gScreenTexture, &gWorkScreen) &&
+           CreateScreenSize(&gRecordBackScreen, 24) && CreateScreenSize(&gBaseBackScreen, 24) &&
+           CreateScreenSize(&gMenuBackScreen, 24) && CreateScreenSize(&gOldScreen, 24) &&
+           CreateScreenSize(&gNextScreen, 24) && LoadSystemImage(&gMessageFrame, "MessageFrame");
+  return ok ? 1 : SystemGraphicsFailed();
+}
+
+int LoadSystemGraphics() {
+  int ok = LoadSystemImage(&gSelectFrame, "SelectFrame") && LoadSystemImage(&gSnowPart, "SnowPart") &&
+           gThumbnailScreen.CreateDibSurface(kThumbnailWidth, kThumbnailHeight, 24) &&
+           CreateScreenSize(&gSceneWorkScreens[0], 24) && CreateScreenSize(&gSceneWorkScreens[1], 24) &&
+           gChoiceScreen.CreateDibSurface(gSelectFrame.width, gSelectFrame.width / 3 * 20, 24);
+  return ok ? 1 : SystemGraphicsFailed();
+}
+
+void ReleaseSystemScreens() {
+  // The system screens' own images (title, menu, records, configuration, backlog, gallery): come
+  // with those screens.
+  DibSurface* const surfaces[] = {&gOldScreen,       &gNextScreen,          &gBaseBackScreen,
+                                  &gMenuBackScreen,  &gRecordBackScreen,    &gMessageFrame,
+                                  &gSelectFrame,     &gSnowPart,            &gThumbnailScreen,
+                                  &gSceneWorkScreens[0], &gSceneWorkScreens[1], &gChoiceScreen,
+                                  &gWorkScreen};
+  for (DibSurface* surface : surfaces) surface->ReleaseDibSurface();
+  ScreenTextureRelease(&gScreenTexture.texture);
+}
+
+int DrawWorkScreen() {
+  return ScreenTextureUpload(&gScreenTexture) && DrawScreenTextureScene(&gScreenTexture);
+}

@@ -5,6 +5,7 @@
 #include "app/base/input.h"
 #include "app/base/main_window.h"
 #include "graphics/d3d/dx_device.h"
+#include "sound/movie_player.h"
 #include "sound/sound_volume.h"
 #include "sound/system_sound.h"
 
@@ -29,8 +30,8 @@ void OnDeactivated() {
 }  // namespace
 
 int MainFrameStep() {
-  // A movie holds the request back until it has closed (gMoviePlaying: comes with the movie player).
-  if (gFullScreenToggleRequest) {
+  // A movie holds the request back until it has closed.
+  if (gFullScreenToggleRequest && !gMoviePlaying) {
     gFullScreenToggleRequest = 0;
     ToggleFullScreen();
   }

@@ -10,6 +10,7 @@
 #include "graphics/d3d/dx_device.h"
 #include "graphics/gdi/button_group.h"
 #include "sound/dx_sound.h"
+#include "sound/movie_player.h"
 #include "sound/sound_volume.h"
 #include "sound/system_sound.h"
 #include "platform/clock.h"
@@ -89,7 +90,7 @@ int RunStartUpChain() {
   if (!OpenAllArchives()) return 0;
   if (!CreateSystemScreens()) return 0;
   // RunInitScene() ("QK_INIT"), which must succeed: comes with the logo and title.
-  // MovieInitial(), which must succeed: comes with the movie player.
+  if (!MovieInitial()) return 0;
   // LogoMode(1) selects the logo mode; its own frame loop and the loading it does come with the
   // logo. Until then the loop stays in mode 0, whose screen does nothing.
   SetGameMode(kModeLogo);

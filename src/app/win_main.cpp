@@ -5,6 +5,7 @@
 #include "app/frame_step.h"
 #include "app/main_loop.h"
 #include "app/start_up.h"
+#include "app/strategy_link.h"
 #include "app/test_hooks.h"
 #include "app/uninstaller_launch.h"
 
@@ -15,6 +16,7 @@ int WinMain(const char* commandLine) {
   }
   RegisterAppFrameEntries();
   RegisterDibPresenter();
+  RegisterStrategyEntries();
   if (!RunStartUpChain()) {
     WindowClose();
     return -1;

@@ -5,18 +5,18 @@
 #include "app/frame_step.h"
 #include "graphics/d3d/dx_device.h"
 #include "sound/dx_sound.h"
+#include "sound/movie_player.h"
 #include "sound/system_sound.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "scenario/strategy_entries.h"
 #include "scenario/system_screens.h"
 
 namespace {
 
-constexpr uint32_t kWmMovieNotify = kWmUser + 0x100;  // the movie graph's notification
-
 // Releases every subsystem in order; the window goes last, which ends every frame loop.
 void ShutDown() {
-  // FreeSubFrameData(): comes with the strategy tables.
+  StrategyFreeData();
   // ReleaseBuildMessage(): comes with the battle-build message.
   // ReleaseModelHolders(): comes with the battle's model holders.
   DxRelease();
@@ -24,7 +24,7 @@ void ShutDown() {
   ReleaseSystemScreens();
   SoundSystemSeRelease();
   DxSoundRelease();
-  // MovieRelease(): comes with the movie player.
+  MovieRelease();
   ImeSwitch(0);
   ScreenSaverSwitch(0);
   WindowRelease();
@@ -48,8 +48,8 @@ void MouseButton(int32_t* raw, int down, intptr_t lParam) {
 }  // namespace
 
 intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  // While the movie player releases its objects every message is answered with 0 at once
-  // (gMovieReleasing: comes with the movie player).
+  // While the movie player releases its objects every message is answered with 0 at once.
+  if (gMovieReleasing) return 0;
   switch (message) {
     case kWmCreate:
       ScreenSaverSwitch(1);
@@ -59,7 +59,7 @@ intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
       ShutDown();
       return 0;
     case kWmMove:
-      // MovieReposition(): comes with the movie player; it answers 0 when it fitted a movie.
+      if (MovieReposition(gMainWindow)) return 0;
       break;
     case kWmSize:
       // The system never maximises the window: a maximise becomes the full-screen request.
@@ -133,7 +133,7 @@ intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
       gMouse.wheelAccumulator += MessageSignedHigh(wParam);
       return 0;
     case kWmMovieNotify:
-      // MovieNotify(): comes with the movie player (the movie graph's notification).
+      MovieNotify();
       return 0;
     default:
       break;

@@ -211,18 +211,48 @@ int Device3DDrawIndexedPrimitiveUP(Device3D* d, uint32_t type, uint32_t minIndex
                 indexFormat == FORMAT_INDEX32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT);
 }
 
+namespace {
+
+// Vertex and index buffers are both plain memory blocks that a lock hands out a range of; the
+// draw calls read them directly.
+template <class Buffer>
+Buffer* BufferAllocate(uint32_t length) {
+  Buffer* b = static_cast<Buffer*>(calloc(1, sizeof(Buffer)));
+  if (!b) return nullptr;
+  b->data = static_cast<uint8_t*>(calloc(1, length));
+  if (!b->data) {
+    free(b);
+    return nullptr;
+  }
+  b->length = length;
+  return b;
+}
+
+template <class Buffer>
+int BufferLock(Buffer* b, uint32_t offset, uint32_t size, void** out) {
+  if (!b || !out || b->locked || offset > b->length) return 0;
+  if (size && static_cast<uint64_t>(offset) + size > b->length) return 0;
+  b->locked = 1;
+  *out = b->data + offset;
+  return 1;
+}
+
+template <class Buffer>
+int BufferUnlock(Buffer* b) {
+  if (!b || !b->locked) return 0;
+  b->locked = 0;
+  return 1;
+}
+
+}  // namespace
+
 int Device3DCreateVertexBuffer(Device3D* d, uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool,
                                VertexBuffer3D** out) {
   if (out) *out = nullptr;
   if (!d || !out || !length) return 0;
-  VertexBuffer3D* b = static_cast<VertexBuffer3D*>(calloc(1, sizeof(VertexBuffer3D)));
+  VertexBuffer3D* b = BufferAllocate<VertexBuffer3D>(length);
   if (!b) return 0;
-  b->data = static_cast<uint8_t*>(calloc(1, length));
-  if (!b->data) {
-    free(b);
-    return 0;
-  }
-  b->length = length, b->usage = usage, b->fvf = fvf, b->pool = pool;
+  b->usage = usage, b->fvf = fvf, b->pool = pool;
   *out = b;
   return 1;
 }
@@ -235,31 +265,18 @@ void VertexBuffer3DRelease(VertexBuffer3D* b) {
 }
 
 int VertexBuffer3DLock(VertexBuffer3D* b, uint32_t offset, uint32_t size, void** out, uint32_t flags) {
-  if (!b || !out || b->locked || offset > b->length) return 0;
-  if (size && static_cast<uint64_t>(offset) + size > b->length) return 0;
-  b->locked = 1;
-  *out = b->data + offset;
-  return 1;
+  return BufferLock(b, offset, size, out);
 }
 
-int VertexBuffer3DUnlock(VertexBuffer3D* b) {
-  if (!b || !b->locked) return 0;
-  b->locked = 0;
-  return 1;
-}
+int VertexBuffer3DUnlock(VertexBuffer3D* b) { return BufferUnlock(b); }
 
 int Device3DCreateIndexBuffer(Device3D* d, uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,
                               IndexBuffer3D** out) {
   if (out) *out = nullptr;
   if (!d || !out || !length || (format != FORMAT_INDEX16 && format != FORMAT_INDEX32)) return 0;
-  IndexBuffer3D* b = static_cast<IndexBuffer3D*>(calloc(1, sizeof(IndexBuffer3D)));
+  IndexBuffer3D* b = BufferAllocate<IndexBuffer3D>(length);
   if (!b) return 0;
-  b->data = static_cast<uint8_t*>(calloc(1, length));
-  if (!b->data) {
-    free(b);
-    return 0;
-  }
-  b->length = length, b->usage = usage, b->format = format, b->pool = pool;
+  b->usage = usage, b->format = format, b->pool = pool;
   *out = b;
   return 1;
 }
@@ -272,15 +289,7 @@ void IndexBuffer3DRelease(IndexBuffer3D* b) {
 }
 
 int IndexBuffer3DLock(IndexBuffer3D* b, uint32_t offset, uint32_t size, void** out, uint32_t flags) {
-  if (!b || !out || b->locked || offset > b->length) return 0;
-  if (size && static_cast<uint64_t>(offset) + size > b->length) return 0;
-  b->locked = 1;
-  *out = b->data + offset;
-  return 1;
+  return BufferLock(b, offset, size, out);
 }
 
-int IndexBuffer3DUnlock(IndexBuffer3D* b) {
-  if (!b || !b->locked) return 0;
-  b->locked = 0;
-  return 1;
-}
+int IndexBuffer3DUnlock(IndexBuffer3D* b) { return BufferUnlock(b); }

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -39,8 +40,11 @@ std::string SafeName(const char* name) {
 }
 
 std::string LockFolder() {
+  // A runtime folder that is named but missing (a session without one) would leave every copy
+  // unable to lock, and so each believing it is alone: fall back to the settings folder then.
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime) return runtime;
+  struct stat st;
+  if (runtime && *runtime && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode)) return runtime;
   std::string folder = SettingsFolder();
   MakeDirectories(HostToGamePath(folder).c_str());
   return folder;

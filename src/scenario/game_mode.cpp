@@ -6,6 +6,7 @@
 #include "graphics/d3d/dx_device.h"
 #include "scenario/scene_reset.h"
 #include "scenario/script_scene.h"
+#include "scenario/strategy_entries.h"
 #include "sound/sound_play.h"
 
 int32_t gGameMode = -1;
@@ -163,7 +164,7 @@ int StartScene(const char* label, int runFirst) {
   if (!ScriptLoad(gScriptScene, label)) return 0;
   ScriptReset(gScriptScene);
   SceneReset(gScriptScene);
-  // InitSubFrameData(): comes with the strategy tables, on every scene start.
+  StrategyInitData();  // the tables and the party's defaults, on every scene start
   if (gGameMode != kModeSceneReplay) {
     // TakeSaveSnapshot(): comes with the save files.
   }

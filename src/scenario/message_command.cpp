@@ -7,6 +7,7 @@
 #include "scenario/message_backlog.h"
 #include "scenario/message_text.h"
 #include "scenario/message_window.h"
+#include "scenario/scene_compose.h"
 #include "scenario/screen_dimming.h"
 #include "scenario/script_args.h"
 #include "scenario/script_scene.h"
@@ -96,7 +97,7 @@ void StartMessage(ScriptScene& scene, const MessageArgs& a, const MessageInput& 
     DimScreen(scene, -1);
     if (!scene.windowOn) MessageWinOn(scene);
     RestoreMessageFrame();
-    // ComposeScene(scene, scene.workScreen): comes with the scene composition.
+    ComposeScene(scene, scene.workScreen);
     DrawWorkScreen();
   }
   BacklogWriteEntry(scene, a.text, a.name, a.voice, a.fade, a.line, a.fontW, a.fontH);
@@ -156,7 +157,7 @@ int WaitStep(ScriptScene& scene, const MessageArgs& a, const MessageInput& in, u
     scene.hidden = 0;
     scene.messageShown = 1;
     gWaitMouseRelease = 1;
-    // ComposeScene(scene, scene.workScreen): comes with the scene composition.
+    ComposeScene(scene, scene.workScreen);
     if (a.line >= 0) {
       scene.workScreen->BlitDibBrightness(scene.workScreen, 128);
       RedrawBacklogPage(scene, a.line, 0);
@@ -168,7 +169,8 @@ int WaitStep(ScriptScene& scene, const MessageArgs& a, const MessageInput& in, u
     if ((in.space && state == 0) || scene.hideRequest) {
       scene.hideRequest = 0;
       scene.hidden = 1;
-      // ComposeBackground and ComposeBustups onto scene.workScreen: come with the scene composition.
+      ComposeBackground(scene, scene.workScreen);
+      ComposeBustups(scene, scene.workScreen);
     }
     return 0;
   }

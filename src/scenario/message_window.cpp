@@ -4,6 +4,7 @@
 
 #include "graphics/gdi/glyph_text.h"
 #include "graphics/gdi/text_style.h"
+#include "scenario/scene_compose.h"
 #include "scenario/script_scene.h"
 #include "scenario/system_screens.h"
 
@@ -41,7 +42,7 @@ void MessageWinOff(ScriptScene& scene) {
 void MessageClear(ScriptScene& scene) {
   scene.messageShown = 0;
   RestoreMessageFrame();
-  // ComposeScene(scene, scene.workScreen): comes with the scene composition.
+  ComposeScene(scene, scene.workScreen);
 }
 
 void DrawSpeakerName(ScriptScene& scene, DibSurface* target, const char* name) {

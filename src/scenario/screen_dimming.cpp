@@ -4,6 +4,7 @@
 #include "app/base/system_config.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "scenario/scene_compose.h"
 #include "scenario/script_scene.h"
 
 namespace {
@@ -35,8 +36,7 @@ void DimScreen(ScriptScene& scene, int32_t n) {
     }
     scene.workScreen->CopyDibSurface(scene.dimLayer);
   } else {
-    // ComposeScene(scene, work screen): comes with the scene composition; until then the screen
-    // as it stands is what gets darkened.
+    ComposeScene(scene, scene.workScreen);
     scene.dimLayer->CopyDibSurface(scene.workScreen);
     if (FadeSteps()) {
       for (uint32_t level = 7; level >= 5; --level) ShowStep(scene, level, 50);

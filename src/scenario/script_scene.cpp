@@ -16,6 +16,7 @@ ScriptScene::ScriptScene() {
     layers[k - 1].CreateDibSurface(kSceneWidth, kSceneHeight, 24);
     layerPtr[k] = &layers[k - 1];
   }
+  for (DibSurface& bustup : bustupSurfaces) bustup.CreateDibSurface(kSceneWidth, kSceneHeight, 32);
   layerPtr[0] = workScreen = &gWorkScreen;
   composeLayer = layerPtr[7];
   oldLayer = layerPtr[8];

@@ -2,8 +2,8 @@
 // the interpreter's stacks and counters. One global instance, gScriptScene, lives for the whole
 // program; the strategy screens and the battle read and write F, W and V directly between statements.
 //
-// It also holds the message window with its backlog and read flags, and the picture layers. The
-// parts still to come (the rest of the bust-up slots, the choices) join it as their own fields.
+// It also holds the message window with its backlog and read flags, the picture layers and the
+// bust-up slots. The parts still to come (the choices) join it as their own fields.
 #pragma once
 #include <cstdint>
 
@@ -116,6 +116,21 @@ struct ScriptScene {
 
   uint32_t lineIndex = 0;              // of the message being drawn, 0 at its start
   uint32_t rubyLines[kRubyLineCount] = {};  // 1 when that line of the message holds ruby
+
+  // The bust-up slots (their shown flags are above). x is the picture's centre on the screen, y its
+  // top; the rectangle (inclusive) is the picture's part of the slot surface.
+  int32_t bustupX[kBustupSlotCount] = {};
+  int32_t bustupY[kBustupSlotCount] = {};
+  int32_t bustupRed[kBustupSlotCount] = {100, 100, 100};    // colour percentages, 100 unchanged
+  int32_t bustupGreen[kBustupSlotCount] = {100, 100, 100};
+  int32_t bustupBlue[kBustupSlotCount] = {100, 100, 100};
+  char bustupNames[kBustupSlotCount][kLayerNameSize] = {};
+  DibRect bustupRects[kBustupSlotCount] = {};
+  DibSurface bustupSurfaces[kBustupSlotCount];  // 800x600, 32 bits with alpha
+  DibSurface ruleSurface;              // the rule image of the rule-image wipe
+  // 24 bits, the work screen's size: the blended transitions draw here when the work screen is not
+  // 24-bit (their blenders take 24-bit surfaces), and each frame is copied onto it.
+  DibSurface transitionScreen;
 };
 
 extern ScriptScene gScriptScene;

@@ -10,6 +10,7 @@
 #include "app/base/pak_archive.h"
 #include "graphics/d3d/screen_present.h"
 #include "graphics/d3d/screen_texture.h"
+#include "scenario/script_command_table.h"
 
 DibSurface gWorkScreen;
 DibSurface gOldScreen;
@@ -56,7 +57,11 @@ int CreateSystemScreens() {
            CreateScreenSize(&gRecordBackScreen, 24) && CreateScreenSize(&gBaseBackScreen, 24) &&
            CreateScreenSize(&gMenuBackScreen, 24) && CreateScreenSize(&gOldScreen, 24) &&
            CreateScreenSize(&gNextScreen, 24) && LoadSystemImage(&gMessageFrame, "MessageFrame");
-  return ok ? 1 : SystemGraphicsFailed();
+  if (!ok) return SystemGraphicsFailed();
+  // The screens are the last of the scene's resources the first script needs: its commands join
+  // them here, before "QK_INIT" runs.
+  InstallScriptCommandTable();
+  return 1;
 }
 
 int LoadSystemGraphics() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/d3dx.h"
+#include "platform/d3dx_internal.h"
 
 namespace {
 
@@ -196,3 +197,24 @@ TEST_F(D3dxTextureTest, ColourKeyClearsMatchingPixelsAndTgaKeepsAlphaAndOrigin) 
 }
 
 }  // namespace
+
+// A header in a few bytes can claim any size; nothing larger than a texture can be is decoded, so a
+// forged file never makes the loader ask for gigabytes.
+TEST(D3dxImage, ImagesLargerThanAnyTextureAreRefusedBeforeDecoding) {
+  struct Case {
+    int width, height;
+    bool decoded;
+  } cases[] = {{4, 2, true}, {4096, 1, true}, {4097, 1, false}, {15877, 15872, false}};
+  for (const Case& c : cases) {
+    std::string tga(18 + 4 * 3, '\x5a');
+    std::memset(&tga[0], 0, 18);
+    tga[2] = 2;  // uncompressed true colour, pixels cut short on purpose
+    tga[12] = char(c.width & 255), tga[13] = char(c.width >> 8);
+    tga[14] = char(c.height & 255), tga[15] = char(c.height >> 8);
+    tga[16] = 24;
+    ImageInfo3D info;
+    ArgbImage image;
+    EXPECT_EQ(DecodeImageFile(tga.data(), static_cast<uint32_t>(tga.size()), &info, &image), c.decoded ? 1 : 0)
+        << c.width << "x" << c.height;
+  }
+}

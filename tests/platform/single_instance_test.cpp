@@ -97,4 +97,15 @@ TEST_F(SingleInstanceTest, TheLockGoesWithItsHolder) {
   for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
+// A runtime folder that is named but missing must not leave every copy believing it is alone.
+TEST_F(SingleInstanceTest, AMissingRuntimeFolderFallsBackToTheSettingsFolder) {
+  qktest::SettingsSandbox settings;
+  setenv("XDG_RUNTIME_DIR", (runtime_.path() + "/missing").c_str(), 1);
+  const char* name = name_.c_str();
+  int held = InChild([&] { return SingleInstanceAcquire(name) && SingleInstanceProbe(name) ? 0 : 1; });
+  ASSERT_EQ(held, 0);  // the child's lock went with it
+  ASSERT_EQ(SingleInstanceAcquire(name), 1);
+  EXPECT_EQ(InChild([&] { return SingleInstanceProbe(name) == 1 ? 0 : 1; }), 0);
+}
+
 }  // namespace

@@ -243,6 +243,9 @@ TEST_F(MessageTest, SpeakerNameIsDrawnOnTheNamePlate) {
   want.CreateDibSurface(800, 600, 32);
   TextStyle style;
   TextStyleInit(&style);
+  // The scene is composed under the window first: opaque black, and an opaque black canvas.
+  want.ClearDibSurface(1);
+  gMessageFrame.ClearDibSurface(1);
   DrawGlyphText(&style, &want, 216 - 4 * 12 / 2, 433, "ミカ");
   Frame("[1][ミカ][あ]");
   for (const DibSurface* got : {&gWorkScreen, &gMessageFrame}) {
@@ -274,7 +277,9 @@ TEST_F(MessageTest, FullScreenLinesFillAPageUntilALineGoesBack) {
   gSystemConfig.textSpeed = 0;
   const uint32_t grey = 0x808080, dimGrey = 0x404040;
   const int32_t line3Top = 50 + 30 * 3, line3Bottom = line3Top + 27;
-  gWorkScreen.FillDibRect(0, 0, 799, 599, grey);
+  // The scene behind the text: a grey background.
+  scene_->layerPtr[2]->FillDibRect(0, 0, 799, 599, grey);
+  scene_->backgroundLayer = 2;
   EXPECT_EQ(FramesToFinish("[1][][N3][■■■]", 5, {.ctrl = true}), 2);
   EXPECT_EQ(scene_->dimmed, 1u);
   EXPECT_EQ(scene_->windowOn, 0u);

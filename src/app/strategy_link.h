@@ -1,0 +1,4 @@
+// Fills the scenario layer's entry table of the strategy tables.
+#pragma once
+
+void RegisterStrategyEntries();

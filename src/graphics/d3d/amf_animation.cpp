@@ -1,0 +1,125 @@
+// AMF sets: construction and reading of ".amf" files.
+#include "graphics/d3d/amf_animation.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "app/base/byte_order.h"
+#include "app/base/file_access.h"
+#include "app/base/heap_block.h"
+
+namespace {
+
+void ResetAnimHead(AmfAnim* anim) {
+  memset(anim->name, 0, sizeof anim->name);
+  anim->reserved = 0;
+  anim->loopStart = -1;
+  for (int32_t& e : anim->eventTicks) e = -1;
+  anim->x = anim->y = 0;
+  anim->length = -1;
+}
+
+int32_t LoadI32(const uint8_t* p) { return (int32_t)LoadU32LE(p); }
+
+float LoadF32(const uint8_t* p) {
+  const uint32_t bits = LoadU32LE(p);
+  float f;
+  memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+// Copies a fixed name field, always leaving it terminated (a file may fill it to the last byte).
+void CopyName(char* out, const uint8_t* p, size_t size) {
+  memcpy(out, p, size);
+  out[size - 1] = '\0';
+}
+
+}  // namespace
+
+AmfAnim::AmfAnim() : frameCount(0), frames(nullptr) { AmfAnimInit(this, 1); }
+
+AmfAnim::~AmfAnim() { delete[] frames; }
+
+int AmfAnimInit(AmfAnim* anim, int32_t frameCount) {
+  delete[] anim->frames;
+  anim->frames = nullptr;
+  anim->frameCount = 0;
+  ResetAnimHead(anim);
+  if (frameCount < 0) return 0;
+  if (frameCount > 0) {
+    anim->frames = new (std::nothrow) AmfFrame[(size_t)frameCount];
+    if (!anim->frames) return 0;
+    for (int32_t i = 0; i < frameCount; ++i) anim->frames[i] = {-1, -1, 1.0f};
+  }
+  anim->frameCount = frameCount;
+  return 1;
+}
+
+AmfSet::AmfSet() : reserved(512), imagesPerFrame(1), animCount(0), anims(nullptr) {
+  memset(name, 0, sizeof name);
+  memset(textureName, 0, sizeof textureName);
+  anims = new (std::nothrow) AmfAnim[3];
+  if (anims) animCount = 3;
+}
+
+AmfSet::~AmfSet() { AmfSetFreeAnims(this); }
+
+void AmfSetFreeAnims(AmfSet* set) {
+  delete[] set->anims;
+  set->anims = nullptr;
+  set->animCount = 0;
+}
+
+int ParseAmf(AmfSet* set, const uint8_t* data, uint32_t size) {
+  if (!data || size < kAmfHeaderSize) return 0;
+  const int32_t animCount = LoadI32(data + 72);
+  // Every animation needs at least its head: a count the file cannot hold is refused before any
+  // allocation.
+  if (animCount < 0 || (uint32_t)animCount > (size - kAmfHeaderSize) / kAmfAnimHeadSize) return 0;
+  AmfAnim* anims = animCount ? new (std::nothrow) AmfAnim[(size_t)animCount] : nullptr;
+  if (animCount && !anims) return 0;
+  uint32_t at = kAmfHeaderSize;
+  for (int32_t i = 0; i < animCount; ++i) {
+    if (size - at < kAmfAnimHeadSize) {
+      delete[] anims;
+      return 0;
+    }
+    const uint8_t* head = data + at;
+    const int32_t frameCount = LoadI32(head + 20);
+    at += kAmfAnimHeadSize;
+    if (frameCount < 0 || (uint32_t)frameCount > (size - at) / kAmfFrameSize ||
+        !AmfAnimInit(&anims[i], frameCount)) {
+      delete[] anims;
+      return 0;
+    }
+    AmfAnim& a = anims[i];
+    CopyName(a.name, head, sizeof a.name);
+    a.reserved = LoadU32LE(head + 16);
+    a.loopStart = LoadI32(head + 24);
+    for (int e = 0; e < 4; ++e) a.eventTicks[e] = LoadI32(head + 28 + 4 * e);
+    a.x = LoadI32(head + 44);
+    a.y = LoadI32(head + 48);
+    a.length = LoadI32(head + 52);
+    for (int32_t f = 0; f < frameCount; ++f, at += kAmfFrameSize)
+      a.frames[f] = {LoadI32(data + at), LoadI32(data + at + 4), LoadF32(data + at + 8)};
+  }
+  AmfSetFreeAnims(set);
+  CopyName(set->name, data, sizeof set->name);
+  CopyName(set->textureName, data + 32, sizeof set->textureName);
+  set->reserved = LoadU32LE(data + 64);
+  set->imagesPerFrame = LoadI32(data + 68);
+  set->anims = anims;
+  set->animCount = animCount;
+  return 1;
+}
+
+int ReadAmf(AmfSet* set, const char* path) {
+  const int64_t size = FileSizeGet(path);
+  if (size < (int64_t)kAmfHeaderSize || size > 0x7FFFFFFF) return 0;
+  uint8_t* data = static_cast<uint8_t*>(std::malloc((size_t)size));
+  if (!data) return 0;
+  int ok = FileReadAt(path, data, 0, (uint32_t)size) && ParseAmf(set, data, (uint32_t)size);
+  FreeBuffer(data);
+  return ok;
+}

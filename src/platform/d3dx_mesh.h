@@ -1,0 +1,54 @@
+// Meshes of the helper library: vertices of one layout, 16-bit triangle indices and one attribute
+// (subset number) a face, drawn a subset at a time; their bounding box; and meshes read from
+// DirectX X files in text form.
+//
+// The X reader takes "xof 0302txt"/"0303txt" files: Mesh (faces of any size, fanned into
+// triangles), MeshNormals, MeshTextureCoords, MeshMaterialList with Material and TextureFilename,
+// inline or by reference, and Frame nesting with FrameTransformMatrix applied to positions and
+// normals; every mesh of the file joins one mesh. Other templates are skipped. Binary and
+// compressed X files, and meshes of more than 65535 vertices, are refused.
+#pragma once
+#include <cstdint>
+
+#include "platform/device3d.h"
+
+struct Mesh3D;
+
+// options: MESH_SYSTEMMEM and the like are accepted and do not matter (meshes live in memory).
+enum MeshOptions3D : uint32_t { MESH_SYSTEMMEM = 0x110, MESH_MANAGED = 0x220 };
+
+int CreateMesh3DFVF(uint32_t faceCount, uint32_t vertexCount, uint32_t options, uint32_t fvf, Device3D* device,
+                    Mesh3D** out);
+void Mesh3DRelease(Mesh3D* mesh);  // null does nothing
+uint32_t Mesh3DGetFVF(const Mesh3D* mesh);
+uint32_t Mesh3DGetNumVertices(const Mesh3D* mesh);
+uint32_t Mesh3DGetNumFaces(const Mesh3D* mesh);
+uint32_t Mesh3DGetVertexSize(const Mesh3D* mesh);
+// The buffers in memory: vertices (vertex size each), three u16 indices a face, one u32 attribute
+// a face. Lock flags are accepted and do not matter; every lock pairs with its unlock.
+int Mesh3DLockVertexBuffer(Mesh3D* mesh, uint32_t flags, void** out);
+int Mesh3DUnlockVertexBuffer(Mesh3D* mesh);
+int Mesh3DLockIndexBuffer(Mesh3D* mesh, uint32_t flags, void** out);
+int Mesh3DUnlockIndexBuffer(Mesh3D* mesh);
+int Mesh3DLockAttributeBuffer(Mesh3D* mesh, uint32_t flags, uint32_t** out);
+int Mesh3DUnlockAttributeBuffer(Mesh3D* mesh);
+// Draws the faces whose attribute is `subset` as a triangle list on the mesh's device under the
+// states in force (1 when there are none).
+int Mesh3DDrawSubset(Mesh3D* mesh, uint32_t subset);
+
+// Smallest and largest coordinates of `count` positions `stride` bytes apart.
+int ComputeBoundingBox(const void* positions, uint32_t count, uint32_t stride, Vec3* min, Vec3* max);
+
+// One material of a loaded mesh; the texture file name (Shift-JIS, as the file gives it) or null.
+struct MeshMaterial3D {
+  Material3D material;  // ambient left 0, as the file has none
+  char* textureFilename;
+};
+// The materials of MeshLoadFromX; free them with MeshMaterialsFree.
+void MeshMaterialsFree(MeshMaterial3D* materials, uint32_t count);
+
+// Reads an X file in memory into a new mesh (layout XYZ, + NORMAL when the file has normals, + TEX1
+// when it has texture coordinates), its materials (at least one: a mesh without a material list
+// gets one white material) and their count; face attributes are the material numbers.
+int LoadMeshFromXInMemory(const void* data, uint32_t size, uint32_t options, Device3D* device,
+                          MeshMaterial3D** materials, uint32_t* materialCount, Mesh3D** mesh);

@@ -1,0 +1,17 @@
+#include "scenario/scene_command_args.h"
+
+#include "app/base/input.h"
+#include "platform/input.h"
+#include "scenario/message_backlog.h"
+#include "scenario/script_args.h"
+
+void ReadPictureName(char* field, const char*& args) {
+  // Read whole first, so that a name too long for the field is cut rather than lost.
+  char text[256];
+  ReadBracketString(text, args, sizeof text);
+  CopyMessageField(field, kLayerNameSize, text);
+}
+
+bool SceneSkipping(const ScriptScene& scene) { return scene.skipMode != 0 || KeyIsDown(kVkControl); }
+
+int32_t CommandSpeed(const ScriptScene& scene, int32_t speed) { return SceneSkipping(scene) ? speed * 2 : speed; }

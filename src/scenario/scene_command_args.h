@@ -1,0 +1,22 @@
+// Argument forms shared by the picture commands: picture names, slot and layer numbers, optional
+// trailing arguments and the speed as the player's skipping changes it.
+#pragma once
+#include <cstdint>
+
+#include "scenario/script_scene.h"
+
+// "[name]" into a name field of kLayerNameSize bytes, cut to the characters that fit (at most 23
+// bytes). A missing or unreadable argument gives an empty name.
+void ReadPictureName(char* field, const char*& args);
+
+// 1 when the next argument is there (a "[" stands at args).
+inline bool HasArgument(const char* args) { return *args == '['; }
+
+inline bool IsBustupSlot(int32_t slot) { return slot >= 0 && slot < kBustupSlotCount; }
+inline bool IsSceneLayer(int32_t layer) { return layer >= 0 && layer < kSceneLayerCount; }
+
+// 1 while the player skips: the scene's skip mode is set or Ctrl is held.
+bool SceneSkipping(const ScriptScene& scene);
+
+// A fade speed as it runs: doubled while the player skips.
+int32_t CommandSpeed(const ScriptScene& scene, int32_t speed);

@@ -1,0 +1,37 @@
+#include "scenario/scene_compose.h"
+
+#include "scenario/script_scene.h"
+#include "scenario/system_screens.h"
+
+void ComposeScene(ScriptScene& scene, DibSurface* target) {
+  ComposeBackground(scene, target);
+  ComposeBustups(scene, target);
+  ComposeMessageWindow(scene, target);
+}
+
+void ComposeBackground(ScriptScene& scene, DibSurface* target) {
+  uint32_t n = scene.backgroundLayer;
+  // A layer number from a damaged save that names no layer counts as no background.
+  if (n != 0 && n < (uint32_t)kSceneLayerCount && scene.layerPtr[n]) {
+    target->CopyDibSurface(scene.layerPtr[n]);
+  } else {
+    target->ClearDibSurface(1);
+  }
+}
+
+void ComposeBustups(ScriptScene& scene, DibSurface* target) {
+  for (int slot = 0; slot < kBustupSlotCount; ++slot) {
+    if (!scene.bustupShown[slot]) continue;
+    const DibRect& rect = scene.bustupRects[slot];
+    int32_t x = scene.bustupX[slot] - (rect.right - rect.left) / 2;
+    int32_t y = scene.bustupY[slot] + rect.top;
+    if (x <= -rect.right || x >= target->width || y <= -rect.bottom || y >= target->height) continue;
+    target->BlitDibSurfaceKey(&scene.bustupSurfaces[slot], x, y, rect);
+  }
+}
+
+void ComposeMessageWindow(ScriptScene& scene, DibSurface* target) {
+  if (!scene.windowOn) return;
+  target->BlitDibSurfaceKey(&gMessageFrame, kMessageWindowRect.left, kMessageWindowRect.top,
+                            kMessageWindowRect);
+}

@@ -1,0 +1,20 @@
+// Scene composition: the background layer, the three bust-ups and the message window laid onto a
+// target surface, in that order. The message text lives on the window canvas ("MessageFrame"), so
+// composing the window brings its text back as well.
+#pragma once
+#include "graphics/gdi/dib_surface.h"
+
+struct ScriptScene;
+
+// The live message window inside "MessageFrame", drawn at the same place on the screen.
+constexpr DibRect kMessageWindowRect = {16, 412, 785, 595};
+
+// ComposeBackground, ComposeBustups and ComposeMessageWindow onto the target.
+void ComposeScene(ScriptScene& scene, DibSurface* target);
+// The background layer copied whole onto the target, or opaque black when there is none.
+void ComposeBackground(ScriptScene& scene, DibSurface* target);
+// The shown bust-ups, slot 0 first (later slots cover earlier ones), blended by their alpha; a
+// bust-up lying wholly off the screen is skipped.
+void ComposeBustups(ScriptScene& scene, DibSurface* target);
+// The live window area of "MessageFrame" while the message window is on.
+void ComposeMessageWindow(ScriptScene& scene, DibSurface* target);

@@ -1,0 +1,123 @@
+#include "scenario/scene_images.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/base/game_folders.h"
+#include "app/base/heap_block.h"
+#include "app/base/pak_archive.h"
+#include "app/base/file_access.h"
+#include "graphics/gdi/cps_image.h"
+#include "graphics/gdi/dib_surface.h"
+#include "scenario/script_scene.h"
+
+namespace {
+
+constexpr int32_t kScreenRight = 799, kScreenBottom = 599;
+
+// An image file image in a heap block, from the archive entry "<name>.<entryExt>" when the archive
+// is open and holds it (decoded from its ".cps" container when `cps`), else from the loose file
+// "<game>\Data\Graphic\<folder>\<name>.<looseExt>". Null when neither gives one.
+uint8_t* ReadPicture(PakArchive* archive, const char* name, const char* entryExt, bool cps,
+                     const char* folder, const char* looseExt, uint32_t* size) {
+  char path[kGamePathSize * 2];
+  uint8_t* data = nullptr;
+  if (archive->directory) {
+    std::snprintf(path, sizeof path, "%s.%s", name, entryExt);
+    if (ReadArchiveEntry(archive, path, &data, size) && cps) {
+      void* image = nullptr;
+      CpsDecode(data, *size, &image, size);
+      FreeBuffer(data);
+      data = (uint8_t*)image;
+    }
+    if (data) return data;
+  }
+  std::snprintf(path, sizeof path, "%s\\Data\\Graphic\\%s\\%s.%s", gGameDir, folder, name, looseExt);
+  FileReadAll(path, &data, size);
+  return data;
+}
+
+// Builds the picture from the image file image, which is freed.
+int BuildPicture(DibSurface* picture, uint8_t* image, uint32_t size) {
+  int ok = image && picture->LoadDibSurface(image, size);
+  std::free(image);
+  return ok;
+}
+
+// A target of the source's size keeps its own depth (the transitions work on 24-bit layers); any
+// other takes the source's size and depth.
+int CopyPicture(DibSurface* target, const DibSurface* source) {
+  if (target->width != source->width || target->height != source->height) target->ReleaseDibSurface();
+  return target->CopyDibSurface(source);
+}
+
+int TakePicture(DibSurface* target, uint8_t* image, uint32_t size) {
+  DibSurface picture;
+  return BuildPicture(&picture, image, size) && CopyPicture(target, &picture);
+}
+
+uint8_t ScaleChannel(uint8_t value, int32_t percent) {
+  int32_t v = value * percent / 100;
+  return (uint8_t)(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+// Every pixel of a 32-bit surface, alpha untouched.
+void ScaleColours(DibSurface* surface, int32_t red, int32_t green, int32_t blue) {
+  for (int32_t y = 0; y < surface->height; ++y) {
+    uint8_t* px = surface->ScreenRow(y);
+    for (int32_t x = 0; x < surface->width; ++x, px += 4) {
+      px[0] = ScaleChannel(px[0], blue);
+      px[1] = ScaleChannel(px[1], green);
+      px[2] = ScaleChannel(px[2], red);
+    }
+  }
+}
+
+}  // namespace
+
+int LayerLoad(ScriptScene& scene, int32_t layer) {
+  if (layer < 0 || layer >= kSceneLayerCount || !scene.layerPtr[layer]) return 0;
+  const char* name = scene.layerNames[layer];
+  if (!*name) return 1;
+  if (scene.layerKinds[layer] != 1) return CgLoadToSurface(scene.layerPtr[layer], name);
+  uint32_t size = 0;
+  uint8_t* image = ReadPicture(&gBgArchive, name, "bmp", false, "BG", "bmp", &size);
+  return TakePicture(scene.layerPtr[layer], image, size);
+}
+
+int CgLoadToSurface(DibSurface* surface, const char* name) {
+  if (!surface || !name || !*name) return 0;
+  uint32_t size = 0;
+  uint8_t* image = ReadPicture(&gCgArchive, name, "cps", true, "CG", "bmp", &size);
+  return TakePicture(surface, image, size);
+}
+
+int BustupLoad(ScriptScene& scene, int32_t slot, int32_t red, int32_t green, int32_t blue) {
+  if (slot < 0 || slot >= kBustupSlotCount) return 0;
+  const char* name = scene.bustupNames[slot];
+  if (!*name) return 1;
+  uint32_t size = 0;
+  uint8_t* image = ReadPicture(&gBustupArchive, name, "cps", true, "Bu", "tga", &size);
+  DibSurface picture;
+  if (!BuildPicture(&picture, image, size)) return 0;
+  DibRect rect = {0, 0, picture.width - 1, picture.height - 1};
+  if (rect.right > kScreenRight) rect.right = kScreenRight;
+  if (rect.bottom > kScreenBottom) rect.bottom = kScreenBottom;
+  DibSurface& surface = scene.bustupSurfaces[slot];
+  if (!surface.BlitDibSurface(&picture, 0, 0, rect)) return 0;
+  scene.bustupRects[slot] = rect;
+  scene.bustupRed[slot] = red;
+  scene.bustupGreen[slot] = green;
+  scene.bustupBlue[slot] = blue;
+  if (red != 100 || green != 100 || blue != 100) ScaleColours(&surface, red, green, blue);
+  return 1;
+}
+
+void CommitBackground(ScriptScene& scene) {
+  CopyPicture(scene.layerPtr[2], scene.layerPtr[1]);
+  std::memcpy(scene.layerNames[2], scene.layerNames[1], kLayerNameSize);
+  scene.layerKinds[2] = scene.layerKinds[1];
+  scene.layerReserved[2] = scene.layerReserved[1];
+  scene.backgroundLayer = 2;
+}

@@ -1,0 +1,23 @@
+// The scene's pictures: backgrounds and CGs into the layers, bust-ups into their slots. Each comes
+// from its archive first (BG, CG, BUSTUP) and from the loose file under "<game>\Data\Graphic" when
+// the archive is not open or lacks it. A missing or broken picture gives 0 with no message and
+// leaves the layer or slot as it was.
+#pragma once
+#include <cstdint>
+
+class DibSurface;
+struct ScriptScene;
+
+// Layer k's named picture (1..9): kind 1 the entry "<name>.bmp" of the BG archive, else loose
+// "BG\<name>.bmp"; kind 0 the CG picture as CgLoadToSurface. An empty name gives 1.
+int LayerLoad(ScriptScene& scene, int32_t layer);
+// Slot 0..2's named bust-up: the entry "<name>.cps" of the BUSTUP archive, else loose
+// "Bu\<name>.tga", copied into the slot surface at 0, 0; its rectangle (limited to the screen) and
+// the colour percentages are stored, and a percentage other than 100 scales that channel. An empty
+// name gives 1.
+int BustupLoad(ScriptScene& scene, int32_t slot, int32_t red, int32_t green, int32_t blue);
+// Layer 2 takes layer 1's picture, name, kind and reserved word, and becomes the background.
+void CommitBackground(ScriptScene& scene);
+// A CG picture into any surface: the entry "<name>.cps" of the CG archive, else loose
+// "CG\<name>.bmp". A null or empty name gives 0.
+int CgLoadToSurface(DibSurface* surface, const char* name);

@@ -1,0 +1,74 @@
+#include "strategy/subframe_data.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/base/error_message.h"
+#include "app/base/file_access.h"
+#include "app/base/game_folders.h"
+#include "app/base/heap_block.h"
+#include "graphics/gdi/bitmap_font.h"
+#include "strategy/person.h"
+#include "strategy/subframe_save_block.h"
+#include "strategy/subframe_tables.h"
+
+namespace {
+
+int LoadTable(int table) {
+  char path[kGamePathSize + 64];
+  snprintf(path, sizeof path, "%s\\SubFrame\\Data\\%s", gDataRootPath, kTableInfo[table].name);
+  DataTable& t = gDataTable[table];
+  if (!LoadFile(&t.block, kTableInfo[table].recordBytes, &t.count, path)) {
+    FreeBuffer(t.block);
+    t.block = nullptr;
+    t.count = 0;
+    return 0;
+  }
+  return 1;
+}
+
+// The battle damage indexes the matrix by element without a check: a short file must not load.
+int CopyAttributeMatrix() {
+  if (TableCount(kTableAttributeMatrix) < (uint32_t)kElementCount) {
+    return ErrorMessage("InitSubFrameData", "AttributeMatrix.dat: %u rows, %d needed",
+                        TableCount(kTableAttributeMatrix), kElementCount);
+  }
+  for (int a = 0; a < kElementCount; ++a) {
+    const int32_t* row = TableRow(kTableAttributeMatrix, (uint32_t)a);
+    for (int b = 0; b < kElementCount; ++b) gAttributeMatrix[a][b] = row[b];
+  }
+  return 1;
+}
+
+}  // namespace
+
+void InitParty() {
+  for (int i = 0; i < kPersonCount; ++i) SetPersonData(0, &gPersons[i], (uint32_t)i);
+}
+
+int InitSubFrameData() {
+  FreeSubFrameData();
+  snprintf(gDataRootPath, sizeof gDataRootPath, "%s", gGameDir);
+  // The weapons come before the persons: equipping the new party reads them.
+  for (int table = 0; table < kTableLoadedCount; ++table) {
+    if (!LoadTable(table)) return 0;
+    if (table == kTablePersonBase) InitParty();
+    if (table == kTableAttributeMatrix && !CopyAttributeMatrix()) return 0;
+  }
+  memset(gSubFrameSave.shopStock, 0, sizeof gSubFrameSave.shopStock);
+  memset(gSubFrameSave.possession, 0, sizeof gSubFrameSave.possession);
+  InitFFSurface();
+  // LoadSpEffect(): comes with the special-attack cut-in.
+  return 1;
+}
+
+void FreeSubFrameData() {
+  for (int table = 0; table < kTableLoadedCount; ++table) {
+    FreeBuffer(gDataTable[table].block);
+    gDataTable[table].block = nullptr;
+    gDataTable[table].count = 0;
+  }
+  // ReleaseToFunc(): comes with the SubFrame dispatcher.
+  ReleaseFFSurface();
+  // ReleaseSpEffect(): comes with the special-attack cut-in.
+}

@@ -49,7 +49,7 @@ function(qk_test_folder)
     return()
   endif()
   add_executable(${A_NAME} ${sources})
-  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} qk_test_support GTest::gmock GTest::gtest GTest::gtest_main)
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} qk_test_support qk_test_main GTest::gmock GTest::gtest)
   qk_common_flags(${A_NAME})
   gtest_discover_tests(${A_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
   # The environment is set on each discovered test by a script of its own: gtest_discover_tests

@@ -95,7 +95,7 @@ int DecodeImageFile(const void* data, uint32_t size, ImageInfo3D* info, ArgbImag
   if (!GetImageInfoFromFileInMemory(data, size, info)) return 0;
   // No texture can be larger than 4096 a side; refusing before decoding also keeps a forged
   // header in a few bytes (a run-length image, say) from asking for gigabytes.
-  if (info->width > 4096 || info->height > 4096) return 0;
+  if (!info->width || !info->height || info->width > 4096 || info->height > 4096) return 0;
   int w = 0, h = 0, comp = 0;
   stbi_uc* rgba = stbi_load_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size), &w, &h, &comp, 4);
   if (!rgba) return 0;

@@ -200,7 +200,7 @@ TEST_F(D3dxTextureTest, ColourKeyClearsMatchingPixelsAndTgaKeepsAlphaAndOrigin) 
 
 // A header in a few bytes can claim any size; nothing larger than a texture can be is decoded, so a
 // forged file never makes the loader ask for gigabytes.
-TEST(D3dxImage, ImagesLargerThanAnyTextureAreRefusedBeforeDecoding) {
+TEST(D3dxImage, ImagesEmptyOrLargerThanAnyTextureAreRefusedBeforeDecoding) {
   struct Case {
     int width, height;
     bool decoded;
@@ -217,4 +217,9 @@ TEST(D3dxImage, ImagesLargerThanAnyTextureAreRefusedBeforeDecoding) {
     EXPECT_EQ(DecodeImageFile(tga.data(), static_cast<uint32_t>(tga.size()), &info, &image), c.decoded ? 1 : 0)
         << c.width << "x" << c.height;
   }
+  // A BMP may say it has no rows at all.
+  const std::string empty = Bmp24(1283, 0, [](int, int) { return 0u; });
+  ImageInfo3D info;
+  ArgbImage image;
+  EXPECT_EQ(DecodeImageFile(empty.data(), static_cast<uint32_t>(empty.size()), &info, &image), 0);
 }

@@ -4,6 +4,7 @@
 #include "app/base/frame_timer.h"
 #include "app/base/input.h"
 #include "app/base/main_window.h"
+#include "battle/unit_loop_sound.h"
 #include "graphics/d3d/dx_device.h"
 #include "sound/movie_player.h"
 #include "sound/sound_volume.h"
@@ -16,7 +17,7 @@ namespace {
 
 void OnActivated() {
   SoundVolumeApply();
-  // RestartUnitLoopSe(): comes with the battle units.
+  RestartUnitLoopSe();
   // Sim3DStateSet(1): comes with the battle's render states.
 }
 

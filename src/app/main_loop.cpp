@@ -7,26 +7,34 @@
 #include "graphics/d3d/dx_device.h"
 #include "graphics/d3d/screen_present.h"
 #include "graphics/d3d/screen_texture.h"
+#include "scenario/backlog_mode.h"
 #include "scenario/click_wait_icon.h"
+#include "scenario/config_mode.h"
+#include "scenario/confirm_modes.h"
+#include "scenario/gallery_mode.h"
 #include "scenario/game_mode.h"
+#include "scenario/logo_mode.h"
+#include "scenario/scenario_mode.h"
+#include "scenario/scene_replay_mode.h"
+#include "scenario/menu_mode.h"
+#include "scenario/record_modes.h"
 #include "scenario/script_scene.h"
+#include "scenario/title_mode.h"
 
 namespace {
 
 // The mode table. An empty function is a screen that is not part of this build yet:
-//   0 LogoMode(0), 1 TitleMode(0), 2 ScenarioMode(0): come with the logo, title and scene player;
-//   4 SceneReplayMode(0, none), 5 GalleryMode(0): come with the gallery and scene replay;
-//   6 MenuMode(0, 0), 7 SaveMode(0), 8 LoadMode(0), 12 BackToTitleMode(0), 13 QuitMode(0): come
-//     with the system menu, confirmation and record screens;
-//   9 BacklogMode(0), 11 ConfigMode(0): come with the configuration and backlog screens.
 struct ModeRow {
   bool known;
   int (*run)();
 };
 const ModeRow kModeTable[14] = {
-    {true, nullptr},  {true, nullptr}, {true, nullptr}, {false, nullptr}, {true, nullptr},
-    {true, nullptr},  {true, nullptr}, {true, nullptr}, {true, nullptr},  {true, nullptr},
-    {false, nullptr}, {true, nullptr}, {true, nullptr}, {true, nullptr},
+    {true, [] { return LogoMode(0); }}, {true, [] { return TitleMode(0); }}, {true, [] { return ScenarioMode(0); }},
+    {false, nullptr}, {true, [] { return SceneReplayMode(0, nullptr); }},
+    {true, [] { return GalleryMode(0); }},  {true, [] { return MenuMode(0, 0); }}, {true, [] { return SaveMode(0); }},
+    {true, [] { return LoadMode(0); }},  {true, [] { return BacklogMode(0); }},
+    {false, nullptr}, {true, [] { return ConfigMode(0); }}, {true, [] { return BackToTitleMode(0); }},
+    {true, [] { return QuitMode(0); }},
 };
 
 // Shows the work screen and presents the frame while the window is in front: kPassContinue, or the

@@ -6,6 +6,7 @@
 #include "app/base/error_message.h"
 #include "app/base/game_folders.h"
 #include "app/base/main_window.h"
+#include "app/simulation_link.h"
 #include "app/window_proc.h"
 #include "graphics/d3d/dx_device.h"
 #include "graphics/gdi/button_group.h"
@@ -18,6 +19,10 @@
 #include "platform/paths.h"
 #include "platform/window.h"
 #include "scenario/game_mode.h"
+#include "scenario/init_scene.h"
+#include "scenario/logo_mode.h"
+#include "scenario/save_file.h"
+#include "scenario/system_file.h"
 #include "scenario/system_screens.h"
 
 namespace {
@@ -74,25 +79,24 @@ int OpenAllArchives() {
 }
 
 int RunStartUpChain() {
+  RegisterSimulationEntries();
   if (!InitGameDir()) return 0;
   GetSaveDir();
   CheckPackPresence();
   if (!CheckColorDepth()) return 0;
   CrtSrand(TickCount());
-  // SystemFileAccess(load, report by box), which must succeed: comes with System.dat.
+  if (!SystemFileAccess(kSystemFileLoad, kSystemFileReportBox)) return 0;
   if (!WindowInitial(kGameClassName, kGameWindowTitle, 800, 600, MainWindowProc, 1)) return 0;
   DxSoundInit(gMainWindow);  // without it the game runs silent
   ButtonGroupSetSounds(SoundDecisionPlay, SoundCancelPlay, SoundFocusPlay, SoundChangePlay);
   if (!DxCreate((int)gFullScreen)) return 0;
   // Sim3DStateSet(1), which must succeed: comes with the battle's render states.
-  // ReadSlotHeaders(): comes with the save files.
+  ReadSlotHeaders();
   SoundVolumeApply();
   if (!OpenAllArchives()) return 0;
   if (!CreateSystemScreens()) return 0;
-  // RunInitScene() ("QK_INIT"), which must succeed: comes with the logo and title.
+  if (!RunInitScene()) return 0;
   if (!MovieInitial()) return 0;
-  // LogoMode(1) selects the logo mode; its own frame loop and the loading it does come with the
-  // logo. Until then the loop stays in mode 0, whose screen does nothing.
-  SetGameMode(kModeLogo);
-  return 1;
+  // Selects the logo; its own frame loop, which loads the rest, runs as the main loop's first mode.
+  return LogoMode(1);
 }

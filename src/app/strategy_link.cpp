@@ -1,6 +1,19 @@
 #include "app/strategy_link.h"
 
+#include "scenario/save_file.h"
 #include "scenario/strategy_entries.h"
 #include "strategy/subframe_data.h"
+#include "strategy/subframe_save_block.h"
 
-void RegisterStrategyEntries() { gStrategyDataEntries = {InitSubFrameData, FreeSubFrameData}; }
+namespace {
+
+static_assert(kSubFrameSaveBytes == kStrategyStateBytes, "the save record's strategy block");
+
+void WriteStrategySaveBlock(uint8_t* out) { WriteSubFrameSaveBlock(&gSubFrameSave, out); }
+void ReadStrategySaveBlock(const uint8_t* in) { ReadSubFrameSaveBlock(in, &gSubFrameSave); }
+
+}  // namespace
+
+void RegisterStrategyEntries() {
+  gStrategyDataEntries = {InitSubFrameData, FreeSubFrameData, WriteStrategySaveBlock, ReadStrategySaveBlock};
+}

@@ -8,6 +8,7 @@
 #include "app/base/main_window.h"
 #include "graphics/d3d/dx_device.h"
 #include "platform/clock.h"
+#include "platform/input.h"
 #include "platform/paths.h"
 #include "platform/window.h"
 #include "scenario/game_mode.h"
@@ -21,6 +22,9 @@ uint32_t gLoopStart = 0;
 const char* gCaptureFile = nullptr;
 uint32_t gCaptureFrame = 5;
 uint32_t gPass = 0;
+bool gClickArmed = false;
+int gClickX = 0, gClickY = 0;
+uint32_t gClickFrame = 30;
 
 void FillPattern(DibSurface* screen) {
   for (int32_t y = 0; y < screen->height; ++y) {
@@ -59,6 +63,8 @@ void TestHookStart() {
   if (const char* minimise = std::getenv("QK_TEST_MINIMISE"); minimise && *minimise == '1')
     WindowShow(kSwMinimise);
   if (const char* pattern = std::getenv("QK_TEST_PATTERN"); pattern && *pattern == '1') FillPattern(&gWorkScreen);
+  if (const char* click = std::getenv("QK_TEST_CLICK")) gClickArmed = std::sscanf(click, "%d,%d", &gClickX, &gClickY) == 2;
+  if (const char* frame = std::getenv("QK_TEST_CLICK_FRAME")) gClickFrame = (uint32_t)std::strtoul(frame, nullptr, 10);
   gCaptureFile = std::getenv("QK_TEST_CAPTURE_FILE");
   if (const char* frame = std::getenv("QK_TEST_CAPTURE_FRAME")) gCaptureFrame = (uint32_t)std::strtoul(frame, nullptr, 10);
 }
@@ -69,7 +75,13 @@ void TestHookFrame() {
     std::fprintf(gFramesFile, "%u %u %d %u\n", now, gWindowActive, gGameMode, gFullScreen);
     std::fflush(gFramesFile);
   }
-  if (gCaptureFile && ++gPass == gCaptureFrame) WriteCapture();
+  ++gPass;
+  if (gCaptureFile && gPass == gCaptureFrame) WriteCapture();
+  // The press and the release reach the game through the next pumps, in two different frames.
+  if (gClickArmed && (gPass == gClickFrame || gPass == gClickFrame + 2)) {
+    InjectMouseMove(gClickX, gClickY);
+    InjectMouseButton(kVkLButton, gPass == gClickFrame, gClickX, gClickY);
+  }
   if (gQuitArmed && now - gLoopStart >= gQuitAfterMs) {
     gQuitArmed = false;
     WindowCloseAsync();

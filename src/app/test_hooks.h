@@ -10,6 +10,8 @@
 //   QK_TEST_CAPTURE_FILE   at the pass given by QK_TEST_CAPTURE_FRAME (default 5), the frame last
 //                          presented is written there as a BMP, and the work screen beside it as
 //                          "<file>.work.bmp"
+//   QK_TEST_CLICK          "x,y": a left click there, pressed at the pass given by
+//                          QK_TEST_CLICK_FRAME (default 30) and released two passes later
 #pragma once
 
 // Once, after the start-up chain.

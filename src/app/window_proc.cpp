@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "scenario/strategy_entries.h"
+#include "scenario/system_file.h"
 #include "scenario/system_screens.h"
 
 namespace {
@@ -20,7 +21,7 @@ void ShutDown() {
   // ReleaseBuildMessage(): comes with the battle-build message.
   // ReleaseModelHolders(): comes with the battle's model holders.
   DxRelease();
-  // SystemFileAccess(save, with retry prompt): comes with System.dat.
+  SystemFileAccess(kSystemFileSave, kSystemFileRetryAsk);
   ReleaseSystemScreens();
   SoundSystemSeRelease();
   DxSoundRelease();

@@ -26,6 +26,19 @@ int DefaultAnswer(unsigned style) {
   }
 }
 
+// What a box that nobody can answer gives: nothing is agreed to, so a question gets its refusing
+// answer (a retry prompt cannot repeat for ever, a confirmation does not go ahead).
+int UnansweredAnswer(unsigned style) {
+  switch (style & 0xF) {
+    case kMbOkCancel:
+      return kIdCancel;
+    case kMbYesNo:
+      return kIdNo;
+    default:
+      return kIdOk;
+  }
+}
+
 bool Headless() {
   const char* h = std::getenv("QK_HEADLESS");
   if (h && *h && std::strcmp(h, "0") != 0) return true;
@@ -48,7 +61,7 @@ int ShowMessageBox(const char* sjisText, const char* sjisTitle, unsigned style) 
     gRecords.push_back({sjisTitle ? sjisTitle : "", sjisText ? sjisText : "", style});
     return gRecordAnswer ? gRecordAnswer : DefaultAnswer(style);
   }
-  if (Headless()) return DefaultAnswer(style);
+  if (Headless()) return UnansweredAnswer(style);
 
   SDL_MessageBoxButtonData buttons[2];
   int count = 0;
@@ -81,7 +94,7 @@ int ShowMessageBox(const char* sjisText, const char* sjisTitle, unsigned style) 
   data.numbuttons = count;
   data.buttons = buttons;
   int answer = 0;
-  if (SDL_ShowMessageBox(&data, &answer) != 0 || answer <= 0) return DefaultAnswer(style);
+  if (SDL_ShowMessageBox(&data, &answer) != 0 || answer <= 0) return UnansweredAnswer(style);
   return answer;
 }
 

@@ -1,8 +1,9 @@
 // Modal message boxes with Shift-JIS title and text.
 //
 // Every box is echoed to stderr as "title: text" (UTF-8). With QK_HEADLESS=1 set, or when no display
-// can be had, a box never blocks: it is printed and returns its default answer. Tests install a
-// recorder that captures each box and returns a scripted answer.
+// can be had, a box never blocks: it is printed and answered as nobody agreeing (OK for a plain box,
+// Cancel for OK/Cancel, No for Yes/No). Tests install a recorder that captures each box and returns
+// a scripted answer.
 #pragma once
 #include <string>
 #include <vector>

@@ -4,7 +4,9 @@
 
 #include "app/base/app_frame.h"
 #include "graphics/d3d/dx_device.h"
+#include "scenario/save_snapshot.h"
 #include "scenario/scene_reset.h"
+#include "scenario/snow.h"
 #include "scenario/script_scene.h"
 #include "scenario/strategy_entries.h"
 #include "sound/sound_play.h"
@@ -75,9 +77,7 @@ int SetGameMode(int32_t mode) {
     case kModeScenario:
       // The picture a strategy screen or the battle drew becomes the work screen first.
       if (gSkipScreenDraw) CaptureBackBuffer(&gWorkScreen);
-      if (!gScriptScene.needsEntry) {
-        // TakeSaveSnapshot(): comes with the save files; it records the moment for the save screen.
-      }
+      if (!gScriptScene.needsEntry) TakeSaveSnapshot();  // the moment the save screen saves
       [[fallthrough]];
     case kModeLogo:
     case kModeTitle:
@@ -160,14 +160,12 @@ void SetSkipMode(uint32_t allowed, uint32_t mode) {
 }
 
 int StartScene(const char* label, int runFirst) {
-  // gSnowAmount = 0: comes with the snow effect.
+  gSnowAmount = 0;  // the snow stops with the scene
   if (!ScriptLoad(gScriptScene, label)) return 0;
   ScriptReset(gScriptScene);
   SceneReset(gScriptScene);
   StrategyInitData();  // the tables and the party's defaults, on every scene start
-  if (gGameMode != kModeSceneReplay) {
-    // TakeSaveSnapshot(): comes with the save files.
-  }
+  if (gGameMode != kModeSceneReplay) TakeSaveSnapshot();
   if (!runFirst) return 1;
   if (ScriptRun(gScriptScene, 0) == 0) return 1;  // stopped for the frame
   return (int)gScriptScene.needsEntry;

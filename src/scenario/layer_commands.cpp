@@ -6,6 +6,7 @@
 #include "scenario/scene_command_args.h"
 #include "scenario/scene_compose.h"
 #include "scenario/scene_images.h"
+#include "scenario/seen_flags.h"
 #include "scenario/scene_reset.h"
 #include "scenario/scene_transition.h"
 #include "scenario/script_args.h"
@@ -75,7 +76,7 @@ int CgLoadCommand(ScriptScene& scene, const char*& args) {
   ReadBracketInt(&layer, args);
   ReadPictureName(name, args);
   if (!IsSceneLayer(layer)) return 1;
-  // CgSeenMark(name): comes with the gallery's seen flags.
+  CgSeenMark(name);
   LoadNamedLayer(scene, layer, name, kKindCg);
   return 1;
 }

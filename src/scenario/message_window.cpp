@@ -4,6 +4,7 @@
 
 #include "graphics/gdi/glyph_text.h"
 #include "graphics/gdi/text_style.h"
+#include "scenario/scenario_mode.h"
 #include "scenario/scene_compose.h"
 #include "scenario/script_scene.h"
 #include "scenario/system_screens.h"
@@ -24,7 +25,7 @@ constexpr int32_t kNameCentreX = 216, kNameY = 433;
 
 void RestoreMessageFrame() {
   gMessageFrame.BlitDibSurface(&gMessageFrame, kWindowX, kWindowY, kCleanWindow);
-  // ScenarioBarRefresh(&gMessageFrame): comes with the scene player's message bar.
+  ScenarioBarRefresh(&gMessageFrame);
 }
 
 void MessageWinOn(ScriptScene& scene) {

@@ -6,6 +6,7 @@
 #include "app/base/error_message.h"
 #include "app/base/game_rand.h"
 #include "scenario/game_mode.h"
+#include "scenario/save_snapshot.h"
 #include "scenario/script_args.h"
 #include "scenario/script_expression.h"
 #include "scenario/script_parser.h"
@@ -193,6 +194,7 @@ int CtlLoadTxt(ScriptScene& scene, const char*& pos, const char*) {
   ReadQuoted(scene, pos);
   if (!ScriptLoad(scene, scene.quotedText)) return -1;
   ScriptReset(scene);
+  TakeSaveSnapshot();
   return 0;
 }
 

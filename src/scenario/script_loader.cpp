@@ -12,6 +12,7 @@
 #include "scenario/script_args.h"
 #include "scenario/script_file.h"
 #include "scenario/script_parser.h"
+#include "scenario/seen_flags.h"
 #include "scenario/script_scene.h"
 
 namespace {
@@ -71,6 +72,7 @@ int IndexLines(ScriptScene& scene) {
 }  // namespace
 
 int ScriptLoad(ScriptScene& scene, const char* name) {
+  SceneSeenMark(scene.scriptName);  // the script that ends now counts as seen in the gallery
   // Copied first: the name may be the scene's own (a restore reloads the script it names).
   std::string fullName = name ? name : "";
   uint8_t* data = nullptr;

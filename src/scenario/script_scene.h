@@ -3,7 +3,7 @@
 // program; the strategy screens and the battle read and write F, W and V directly between statements.
 //
 // It also holds the message window with its backlog and read flags, the picture layers and the
-// bust-up slots. The parts still to come (the choices) join it as their own fields.
+// bust-up slots and the open choice.
 #pragma once
 #include <cstdint>
 
@@ -24,6 +24,8 @@ constexpr int kRubyLineCount = 4;         // lines of a message whose ruby is tr
 constexpr int kSceneLayerCount = 10;      // layer 0 is the work screen, 1..9 the scene's surfaces
 constexpr int kLayerNameSize = 24;
 constexpr int kBustupSlotCount = 3;
+constexpr int kChoiceMax = 9;            // texts of one "SELECTWORD"
+constexpr int kChoiceTextSize = 48;      // a choice's text, at most 47 characters
 
 struct ScriptScene {
   ScriptScene();
@@ -131,6 +133,13 @@ struct ScriptScene {
   // 24 bits, the work screen's size: the blended transitions draw here when the work screen is not
   // 24-bit (their blenders take 24-bit surfaces), and each frame is copied onto it.
   DibSurface transitionScreen;
+
+  // The open choice ("SELECTWORD"): its position, the V variable that receives the choice and the
+  // texts, read afresh every frame.
+  int32_t choiceX = 0, choiceY = 0;
+  int32_t choiceVariable = 0;
+  int32_t choiceCount = 0;
+  char choiceTexts[kChoiceMax][kChoiceTextSize] = {};
 };
 
 extern ScriptScene gScriptScene;

@@ -1,5 +1,6 @@
 #include "app/base/error_message.h"
 #include "scenario/script_scene.h"
+#include "strategy/battle_arithmetic.h"
 #include "strategy/person.h"
 #include "strategy/person_growth.h"
 #include "strategy/strategy_flags.h"
@@ -50,7 +51,8 @@ int ExportPersonStatus(int32_t person) {
     out[6 + 2 * k] = GetPersonParam(3 + k, person);
     out[7 + 2 * k] = p.stat[k].base;
   }
-  // F[214] = GetAttackVal(person), F[215] = GetDefenceVal(person): come with the battle arithmetic.
+  out[14] = GetAttackVal(person);
+  out[15] = GetDefenceVal(person);
   out[16] = p.level;
   out[17] = p.exp;
   out[18] = p.exported;

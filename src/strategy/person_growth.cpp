@@ -1,6 +1,7 @@
 #include "strategy/person_growth.h"
 
 #include "battle/skill_table.h"
+#include "strategy/battle_arithmetic.h"
 #include "strategy/person.h"
 #include "strategy/subframe_save_block.h"
 #include "strategy/subframe_tables.h"
@@ -19,15 +20,6 @@ int HasSkill(const Person& p, int32_t id) {
     if (s.id == id) return 1;
   }
   return 0;
-}
-
-// Points to spend for the next level of a skill: its SP cost, x 1.5 per level reached.
-int32_t SkillRaiseCost(const PersonSkill& s) {
-  double cost = 0;
-  if (s.id >= 0 && s.id < gSkillTable.count) cost = gSkillTable.data[s.id].word[kSkillSpCost];
-  for (int32_t l = 0; l < s.level; ++l) cost *= 1.5;
-  int32_t whole = (int32_t)cost;
-  return whole <= 0 ? 1 : whole;
 }
 
 }  // namespace
@@ -89,7 +81,7 @@ int RaiseSkill(int32_t person, int32_t slot) {
   if (p.skillPoints < 1 || s.id == 0 || s.level >= 2) return 0;
   s.progress += 1;
   p.skillPoints -= 1;
-  if (s.progress >= SkillRaiseCost(s)) {
+  if (s.progress >= GetSkillLevelCost(s.id, s.level)) {
     s.level += 1;
     s.progress = 0;
   }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "app/base/byte_order.h"
+#include "strategy/battle_arithmetic.h"
 
 SubFrameSaveBlock gSubFrameSave;
 Person* const gPersons = gSubFrameSave.persons;
@@ -97,6 +98,6 @@ int AddPossession(int32_t item, int32_t n) {
 
 int GiveItem(int32_t mode, int32_t item) {
   if (mode == 0) return AddPossession(item, 1);
-  // AddGetItem(item): comes with the battle arithmetic.
+  AddGetItem(item);
   return 1;
 }

@@ -24,13 +24,6 @@ TEST_F(AppWindowTest, UnknownModesReportEveryFrameAndTheLoopGoesOn) {
     EXPECT_EQ(MessageBoxRecorded()[0].title, "■ModeError");
     EXPECT_EQ(MessageBoxRecorded()[2].text, ModeErrorText(mode));
   }
-  // Known modes whose screens are not part of this build run nothing and report nothing.
-  MessageBoxRecorderClear();
-  for (int mode : {0, 1, 2, 4, 5, 6, 7, 8, 9, 11, 12, 13}) {
-    gGameMode = mode;
-    EXPECT_EQ(RunMainLoopPass(), kPassContinue);
-  }
-  EXPECT_TRUE(MessageBoxRecorded().empty());
 }
 
 TEST_F(AppWindowTest, InTheBackgroundNoModeRunsAndInputReadsUp) {
@@ -66,7 +59,7 @@ TEST_F(AppWindowTest, InTheBackgroundNoModeRunsAndInputReadsUp) {
 
 TEST_F(AppWindowTest, TheLoopEndsWithOneOnceTheWindowIsGone) {
   ASSERT_EQ(Open(), 1);
-  gGameMode = kModeLogo;
+  gGameMode = 10;  // no screen of its own: only the frame runs
   gSkipScreenDraw = 1;
   EXPECT_EQ(RunMainLoopPass(), kPassContinue);
   EXPECT_EQ(gSkipScreenDraw, 0u);  // cleared by the frame it skipped

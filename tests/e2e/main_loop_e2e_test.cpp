@@ -15,20 +15,19 @@ std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text)
 TEST(MainLoopE2e, RunsAboutThirtyFramesASecondAndEndsWithOneWhenClosed) {
   GameInstall install;
   std::string frames = install.file("frames.txt");
-  e2e::QkRun qk = e2e::StartQk(install, {}, {{"QK_TEST_FRAMES_FILE", frames}, {"QK_TEST_QUIT_AFTER_MS", "3000"}});
-  EXPECT_EQ(e2e::WaitQk(qk, 8000), 1) << qk.stderrText;
+  e2e::QkRun qk = e2e::StartQk(install, {}, {{"QK_TEST_FRAMES_FILE", frames}, {"QK_TEST_QUIT_AFTER_MS", "8000"}});
+  EXPECT_EQ(e2e::WaitQk(qk, 15000), 1) << qk.stderrText;
   std::vector<e2e::FrameLine> lines = e2e::ReadFrames(frames);
-  ASSERT_GE(lines.size(), 60u);
-  // Skip the first frames, which start-up may have delayed.
-  const e2e::FrameLine& first = lines[5];
+  ASSERT_GE(lines.size(), 90u);
+  // The last 60 passes, on the title's menu: the logo and the fades run their frames inside one pass.
+  const e2e::FrameLine& first = lines[lines.size() - 60];
   const e2e::FrameLine& last = lines.back();
-  double fps = (double)(lines.size() - 6) * 1000.0 / (double)(last.ms - first.ms);
+  double fps = 59.0 * 1000.0 / (double)(last.ms - first.ms);
   EXPECT_GT(fps, 27.0);
   EXPECT_LT(fps, 31.0);
-  for (const e2e::FrameLine& f : lines) {
-    EXPECT_EQ(f.active, 1);
-    EXPECT_EQ(f.mode, 0);  // the logo's mode, whose screen does nothing yet
-  }
+  for (const e2e::FrameLine& f : lines) EXPECT_EQ(f.active, 1);
+  EXPECT_EQ(lines.front().mode, 0);  // the logo
+  EXPECT_EQ(lines.back().mode, 1);   // then the title
   // A fresh installation gets its save folder.
   struct stat st;
   EXPECT_EQ(::stat((install.gameDir() + "/Save").c_str(), &st), 0);
@@ -39,7 +38,7 @@ TEST(MainLoopE2e, ClosingTheWindowFromOutsideEndsWithOne) {
   GameInstall install;
   std::string frames = install.file("frames.txt");
   e2e::QkRun qk = e2e::StartQk(install, {}, {{"QK_TEST_FRAMES_FILE", frames}});
-  ASSERT_TRUE(e2e::WaitForLines(frames, 3, 5000));
+  ASSERT_TRUE(e2e::WaitForLines(frames, 3, 10000));  // after the logo
   e2e::SignalQk(qk, SIGTERM);  // the desktop's close request
   EXPECT_EQ(e2e::WaitQk(qk, 5000), 1) << qk.stderrText;
 }
@@ -68,7 +67,7 @@ TEST(MainLoopE2e, ASecondCopyRaisesTheFirstAndEndsWithMinusOne) {
   e2e::QkRun second = e2e::StartQk(install, {});
   EXPECT_EQ(e2e::WaitQk(second, 5000), -1) << second.stderrText;
   size_t before = e2e::ReadFrames(frames).size();
-  ASSERT_TRUE(e2e::WaitForLines(frames, before + 5, 5000));
+  ASSERT_TRUE(e2e::WaitForLines(frames, before + 5, 10000));  // the logo runs once it is in front
   EXPECT_EQ(e2e::ReadFrames(frames).back().active, 1);  // restored and in front again
 
   // While the game runs, "-U" starts nothing.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -52,7 +53,20 @@ void DrainStderr(QkRun& run, int waitMs) {
 
 }  // namespace
 
+// The demo game beside the program: the content a full start (logo, title, story) needs.
+std::string DemoGameDir() {
+  std::string program = QkProgram();
+  return program.substr(0, program.rfind('/'));
+}
+
 GameInstall::GameInstall() {
+  // The demo's loose folders (the strategy part's data); its archives come through AddArchive.
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(DemoGameDir(), error)) {
+    std::string name = entry.path().filename().string();
+    if (!entry.is_directory() || name == "Pack" || name == "Save") continue;
+    std::filesystem::copy(entry.path(), game_.path() + "/" + name, std::filesystem::copy_options::recursive, error);
+  }
   for (const char* name : {"SCRIPT", "SYSTEM", "BUSTUP", "BG", "CG", "SOUND", "VOICE", "THUMBNAIL", "SIMULATION"})
     AddArchive(name);
   SetSettings("");
@@ -76,6 +90,10 @@ std::string MessageFrameImage() {
 void GameInstall::AddArchive(const std::string& name, const std::string& root) {
   std::string folder = (root.empty() ? game_.path() : root) + "/Pack";
   MakeDirectories(HostToGamePath(folder).c_str());
+  std::string demo = DemoGameDir() + "/Pack/" + name + ".pak";
+  std::error_code error;
+  if (std::filesystem::copy_file(demo, folder + "/" + name + ".pak", std::filesystem::copy_options::overwrite_existing, error))
+    return;
   std::string path = HostToGamePath(folder + "/" + name + ".pak");
   std::vector<PakSourceEntry> entries = {{name + ".TXT", "e2e"}};
   if (name == "SYSTEM") entries.push_back({"MessageFrame.tga", MessageFrameImage()});
@@ -186,6 +204,16 @@ size_t CountOf(const std::string& text, const std::string& piece) {
   size_t count = 0;
   for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
   return count;
+}
+
+bool LoadBmp(const std::string& path, DibSurface& image) {
+  std::string data = qktest::ReadHostFile(path);
+  return !data.empty() && image.LoadDibSurface(data.data(), (uint32_t)data.size());
+}
+
+uint32_t Rgb(const DibSurface& image, int32_t x, int32_t y) {
+  const uint8_t* p = image.ScreenRow(y) + x * (int32_t)(image.bpp / 8);
+  return p[0] | p[1] << 8 | p[2] << 16;
 }
 
 }  // namespace e2e

@@ -7,16 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "graphics/gdi/dib_surface.h"
 #include "support/test_support.h"
 
 namespace e2e {
 
-// A game folder with the nine archives (each holding one small entry; SYSTEM also the message
-// window's image that start-up needs) and a settings file naming it.
+// A game folder with the demo game's nine archives and loose folders (where the demo is not built,
+// stand-in archives of one small entry each; SYSTEM also the message window's image that start-up
+// needs) and a settings file naming it.
 class GameInstall {
  public:
   GameInstall();
-  // Writes Pack/<name>.pak under root (the game folder when empty).
+  // Puts Pack/<name>.pak under root (the game folder when empty): the demo's, else a stand-in.
   void AddArchive(const std::string& name, const std::string& root = "");
   void RemoveArchive(const std::string& name);
   // Extra settings lines (UTF-8) after the [QK] section's GameDir line.
@@ -55,6 +57,10 @@ struct FrameLine {
   int active, mode, fullScreen;
 };
 std::vector<FrameLine> ReadFrames(const std::string& path);
+
+// A BMP the game wrote (a capture), and the 0xRRGGBB of one of its screen pixels.
+bool LoadBmp(const std::string& path, DibSurface& image);
+uint32_t Rgb(const DibSurface& image, int32_t x, int32_t y);
 
 // Occurrences of piece in text.
 size_t CountOf(const std::string& text, const std::string& piece);

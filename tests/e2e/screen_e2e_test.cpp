@@ -21,29 +21,21 @@ std::string DemoSystemArchive() {
   return qktest::ReadHostFile(std::string(game ? game : "game") + "/Pack/SYSTEM.pak");
 }
 
-bool LoadBmp(const std::string& path, DibSurface& image) {
-  std::string data = qktest::ReadHostFile(path);
-  return !data.empty() && image.LoadDibSurface(data.data(), (uint32_t)data.size());
-}
-
-uint32_t Rgb(const DibSurface& s, int32_t x, int32_t y) {
-  const uint8_t* p = s.ScreenRow(y) + x * (int32_t)(s.bpp / 8);
-  return p[0] | p[1] << 8 | p[2] << 16;
-}
-
 TEST(ScreenE2e, ThePresentedFrameIsTheWorkScreen) {
   GameInstall install;
   std::string demo = DemoSystemArchive();
   ASSERT_FALSE(demo.empty()) << "the demo game's SYSTEM.pak is missing: build the target 'game'";
   ASSERT_TRUE(qktest::WriteHostFile(install.gameDir() + "/Pack/SYSTEM.pak", demo));
   std::string capture = install.file("frame.bmp");
+  // A mode without a screen (10) leaves the pattern on the work screen.
   e2e::QkRun qk = e2e::StartQk(install, {},
-                               {{"QK_TEST_PATTERN", "1"}, {"QK_TEST_CAPTURE_FILE", capture}, {"QK_TEST_QUIT_AFTER_MS", "1500"}});
+                               {{"QK_TEST_PATTERN", "1"}, {"QK_TEST_CAPTURE_FILE", capture}, {"QK_TEST_QUIT_AFTER_MS", "1500"},
+                                {"QK_TEST_GAME_MODE", "10"}});
   ASSERT_EQ(e2e::WaitQk(qk, 8000), 1) << qk.stderrText;
 
   DibSurface frame, work;
-  ASSERT_TRUE(LoadBmp(capture, frame));
-  ASSERT_TRUE(LoadBmp(capture + ".work.bmp", work));
+  ASSERT_TRUE(e2e::LoadBmp(capture, frame));
+  ASSERT_TRUE(e2e::LoadBmp(capture + ".work.bmp", work));
   ASSERT_EQ(frame.width, 800);
   ASSERT_EQ(frame.height, 600);
   ASSERT_EQ(work.width, 800);
@@ -52,7 +44,7 @@ TEST(ScreenE2e, ThePresentedFrameIsTheWorkScreen) {
   std::set<uint32_t> colours;
   for (int32_t y = 0; y < 600; ++y) {
     for (int32_t x = 0; x < 800; ++x) {
-      uint32_t want = Rgb(work, x, y), got = Rgb(frame, x, y);
+      uint32_t want = e2e::Rgb(work, x, y), got = e2e::Rgb(frame, x, y);
       colours.insert(want);
       if (got != want && wrong++ < 5) ADD_FAILURE() << x << "," << y << ": " << std::hex << got << " for " << want;
     }

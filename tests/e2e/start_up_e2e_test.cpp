@@ -31,7 +31,7 @@ TEST(StartUpE2e, UpperCaseUStartsTheUninstallerAndLowerCaseDoesNot) {
   for (const Case& c : cases) {
     ::unlink(marker.c_str());
     e2e::QkRun qk = e2e::StartQk(install, c.args, {{"QK_TEST_QUIT_AFTER_MS", "300"}});
-    int code = e2e::WaitQk(qk, 5000);
+    int code = e2e::WaitQk(qk, 10000);  // the logo runs before the quit
     if (c.uninstalls) {
       EXPECT_EQ(code, -1) << c.args[0];
       EXPECT_TRUE(qktest::WaitForHostFile(marker, 3000)) << c.args[0];
@@ -62,7 +62,7 @@ TEST(StartUpE2e, AMissingArchiveIsTakenFromTheSecondFolderOrEndsTheStartUp) {
 
   install.AddArchive("SYSTEM", install.altDir());
   e2e::QkRun found = e2e::StartQk(install, {}, {{"QK_TEST_QUIT_AFTER_MS", "300"}});
-  EXPECT_EQ(e2e::WaitQk(found, 5000), 1) << found.stderrText;
+  EXPECT_EQ(e2e::WaitQk(found, 10000), 1) << found.stderrText;
 }
 
 }  // namespace

@@ -183,9 +183,9 @@ TEST_F(GrowthTest, StatusExportFillsItsWordsInOrder) {
   p0.defeated[1] = 4;
   p0.hotel[0] = 5;
   p0.hotel[1] = 6;
-  gScriptScene.F[kFStatusExport + 14] = -7;  // attack and defence values are not this module's
+  gScriptScene.F[kFStatusExport + 14] = -7;  // overwritten by the attack value
   EXPECT_EQ(ExportPersonStatus(0), 1);
-  const int32_t expect[23] = {70, 60, 8, 7, 30, 25, 20, 10, 21, 11, 22, 12, 23, 13, -7, 0, 4, 55, 9, 4, 3, 5, 6};
+  const int32_t expect[23] = {70, 60, 8, 7, 30, 25, 20, 10, 21, 11, 22, 12, 23, 13, 41, 34, 4, 55, 9, 4, 3, 5, 6};
   for (int i = 0; i < 23; ++i) EXPECT_EQ(gScriptScene.F[kFStatusExport + i], expect[i]) << "F[" << 200 + i << "]";
   gScriptScene.F[kFStatusExport] = -1;
   EXPECT_EQ(ExportPersonStatus(16), 1);

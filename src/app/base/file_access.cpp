@@ -9,6 +9,7 @@
 #include "app/base/error_message.h"
 #include "app/base/heap_block.h"
 #include "app/base/pac_pack.h"
+#include "platform/file_write.h"
 #include "platform/paths.h"
 
 namespace {
@@ -148,12 +149,19 @@ int FileReadBlocks(const char* path, const FileBlock* list) {
 
 int FileWriteBlocks(const char* path, const FileBlock* list) {
   if (!path || !*path) return 0;
-  FILE* f = OpenGameFile(path, "wb");
-  if (!f) return 0;
-  bool ok = true;
-  for (const FileBlock* b = list; ok && b->buffer && b->size; ++b)
-    ok = std::fwrite(b->buffer, 1, b->size, f) == b->size;
-  // The close flushes the data; a failing one means the file is not whole.
-  if (std::fclose(f) != 0) ok = false;
+  uint64_t total = 0;
+  for (const FileBlock* b = list; b->buffer && b->size; ++b) total += b->size;
+  if (total > UINT32_MAX) return 0;
+  // The blocks are gathered and written as one new file that replaces the old one only when it is
+  // complete, so a failed write loses nothing.
+  uint8_t* data = (uint8_t*)std::malloc(total ? (size_t)total : 1);
+  if (!data) return 0;
+  uint8_t* p = data;
+  for (const FileBlock* b = list; b->buffer && b->size; ++b) {
+    std::memcpy(p, b->buffer, b->size);
+    p += b->size;
+  }
+  int ok = WriteFileReplacing(path, data, (uint32_t)total);
+  std::free(data);
   return ok;
 }

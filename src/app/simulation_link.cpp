@@ -1,0 +1,23 @@
+#include "app/simulation_link.h"
+
+#include "app/base/error_message.h"
+#include "battle/skill_table.h"
+#include "battle/unit_type_table.h"
+#include "battle/voice_table.h"
+#include "scenario/simulation_entries.h"
+
+namespace {
+
+// The battle's one-time start-up as far as the battle exists: its three tables. The full-screen
+// colour quad, the unit animation sets, the map cursors, the fixed textures, the material and the
+// sky box join it with the battle's drawing.
+int InitSimulation() {
+  if (TypeDataLoad() && SkillDataLoad() && VoiceDataLoad()) return 1;
+  return ErrorMessage("ERROR", "シュミレーションの設定中にエラーが発生しました。");
+}
+
+}  // namespace
+
+// CheckSuspendFile and ResumeSimulation: come with the battle's snapshot; until then the title has
+// no battle to continue.
+void RegisterSimulationEntries() { gSimulationEntries = {InitSimulation, nullptr, nullptr}; }

@@ -1,0 +1,3 @@
+#include "scenario/bridge_entries.h"
+
+ScriptBridgeEntries gScriptBridgeEntries = {nullptr, nullptr};

@@ -1,0 +1,18 @@
+// The battle's entry points as the scenario layer reaches them: its one-time start-up while the
+// logo shows, and the suspended battle the title's continue button resumes. The battle library sits
+// above this layer, so the application fills this table at start-up; while an entry is empty there
+// is no battle to set up, no suspended battle and nothing to resume.
+#pragma once
+
+struct SimulationEntries {
+  int (*initSimulation)();                    // InitSimulation: the battle's tables and fixed images, 1/0
+  int (*checkSuspendFile)();                  // CheckSuspendFile: 1 when a suspended battle is on disk
+  int (*resumeSimulation)(const char* path);  // ResumeSimulation: null resumes the suspend file, 1/0
+};
+extern SimulationEntries gSimulationEntries;
+
+// The calls through the table. Empty entries: the start-up succeeds, no suspended battle exists and
+// a resume fails.
+int SimulationInit();
+int SimulationSuspendExists();
+int SimulationResume(const char* path);

@@ -1,0 +1,53 @@
+#include "scenario/sound_commands.h"
+
+#include <strings.h>
+
+#include "app/base/system_config.h"
+#include "scenario/scene_command_args.h"
+#include "scenario/script_args.h"
+#include "scenario/script_scene.h"
+#include "sound/sound_channel.h"
+#include "sound/sound_play.h"
+#include "sound/sound_volume.h"
+
+namespace {
+// An effect or voice name; the sound player looks it up as it stands.
+constexpr int kSoundNameSize = 256;
+}  // namespace
+
+int PlayBgmCommand(ScriptScene&, const char*& args) {
+  char name[kLayerNameSize];  // at most 23 characters, as the music's name is kept
+  ReadPictureName(name, args);
+  const int32_t percent = ReadKeyedInt(args, 'V');
+  if (percent >= 0) {
+    gBgmVolumePercent = (uint32_t)percent;
+    if (strcasecmp(name, gBgmName) == 0)
+      SoundChannelSetVolume(gBgmChannel, SoundBgmSettingVolume(gSystemConfig.bgmVolume, gBgmVolumePercent));
+  }
+  SoundBgmPlay(name, 1, 0);
+  return 1;
+}
+
+int StopBgmCommand(ScriptScene&, const char*& args) {
+  SoundBgmStop(ReadFlag(args, 'S'));
+  return 1;
+}
+
+int PlaySeCommand(ScriptScene&, const char*& args) {
+  char name[kSoundNameSize];
+  ReadBracketString(name, args, kSoundNameSize);
+  SoundScriptSePlay(name);
+  return 1;
+}
+
+int StopSeCommand(ScriptScene&, const char*&) {
+  SoundScriptSeStop();
+  return 1;
+}
+
+int VoiceCommand(ScriptScene& scene, const char*& args) {
+  char name[kSoundNameSize];
+  ReadBracketString(name, args, kSoundNameSize);
+  if (!SceneSkipping(scene)) SoundVoicePlay(name, 0);
+  return 1;
+}

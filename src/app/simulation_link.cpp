@@ -1,9 +1,16 @@
 #include "app/simulation_link.h"
 
 #include "app/base/error_message.h"
+#include "battle/sim_acts.h"
+#include "battle/sim_events.h"
+#include "battle/sim_state.h"
+#include "battle/simulation_command.h"
 #include "battle/skill_table.h"
+#include "battle/unit_move.h"
 #include "battle/unit_type_table.h"
 #include "battle/voice_table.h"
+#include "scenario/bridge_entries.h"
+#include "scenario/script_commands.h"
 #include "scenario/simulation_entries.h"
 
 namespace {
@@ -16,8 +23,19 @@ int InitSimulation() {
   return ErrorMessage("ERROR", "シュミレーションの設定中にエラーが発生しました。");
 }
 
+void MarkSnapshotDirty() { gSimSnapshotDirty = 1; }
+
+// A unit reached an event cell: the script hears of it as the current unit's move.
+void QueueMovedEvent(Unit* unit, int32_t) { SimEventPush(kSimEventMoved, unit, 0); }
+
 }  // namespace
 
 // CheckSuspendFile and ResumeSimulation: come with the battle's snapshot; until then the title has
 // no battle to continue.
-void RegisterSimulationEntries() { gSimulationEntries = {InitSimulation, nullptr, nullptr}; }
+void RegisterSimulationEntries() {
+  gSimulationEntries = {InitSimulation, nullptr, nullptr};
+  gScriptBridgeEntries.simulationCommand = SimulationCommand;
+  gScriptCommandHooks.simSnapshotDirty = MarkSnapshotDirty;
+  gUnitMoveHooks.scriptedMoveRunning = ScriptedMoveRunning;
+  gUnitMoveHooks.queueMovedEvent = QueueMovedEvent;
+}

@@ -1,4 +1,4 @@
-// Fills the scenario layer's entry table of the strategy tables.
+// Fills the scenario layer's entry tables of the strategy part: its tables and the "FUNCTION" screens.
 #pragma once
 
 void RegisterStrategyEntries();

@@ -36,6 +36,14 @@ int Mesh3DUnlockAttributeBuffer(Mesh3D* mesh);
 // states in force (1 when there are none).
 int Mesh3DDrawSubset(Mesh3D* mesh, uint32_t subset);
 
+// The nearest face a ray meets, either side of it: *hit 1 with the face, the barycentric u and v
+// (point = p0 + u (p1 - p0) + v (p2 - p0)) and the distance along the direction in its units;
+// *hit 0 when the ray meets nothing. 0 only for a missing argument.
+int Mesh3DIntersect(Mesh3D* mesh, const Vec3* origin, const Vec3* direction, int* hit, uint32_t* face, float* u,
+                    float* v, float* distance);
+// The three corner positions of a face; 0 for a face or index past the mesh.
+int Mesh3DGetFacePositions(Mesh3D* mesh, uint32_t face, Vec3 out[3]);
+
 // Smallest and largest coordinates of `count` positions `stride` bytes apart.
 int ComputeBoundingBox(const void* positions, uint32_t count, uint32_t stride, Vec3* min, Vec3* max);
 

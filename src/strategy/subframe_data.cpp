@@ -9,23 +9,28 @@
 #include "app/base/heap_block.h"
 #include "graphics/gdi/bitmap_font.h"
 #include "strategy/person.h"
+#include "strategy/subframe_frame.h"
 #include "strategy/subframe_save_block.h"
 #include "strategy/subframe_tables.h"
 
-namespace {
-
-int LoadTable(int table) {
+int LoadDataTable(int table) {
   char path[kGamePathSize + 64];
   snprintf(path, sizeof path, "%s\\SubFrame\\Data\\%s", gDataRootPath, kTableInfo[table].name);
   DataTable& t = gDataTable[table];
   if (!LoadFile(&t.block, kTableInfo[table].recordBytes, &t.count, path)) {
-    FreeBuffer(t.block);
-    t.block = nullptr;
-    t.count = 0;
+    FreeDataTable(table);
     return 0;
   }
   return 1;
 }
+
+void FreeDataTable(int table) {
+  FreeBuffer(gDataTable[table].block);
+  gDataTable[table].block = nullptr;
+  gDataTable[table].count = 0;
+}
+
+namespace {
 
 // The battle damage indexes the matrix by element without a check: a short file must not load.
 int CopyAttributeMatrix() {
@@ -51,7 +56,7 @@ int InitSubFrameData() {
   snprintf(gDataRootPath, sizeof gDataRootPath, "%s", gGameDir);
   // The weapons come before the persons: equipping the new party reads them.
   for (int table = 0; table < kTableLoadedCount; ++table) {
-    if (!LoadTable(table)) return 0;
+    if (!LoadDataTable(table)) return 0;
     if (table == kTablePersonBase) InitParty();
     if (table == kTableAttributeMatrix && !CopyAttributeMatrix()) return 0;
   }
@@ -63,12 +68,8 @@ int InitSubFrameData() {
 }
 
 void FreeSubFrameData() {
-  for (int table = 0; table < kTableLoadedCount; ++table) {
-    FreeBuffer(gDataTable[table].block);
-    gDataTable[table].block = nullptr;
-    gDataTable[table].count = 0;
-  }
-  // ReleaseToFunc(): comes with the SubFrame dispatcher.
+  for (int table = 0; table < kTableLoadedCount; ++table) FreeDataTable(table);
+  ReleaseToFunc();
   ReleaseFFSurface();
   // ReleaseSpEffect(): comes with the special-attack cut-in.
 }

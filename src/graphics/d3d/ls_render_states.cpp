@@ -3,6 +3,16 @@
 
 #include "graphics/d3d/ls_context.h"
 
+void SetTextureTimesDiffuse() {
+  Device3D* d = gLsContext.device;
+  Device3DSetTextureStageState(d, 0, TSS_COLOROP, TOP_MODULATE);
+  Device3DSetTextureStageState(d, 0, TSS_COLORARG1, TA_TEXTURE);
+  Device3DSetTextureStageState(d, 0, TSS_COLORARG2, TA_DIFFUSE);
+  Device3DSetTextureStageState(d, 0, TSS_ALPHAOP, TOP_MODULATE);
+  Device3DSetTextureStageState(d, 0, TSS_ALPHAARG1, TA_TEXTURE);
+  Device3DSetTextureStageState(d, 0, TSS_ALPHAARG2, TA_DIFFUSE);
+}
+
 void Set2DRenderStates() {
   Device3D* d = gLsContext.device;
   Device3DSetRenderState(d, RS_ALPHABLENDENABLE, 1);
@@ -10,12 +20,7 @@ void Set2DRenderStates() {
   Device3DSetRenderState(d, RS_DESTBLEND, BLEND_INVSRCALPHA);
   Device3DSetRenderState(d, RS_LIGHTING, 0);
   Device3DSetRenderState(d, RS_ZENABLE, ZB_FALSE);
-  Device3DSetTextureStageState(d, 0, TSS_COLOROP, TOP_MODULATE);
-  Device3DSetTextureStageState(d, 0, TSS_COLORARG1, TA_TEXTURE);
-  Device3DSetTextureStageState(d, 0, TSS_COLORARG2, TA_DIFFUSE);
-  Device3DSetTextureStageState(d, 0, TSS_ALPHAOP, TOP_MODULATE);
-  Device3DSetTextureStageState(d, 0, TSS_ALPHAARG1, TA_TEXTURE);
-  Device3DSetTextureStageState(d, 0, TSS_ALPHAARG2, TA_DIFFUSE);
+  SetTextureTimesDiffuse();
   Device3DSetRenderState(d, RS_CULLMODE, CULL_NONE);
   for (uint32_t stage = 0; stage < 2; stage++) {
     Device3DSetTextureStageState(d, stage, TSS_MAGFILTER, TEXF_POINT);

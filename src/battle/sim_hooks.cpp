@@ -1,0 +1,3 @@
+#include "battle/sim_hooks.h"
+
+SimHooks gSimHooks;

@@ -1,0 +1,16 @@
+#include "battle/sim_state.h"
+
+int32_t gRound = 0;
+GrowArray<int32_t> gTurnOrder;
+int32_t gTurnPosition = 0;
+int32_t gCurrentUnit = 0;
+int32_t gSimMapNumber = 0;
+int32_t gRoundLimit = 0;
+int32_t gRoundLimits[kRoundLimitMaps] = {};
+uint32_t gSimSkipKey = 0;
+uint32_t gSimSnapshotDirty = 0;
+
+int32_t RoundLimitOf(int32_t map) {
+  return map >= 0 && map < kRoundLimitMaps ? gRoundLimits[map] : 0;
+}
+uint32_t gSimOnlyFrameOps = 0;

@@ -1,0 +1,161 @@
+// Readers of the ".agb" and ".gad" images, field by field from little-endian bytes.
+#include "graphics/d3d/layer_mesh_file.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "app/base/byte_order.h"
+
+namespace {
+
+int32_t I32(const uint8_t* p) { return (int32_t)LoadU32LE(p); }
+int16_t I16(const uint8_t* p) { return (int16_t)LoadU16LE(p); }
+float F32(const uint8_t* p) {
+  uint32_t bits = LoadU32LE(p);
+  float v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+void Floats(float* out, const uint8_t* p, int count) {
+  for (int i = 0; i < count; ++i) out[i] = F32(p + 4 * i);
+}
+// A name field, cut at its last byte when the file leaves it unterminated.
+void Name(char* out, const uint8_t* p, uint32_t size) {
+  std::memcpy(out, p, size);
+  out[size - 1] = 0;
+}
+void Colour(Color4* c, const uint8_t* p) {
+  c->r = F32(p), c->g = F32(p + 4), c->b = F32(p + 8), c->a = F32(p + 12);
+}
+
+}  // namespace
+
+int ParseLayerMeshHeader(LayerMeshHeader* header, const uint8_t* data, uint32_t size) {
+  if (size < kLayerMeshHeaderSize) return 0;
+  LayerMeshHeader h;
+  Name(h.name, data, sizeof h.name);
+  h.version = LoadU32LE(data + 24);
+  h.reserved = LoadU32LE(data + 28);
+  h.groupCount = I32(data + 32);
+  h.entriesPerGroup = I32(data + 36);
+  h.layersPerEntry = I32(data + 40);
+  if (h.groupCount < 0 || h.entriesPerGroup < 0 || h.layersPerEntry < 0) return 0;
+  int64_t entries = (int64_t)h.groupCount * h.entriesPerGroup;
+  if (entries > kLayerMeshMaxEntries || entries * h.layersPerEntry > kLayerMeshMaxLayers) return 0;
+  *header = h;
+  return 1;
+}
+
+void DecodeLayerKey(LayerMeshKey* key, const uint8_t* p) {
+  key->frame = I32(p);
+  key->alpha = F32(p + 4);
+  Floats(key->texOffset, p + 8, 2);
+  Floats(key->colourA, p + 16, 4);
+  Floats(key->colourB, p + 32, 4);
+  Floats(key->colourC, p + 48, 4);
+  Floats(key->position, p + 64, 3);
+  Floats(key->rotation, p + 76, 3);
+  Floats(key->scale, p + 88, 3);
+  Floats(key->reserved, p + 100, 3);
+  key->visible = p[112];
+  key->lit = p[113];
+  key->reservedByte = p[114];
+  key->padding = p[115];
+}
+
+void DecodeLayerRecord(LayerMeshLayer* layer, const uint8_t* p) {
+  DefaultLayerMeshLayer(layer);
+  layer->sprite.used = p[0];
+  layer->visible = p[1];
+  layer->zWrite = p[2];
+  layer->zEnable = p[3];
+  layer->colourOp = I16(p + 4);
+  layer->billboard = I16(p + 6);
+  layer->kind = I32(p + 8);
+  layer->subGroup = I32(p + 12);
+  layer->parentSlot = I32(p + 16);
+  layer->slot = I32(p + 20);
+  layer->cullMode = I32(p + 24);
+  layer->shadeMode = I32(p + 28);
+  layer->lighting = I32(p + 32);
+  layer->subEntry = I32(p + 36);
+  layer->meshIndex = -1;  // filled by loading
+  Name(layer->meshName, p + 44, kLayerNameSize);
+  Name(layer->textureName, p + 76, kLayerNameSize);
+  Floats(layer->centre, p + 108, 3);
+  layer->plane = F32(p + 120);
+  layer->reserved = LoadU32LE(p + 124);
+  layer->filter = I32(p + 128);
+  if (layer->filter <= 0) layer->filter = 2;
+  layer->width = F32(p + 132);
+  layer->height = F32(p + 136);
+  Floats(layer->u, p + 140, 4);
+  Floats(layer->v, p + 156, 4);
+  Colour(&layer->material.diffuse, p + 172);
+  Colour(&layer->material.ambient, p + 188);
+  Colour(&layer->material.specular, p + 204);
+  Colour(&layer->material.emissive, p + 220);
+  layer->material.power = F32(p + 236);
+  Name(layer->sprite.amfName, p + 240, kSpNameSize);
+  layer->sprite.amfSet = I16(p + 264);
+  layer->sprite.amfAnim = LoadU16LE(p + 266);
+  layer->sprite.amfSheet = I16(p + 268);
+  layer->sprite.amfTexture = LoadU16LE(p + 270);
+  DecodeLayerKey(&layer->baseKey, p + 272);
+}
+
+void DecodeLayerTrackHeader(LayerMeshTrack* track, const uint8_t* p) {
+  track->kind = LoadU32LE(p);
+  track->ownsSelf = LoadU32LE(p + 4);
+  track->reserved = LoadU32LE(p + 8);
+  track->keyCount = I32(p + 12);
+  track->rate = I32(p + 16);
+  track->loopStart = I32(p + 20);
+  track->endFrame = I32(p + 24);
+}
+
+namespace {
+
+// Reads one entry at *at into a fresh temporary entry; 0 when it does not fit the data.
+int ParseEntry(LayerMeshEntry* entry, const uint8_t* data, uint32_t size, uint32_t* at) {
+  if (size - *at < 4) return 0;
+  int32_t layerCount = I32(data + *at);
+  *at += 4;
+  // Every layer needs at least its record and track header: a count the rest cannot hold is refused
+  // before anything is allocated for it.
+  if (layerCount < 0 || (uint64_t)layerCount * (kLayerRecordSize + kLayerTrackHeaderSize) > size - *at) return 0;
+  if (!InitLayerMeshEntry(entry, layerCount)) return 0;
+  for (int32_t i = 0; i < layerCount; ++i) {
+    DecodeLayerRecord(&entry->layers[i], data + *at);
+    *at += kLayerRecordSize;
+    LayerMeshTrack* track = &entry->tracks[i];
+    DecodeLayerTrackHeader(track, data + *at);
+    *at += kLayerTrackHeaderSize;
+    int32_t keyCount = track->keyCount;
+    if (keyCount < 0 || (uint64_t)keyCount * kLayerKeySize > size - *at) {
+      return 0;
+    }
+    if (!AllocLayerKeys(track, keyCount)) return 0;
+    for (int32_t k = 0; k < keyCount; ++k, *at += kLayerKeySize) DecodeLayerKey(&track->keys[k], data + *at);
+  }
+  return 1;
+}
+
+}  // namespace
+
+int ParseLayerMeshGad(LayerMeshModel* model, const uint8_t* data, uint32_t size) {
+  int32_t total = 0;
+  for (int32_t g = 0; g < model->groupCount; ++g) total += model->groups[g].entryCount;
+  std::vector<LayerMeshEntry> parsed((size_t)total, LayerMeshEntry{});
+  uint32_t at = 0;
+  int ok = 1;
+  for (int32_t i = 0; i < total && ok; ++i) ok = ParseEntry(&parsed[i], data, size, &at);
+  // Only a whole file replaces the model's entries.
+  int32_t i = 0;
+  for (int32_t g = 0; ok && g < model->groupCount; ++g)
+    for (int32_t e = 0; ok && e < model->groups[g].entryCount; ++e, ++i)
+      ok = CopyLayerMeshEntry(&model->groups[g].entries[e], &parsed[i]);
+  for (LayerMeshEntry& entry : parsed) FreeLayerMeshEntry(&entry);
+  return ok;
+}

@@ -1,0 +1,165 @@
+#include "strategy/level_mode.h"
+
+#include <cstdio>
+
+#include "app/base/error_message.h"
+#include "app/base/game_folders.h"
+#include "app/base/input.h"
+#include "graphics/d3d/draw_callbacks.h"
+#include "graphics/d3d/ls_mesh.h"
+#include "graphics/gdi/targa_blit.h"
+#include "graphics/gdi/targa_clip.h"
+#include "platform/input.h"
+#include "platform/sound_device.h"
+#include "scenario/script_scene.h"
+#include "sound/dx_sound.h"
+#include "sound/sound_read.h"
+#include "sound/sound_volume.h"
+#include "sound/system_sound.h"
+#include "strategy/dcn_layout.h"
+#include "strategy/level_mode_rows.h"
+#include "strategy/person.h"
+#include "strategy/person_growth.h"
+#include "strategy/strategy_flags.h"
+#include "strategy/subframe_frame.h"
+
+namespace {
+
+PcmBuffer* gTickSound = nullptr;
+int32_t gCounter = 1;
+int32_t gHoverId = kDcnNoHit, gHoverGroup = -1;
+
+constexpr int32_t kCountFrames = 6;  // frames a row takes to appear
+constexpr int32_t kFigureGroup = 1, kFigureId = 0;
+constexpr uint32_t kFigureGlyphFormat = 6;
+constexpr int32_t kFigureSize = 18;
+constexpr int32_t kPoseDivisor = 35, kPoseMax = 2;
+
+int32_t Partner() { return gScriptScene.F[kFHotelA]; }
+
+// Item 0 becomes the whole of part image 1, and part image 1 a clear canvas for the pose picture.
+void MakePoseCanvas(DcnLayout* layout) {
+  if (layout->header.count) {
+    DcnItem& canvas = layout->items[0];
+    canvas = DcnDefaultItem();
+    canvas.inUse = 1;
+    canvas.image = 1;
+    canvas.type = kDcnPicture;
+    canvas.w = kDcnScreenW;
+    canvas.h = kDcnScreenH;
+  }
+  CreateTargaSurface(&layout->part[1], 0, 0, kDcnScreenW, kDcnScreenH, 32);
+  FillTargaRect(&layout->part[1], 0, 0, kDcnScreenW, kDcnScreenH, 255, 255, 255, 0);
+}
+
+// The partner's pose, chosen by the battle trust, stands centred at x 540 on the bottom edge of the
+// canvas.
+void DrawPose(DcnLayout*, int32_t person) {
+  int32_t pose = gScriptScene.F[kFTrust + person] / kPoseDivisor;
+  if (pose > kPoseMax) pose = kPoseMax;
+  const char* name = GetPoseName(person, pose);
+  if (!name) return;
+  SetClipEnable(1);
+  // LoadBustUp(name), then DrawBustUp(0, &layout->part[1], 540 - w / 2, 600 - h, 0, 1.0) from its size
+  // and ReleaseBustUp: come with the bust-up loader.
+}
+
+void DrawLvModeScreen() { SubFrameCommonDraw(); }
+
+const SubFrameScreen kLvModeScreen = {"LvModeFunc", "InitLvModeFunc", InitLvModeFunc, ReleaseLvMode};
+
+}  // namespace
+
+int DrawLvMode(int32_t person, int32_t progress) {
+  CalcPersonParam(person);
+  DcnSetTextBold(1);
+  const int rows = progress < kLvModeRowCount ? progress : kLvModeRowCount;
+  char text[16];
+  for (int row = 1; row <= rows; ++row) {
+    LvModeRow r;
+    if (!GetLvModeRow(person, row, &r)) continue;
+    snprintf(text, sizeof text, "%3d", r.left);
+    DcnDrawTextTight(r.leftX, r.leftY, &gWorkLayout, kFigureGroup, kFigureId, kFigureGlyphFormat, kFigureSize, 255,
+                     255, 255, 255, text);
+    if (!r.hasRight) continue;
+    snprintf(text, sizeof text, "%3d", r.right);
+    const int32_t red = r.rightRaised ? 0 : 255;  // cyan where the bonus raises the value
+    DcnDrawTextTight(r.rightX, r.rightY, &gWorkLayout, kFigureGroup, kFigureId, kFigureGlyphFormat, kFigureSize, red,
+                     255, 255, 255, text);
+  }
+  if (progress < kLvModeRowCount) return 0;
+  DcnSetTextBold(0);
+  return 1;
+}
+
+int InitLvModeFunc() {
+  const int32_t p = Partner();
+  // The partner number comes from the script; one outside the party opens nothing.
+  if (p < 0 || p >= kPersonCount) return 0;
+  char path[kGamePathSize + 64];
+  snprintf(path, sizeof path, "%s\\SubFrame\\Frame\\LvMode%02d.dcn", gDataRootPath, gScriptScene.F[kFCity]);
+  DcnLoad(&gWorkLayout, path);
+  MakePoseCanvas(&gWorkLayout);
+  gCounter = 1;
+  DcnSetRedraw(1);
+  DrawLvMode(p, 0);
+  DrawPose(&gWorkLayout, p);
+  SoundSeLoad("SE_104", &gTickSound);
+  AddDrawCallback(DrawLvModeScreen);
+  GrantLvModeSkillPoints(p);
+  return 1;
+}
+
+void ReleaseLvMode() {
+  SetClipEnable(0);
+  DcnFree(&gWorkLayout);
+  if (gTickSound) PcmBufferRelease(gTickSound);
+  gTickSound = nullptr;
+  RemoveDrawCallback(DrawLvModeScreen);
+  gFadeMeshVisible = 0;
+}
+
+int LvModeFunc(int32_t fadeIn, int32_t fadeOut) {
+  switch (gSubFrameStep) {
+    case 1:
+      // No system menu here: it stays off from the frame's set-up to the end.
+      if (!FadeRHWLsMesh(1, gFadeMesh, -fadeIn, 255, kSubFrameFadeIntervalMs)) return 0;
+      gFadeMeshVisible = 0;
+      gCounter = 1;
+      gSubFrameStep = 2;
+      return 0;
+    case 2: {
+      if (gSubFrameInput.rightPressed) gCounter = 100;
+      if (gCounter % kCountFrames == 0) SoundBufferPlay(&gTickSound, SoundSeVolumeGet(), 0, 0);
+      if (DrawLvMode(Partner(), gCounter / kCountFrames)) {
+        gHoverId = kDcnNoHit;
+        gHoverGroup = -1;
+        gSubFrameStep = 3;
+        return 0;
+      }
+      DcnSetRedraw(1);
+      gCounter += AsyncKeyDown(kVkControl) ? kCountFrames : 1;
+      return 0;
+    }
+    case 3: {
+      int32_t group = -1;
+      const int32_t id = DcnHitTestGroup(&gWorkLayout, 0, 0, &group);
+      if (id != gHoverId || group != gHoverGroup) {
+        gHoverId = id;
+        gHoverGroup = group;
+        DcnSetRedraw(1);
+        if (id != kDcnNoHit) SoundFocusPlay();
+      }
+      if (id != kDcnNoHit && gSubFrameInput.leftPressed) {
+        SoundDecisionPlay();
+        gSubFrameStep = 45;
+      }
+      return 0;
+    }
+    default: {
+      // Initialise, fade out and release as every screen does.
+      const int result = SubFrameCommonStep(&kLvModeScreen, fadeIn, fadeOut);
+      return result < 0 ? 0 : result;
+    }
+  }
+}

@@ -1,0 +1,58 @@
+// The screen table and the screens' release list. A screen registers here: its step function on
+// its slot's line, its release function in the list.
+#include "scenario/script_scene.h"
+#include "strategy/level_mode.h"
+#include "strategy/organise_mode.h"
+#include "strategy/person_growth.h"
+#include "strategy/subframe_func.h"
+#include "strategy/subframe_save_block.h"
+
+namespace {
+
+int StatusExportScreen(int32_t person, int32_t) { return ExportPersonStatus(person); }
+
+int GiveItemScreen(int32_t mode, int32_t item) { return GiveItem(mode, item); }
+
+}  // namespace
+
+int SubFrameNoScreen(int32_t, int32_t) {
+  gScriptScene.V[0] = 0;
+  return 1;
+}
+
+SubFrameScreenFunc gSubFrameTable[kSubFrameSlotCount] = {
+    SubFrameNoScreen,    // 0 city
+    SubFrameNoScreen,    // 1
+    SubFrameNoScreen,    // 2
+    SubFrameNoScreen,    // 3 hotel
+    SubFrameNoScreen,    // 4
+    SubFrameNoScreen,    // 5
+    SubFrameNoScreen,    // 6 item shop
+    SubFrameNoScreen,    // 7 weapon shop
+    SubFrameNoScreen,    // 8
+    SubFrameNoScreen,    // 9
+    SubFrameNoScreen,    // 10
+    SubFrameNoScreen,    // 11
+    SubFrameNoScreen,    // 12
+    SubFrameNoScreen,    // 13
+    SubFrameNoScreen,    // 14
+    SubFrameNoScreen,    // 15
+    SubFrameNoScreen,    // 16
+    SubFrameNoScreen,    // 17
+    SubFrameNoScreen,    // 18
+    SubFrameNoScreen,    // 19
+    OrgFunc,             // 20 organisation
+    SubFrameNoScreen,    // 21 status
+    SubFrameNoScreen,    // 22 result
+    SubFrameNoScreen,    // 23 story page
+    StatusExportScreen,  // 24 person status export
+    SubFrameNoScreen,    // 25 first-visit city set-up
+    LvModeFunc,          // 26 level mode
+    GiveItemScreen,      // 27 give item
+};
+
+// City, shops, story page, hotel, organisation, status screen, face cells, item icons.
+const SubFrameReleaseFunc kSubFrameScreenReleases[] = {
+    ReleaseOrg,
+    nullptr,
+};

@@ -33,7 +33,6 @@ uint32_t gSubFrameRunning;
 
 namespace {
 
-uint32_t gFrameReady;
 int32_t gVMeshTexture = -1;
 int32_t gFadeMeshTexture = -1;
 
@@ -124,12 +123,10 @@ int InitToFunc() {
     return ErrorMessage("InitToFunc", "pFadeMesh Create Error");
   SetRHWLsMeshColor(gFadeMesh, 0, 0, 0, 0);
   MarkGameStart();
-  gFrameReady = 1;
   return 1;
 }
 
 int ReleaseToFunc() {
-  gFrameReady = 0;
   EnableSystemMenu(1);
   gSubFrameStep = 0;
   DcnFree(&gWorkLayout);

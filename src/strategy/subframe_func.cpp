@@ -1,7 +1,7 @@
 #include "strategy/subframe_func.h"
 
+#include "battle/simulation_command.h"
 #include "graphics/d3d/draw_callbacks.h"
-#include "scenario/scene_restore.h"
 #include "scenario/script_scene.h"
 #include "strategy/strategy_flags.h"
 #include "strategy/subframe_frame.h"
@@ -17,6 +17,8 @@ int SubFrameFunc(const int32_t args[10]) {
   if (screen < kSlotGiveItem &&
       !(gSubFrameRunning && F[kFRunningScreen] == screen && F[kFReinitialise] != 1)) {
     if (!InitToFunc()) {
+      // Nothing of the frame is left up: a later call must build it again.
+      gSubFrameRunning = 0;
       RestoreSceneScreen();
       return 1;
     }

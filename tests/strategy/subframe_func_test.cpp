@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/base/input.h"
+#include "graphics/d3d/texture_list.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "scenario/bridge_commands.h"
@@ -79,6 +80,8 @@ TEST_F(SubFrameFuncTest, ScreenRunsOnOneFrameUntilItReportsDone) {
   EXPECT_EQ(gFadeMesh, nullptr);
   EXPECT_EQ(TargaWidth(&gTgaVram), 0);
   EXPECT_EQ(TableCount(kTableCityMatrix), 0u);
+  EXPECT_EQ(FindTextureID(&gTextureList, "VMesh"), -1);
+  EXPECT_EQ(FindTextureID(&gTextureList, "FadeMesh"), -1);
   EXPECT_EQ(Boxes(), 0u);
 }
 
@@ -132,10 +135,20 @@ TEST_F(SubFrameFuncTest, WithoutCityMatrixOnlyGiveItemRuns) {
   EXPECT_EQ(gScriptScene.V[0], 9);
   EXPECT_EQ(gSubFrameRunning, 0u);
   ASSERT_EQ(Boxes(), 1u);
+  // A screen that was running when its frame could not be built again is not resumed on nothing.
+  gSubFrameRunning = 1;
+  gScriptScene.F[250] = 2;
+  gScriptScene.F[251] = 1;
+  EXPECT_EQ(Call(2), 1);
+  EXPECT_EQ(gSubFrameRunning, 0u);
+  gScriptScene.F[251] = 0;
+  EXPECT_EQ(Call(2), 1);
+  EXPECT_EQ(gProbe.calls, 0);
+  ASSERT_EQ(Boxes(), 3u);
 
   EXPECT_EQ(Call(kSlotGiveItem, 0, 5), 1);
   EXPECT_EQ(gSubFrameSave.possession[5], 1);
-  EXPECT_EQ(Boxes(), 1u);
+  EXPECT_EQ(Boxes(), 3u);
 }
 
 TEST_F(SubFrameFuncTest, FunctionCommandKeepsTheSceneScreenOffWhileAScreenDraws) {

@@ -12,19 +12,6 @@
 
 namespace {
 
-float LoadF32(const uint8_t* p) {
-  const uint32_t u = LoadU32LE(p);
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
-}
-
-void StoreF32(uint8_t* p, float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, 4);
-  StoreU32LE(p, u);
-}
-
 // The 26 words of a stored light, in their stored order.
 void LightWords(Light3D* l, float* words[25]) {
   float* f[] = {&l->diffuse.r,  &l->diffuse.g,  &l->diffuse.b,  &l->diffuse.a,  &l->specular.r,
@@ -61,12 +48,12 @@ int MapFileReadHeader(const uint8_t* data, uint32_t size, MapFileHeader* h) {
   h->treeSet = LoadU32LE(data + 16);
   h->buildingSet = LoadU32LE(data + 20);
   h->placementCount = LoadU32LE(data + 24);
-  if (h->version == 3) h->waterLevel = LoadF32(data + 28);
+  if (h->version == 3) h->waterLevel = LoadF32LE(data + 28);
   if (h->version >= 4) {
     h->waterNumber = LoadU32LE(data + 28);
-    h->waterLevel = LoadF32(data + 32);
-    h->waterSpeedU = LoadF32(data + 36);
-    h->waterSpeedV = LoadF32(data + 40);
+    h->waterLevel = LoadF32LE(data + 32);
+    h->waterSpeedU = LoadF32LE(data + 36);
+    h->waterSpeedV = LoadF32LE(data + 40);
   }
   if (h->version >= 5) {
     h->skyNumber = LoadU32LE(data + 44);
@@ -74,13 +61,13 @@ int MapFileReadHeader(const uint8_t* data, uint32_t size, MapFileHeader* h) {
     h->light.type = LoadU32LE(data + 52);
     float* words[25];
     LightWords(&h->light, words);
-    for (int i = 0; i < 25; i++) *words[i] = LoadF32(data + 56 + 4 * i);
+    for (int i = 0; i < 25; i++) *words[i] = LoadF32LE(data + 56 + 4 * i);
   }
   return 1;
 }
 
 void MapCellRead(const uint8_t* p, MapCell* c) {
-  for (int i = 0; i < 4; i++) c->heights[i] = LoadF32(p + 4 * i);
+  for (int i = 0; i < 4; i++) c->heights[i] = LoadF32LE(p + 4 * i);
   c->floorTile = p[16];
   c->layerTile[0] = p[17];
   c->layerTile[1] = p[18];
@@ -97,19 +84,19 @@ void MapCellRead(const uint8_t* p, MapCell* c) {
   c->propId = p[29];
   c->reserved[0] = p[30];
   c->reserved[1] = p[31];
-  c->propBaseHeight = LoadF32(p + 32);
-  c->propRotation = LoadF32(p + 36);
+  c->propBaseHeight = LoadF32LE(p + 32);
+  c->propRotation = LoadF32LE(p + 36);
 }
 
 void MapCellWrite(uint8_t* p, const MapCell& c) {
-  for (int i = 0; i < 4; i++) StoreF32(p + 4 * i, c.heights[i]);
+  for (int i = 0; i < 4; i++) StoreF32LE(p + 4 * i, c.heights[i]);
   const uint8_t bytes[16] = {c.floorTile,    c.layerTile[0], c.layerTile[1], c.layerMask[0],
                              c.layerMask[1], c.layerEdge[0], c.layerEdge[1], c.diagonal,
                              c.noEntry,      c.blocked,      c.stepMask,     c.eventNumber,
                              c.propKind,     c.propId,       c.reserved[0],  c.reserved[1]};
   std::memcpy(p + 16, bytes, 16);
-  StoreF32(p + 32, c.propBaseHeight);
-  StoreF32(p + 36, c.propRotation);
+  StoreF32LE(p + 32, c.propBaseHeight);
+  StoreF32LE(p + 36, c.propRotation);
 }
 
 void MapPlacementRead(const uint8_t* p, uint32_t version, MapPlacement* m) {
@@ -138,12 +125,12 @@ void MapFileEncode(const MapFileHeader& h, const MapCell* cells, const MapPlacem
   uint8_t* p = out->data();
   const uint32_t words[7] = {h.version, h.width, h.height, h.textureSet, h.treeSet, h.buildingSet, h.placementCount};
   for (int i = 0; i < 7; i++) StoreU32LE(p + 4 * i, words[i]);
-  if (h.version == 3) StoreF32(p + 28, h.waterLevel);
+  if (h.version == 3) StoreF32LE(p + 28, h.waterLevel);
   if (h.version >= 4) {
     StoreU32LE(p + 28, h.waterNumber);
-    StoreF32(p + 32, h.waterLevel);
-    StoreF32(p + 36, h.waterSpeedU);
-    StoreF32(p + 40, h.waterSpeedV);
+    StoreF32LE(p + 32, h.waterLevel);
+    StoreF32LE(p + 36, h.waterSpeedU);
+    StoreF32LE(p + 40, h.waterSpeedV);
   }
   if (h.version >= 5) {
     StoreU32LE(p + 44, h.skyNumber);
@@ -152,7 +139,7 @@ void MapFileEncode(const MapFileHeader& h, const MapCell* cells, const MapPlacem
     Light3D light = h.light;
     float* words25[25];
     LightWords(&light, words25);
-    for (int i = 0; i < 25; i++) StoreF32(p + 56 + 4 * i, *words25[i]);
+    for (int i = 0; i < 25; i++) StoreF32LE(p + 56 + 4 * i, *words25[i]);
   }
   p += headerSize;
   for (size_t i = 0; i < cellCount; i++, p += kMapCellBytes) MapCellWrite(p, cells[i]);

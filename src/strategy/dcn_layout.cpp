@@ -13,21 +13,6 @@ DcnLayout::~DcnLayout() { DcnFree(this); }
 
 namespace {
 
-int32_t LoadI32(const uint8_t* p) { return (int32_t)LoadU32LE(p); }
-
-float LoadF32(const uint8_t* p) {
-  uint32_t bits = LoadU32LE(p);
-  float f;
-  memcpy(&f, &bits, 4);
-  return f;
-}
-
-void StoreF32(uint8_t* p, float f) {
-  uint32_t bits;
-  memcpy(&bits, &f, 4);
-  StoreU32LE(p, bits);
-}
-
 // A name field is kept as its 32 bytes; it need not be terminated.
 void TakeName(char* out, const uint8_t* in) { memcpy(out, in, kDcnNameBytes); }
 
@@ -66,9 +51,9 @@ void ReadDcnHeader(const uint8_t* in, DcnHeader* h) {
   h->version = LoadU16LE(in);
   h->reserved = LoadU16LE(in + 2);
   h->count = LoadU32LE(in + 4);
-  h->originX = LoadI32(in + 8);
-  h->originY = LoadI32(in + 12);
-  h->current = LoadI32(in + 16);
+  h->originX = LoadI32LE(in + 8);
+  h->originY = LoadI32LE(in + 12);
+  h->current = LoadI32LE(in + 16);
   h->clickMap = LoadU32LE(in + 20);
   TakeName(h->baseImage, in + 24);
   TakeName(h->partImage[0], in + 56);
@@ -89,17 +74,17 @@ void WriteDcnHeader(const DcnHeader* h, uint8_t* out) {
 }
 
 void ReadDcnItem(const uint8_t* in, DcnItem* item) {
-  for (int w = 0; w < 16; ++w) *ItemWord(item, w) = LoadI32(in + 4 * w);
-  item->word16 = LoadF32(in + 64);
-  item->word17 = LoadF32(in + 68);
-  for (int w = 0; w < 13; ++w) item->reserved[w] = LoadI32(in + 72 + 4 * w);
+  for (int w = 0; w < 16; ++w) *ItemWord(item, w) = LoadI32LE(in + 4 * w);
+  item->word16 = LoadF32LE(in + 64);
+  item->word17 = LoadF32LE(in + 68);
+  for (int w = 0; w < 13; ++w) item->reserved[w] = LoadI32LE(in + 72 + 4 * w);
 }
 
 void WriteDcnItem(const DcnItem* item, uint8_t* out) {
   DcnItem copy = *item;
   for (int w = 0; w < 16; ++w) StoreU32LE(out + 4 * w, (uint32_t)*ItemWord(&copy, w));
-  StoreF32(out + 64, item->word16);
-  StoreF32(out + 68, item->word17);
+  StoreF32LE(out + 64, item->word16);
+  StoreF32LE(out + 68, item->word17);
   for (int w = 0; w < 13; ++w) StoreU32LE(out + 72 + 4 * w, (uint32_t)item->reserved[w]);
 }
 

@@ -1,6 +1,7 @@
 // Little-endian fields of the stored formats, read and written byte by byte.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 inline uint16_t LoadU16LE(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
 inline uint32_t LoadU32LE(const uint8_t* p) {
@@ -15,4 +16,17 @@ inline void StoreU32LE(uint8_t* p, uint32_t v) {
   p[1] = (uint8_t)(v >> 8);
   p[2] = (uint8_t)(v >> 16);
   p[3] = (uint8_t)(v >> 24);
+}
+inline int16_t LoadI16LE(const uint8_t* p) { return (int16_t)LoadU16LE(p); }
+inline int32_t LoadI32LE(const uint8_t* p) { return (int32_t)LoadU32LE(p); }
+inline float LoadF32LE(const uint8_t* p) {
+  const uint32_t bits = LoadU32LE(p);
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+inline void StoreF32LE(uint8_t* p, float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  StoreU32LE(p, bits);
 }

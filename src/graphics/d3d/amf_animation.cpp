@@ -20,15 +20,6 @@ void ResetAnimHead(AmfAnim* anim) {
   anim->length = -1;
 }
 
-int32_t LoadI32(const uint8_t* p) { return (int32_t)LoadU32LE(p); }
-
-float LoadF32(const uint8_t* p) {
-  const uint32_t bits = LoadU32LE(p);
-  float f;
-  memcpy(&f, &bits, sizeof f);
-  return f;
-}
-
 // Copies a fixed name field, always leaving it terminated (a file may fill it to the last byte).
 void CopyName(char* out, const uint8_t* p, size_t size) {
   memcpy(out, p, size);
@@ -73,7 +64,7 @@ void AmfSetFreeAnims(AmfSet* set) {
 
 int ParseAmf(AmfSet* set, const uint8_t* data, uint32_t size) {
   if (!data || size < kAmfHeaderSize) return 0;
-  const int32_t animCount = LoadI32(data + 72);
+  const int32_t animCount = LoadI32LE(data + 72);
   // Every animation needs at least its head: a count the file cannot hold is refused before any
   // allocation.
   if (animCount < 0 || (uint32_t)animCount > (size - kAmfHeaderSize) / kAmfAnimHeadSize) return 0;
@@ -86,7 +77,7 @@ int ParseAmf(AmfSet* set, const uint8_t* data, uint32_t size) {
       return 0;
     }
     const uint8_t* head = data + at;
-    const int32_t frameCount = LoadI32(head + 20);
+    const int32_t frameCount = LoadI32LE(head + 20);
     at += kAmfAnimHeadSize;
     if (frameCount < 0 || (uint32_t)frameCount > (size - at) / kAmfFrameSize ||
         !AmfAnimInit(&anims[i], frameCount)) {
@@ -96,19 +87,19 @@ int ParseAmf(AmfSet* set, const uint8_t* data, uint32_t size) {
     AmfAnim& a = anims[i];
     CopyName(a.name, head, sizeof a.name);
     a.reserved = LoadU32LE(head + 16);
-    a.loopStart = LoadI32(head + 24);
-    for (int e = 0; e < 4; ++e) a.eventTicks[e] = LoadI32(head + 28 + 4 * e);
-    a.x = LoadI32(head + 44);
-    a.y = LoadI32(head + 48);
-    a.length = LoadI32(head + 52);
+    a.loopStart = LoadI32LE(head + 24);
+    for (int e = 0; e < 4; ++e) a.eventTicks[e] = LoadI32LE(head + 28 + 4 * e);
+    a.x = LoadI32LE(head + 44);
+    a.y = LoadI32LE(head + 48);
+    a.length = LoadI32LE(head + 52);
     for (int32_t f = 0; f < frameCount; ++f, at += kAmfFrameSize)
-      a.frames[f] = {LoadI32(data + at), LoadI32(data + at + 4), LoadF32(data + at + 8)};
+      a.frames[f] = {LoadI32LE(data + at), LoadI32LE(data + at + 4), LoadF32LE(data + at + 8)};
   }
   AmfSetFreeAnims(set);
   CopyName(set->name, data, sizeof set->name);
   CopyName(set->textureName, data + 32, sizeof set->textureName);
   set->reserved = LoadU32LE(data + 64);
-  set->imagesPerFrame = LoadI32(data + 68);
+  set->imagesPerFrame = LoadI32LE(data + 68);
   set->anims = anims;
   set->animCount = animCount;
   return 1;

@@ -9,16 +9,8 @@
 
 namespace {
 
-int32_t I32(const uint8_t* p) { return (int32_t)LoadU32LE(p); }
-int16_t I16(const uint8_t* p) { return (int16_t)LoadU16LE(p); }
-float F32(const uint8_t* p) {
-  uint32_t bits = LoadU32LE(p);
-  float v;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
-}
 void Floats(float* out, const uint8_t* p, int count) {
-  for (int i = 0; i < count; ++i) out[i] = F32(p + 4 * i);
+  for (int i = 0; i < count; ++i) out[i] = LoadF32LE(p + 4 * i);
 }
 // A name field, cut at its last byte when the file leaves it unterminated.
 void Name(char* out, const uint8_t* p, uint32_t size) {
@@ -26,7 +18,7 @@ void Name(char* out, const uint8_t* p, uint32_t size) {
   out[size - 1] = 0;
 }
 void Colour(Color4* c, const uint8_t* p) {
-  c->r = F32(p), c->g = F32(p + 4), c->b = F32(p + 8), c->a = F32(p + 12);
+  c->r = LoadF32LE(p), c->g = LoadF32LE(p + 4), c->b = LoadF32LE(p + 8), c->a = LoadF32LE(p + 12);
 }
 
 }  // namespace
@@ -37,9 +29,9 @@ int ParseLayerMeshHeader(LayerMeshHeader* header, const uint8_t* data, uint32_t 
   Name(h.name, data, sizeof h.name);
   h.version = LoadU32LE(data + 24);
   h.reserved = LoadU32LE(data + 28);
-  h.groupCount = I32(data + 32);
-  h.entriesPerGroup = I32(data + 36);
-  h.layersPerEntry = I32(data + 40);
+  h.groupCount = LoadI32LE(data + 32);
+  h.entriesPerGroup = LoadI32LE(data + 36);
+  h.layersPerEntry = LoadI32LE(data + 40);
   if (h.groupCount < 0 || h.entriesPerGroup < 0 || h.layersPerEntry < 0) return 0;
   int64_t entries = (int64_t)h.groupCount * h.entriesPerGroup;
   if (entries > kLayerMeshMaxEntries || entries * h.layersPerEntry > kLayerMeshMaxLayers) return 0;
@@ -48,8 +40,8 @@ int ParseLayerMeshHeader(LayerMeshHeader* header, const uint8_t* data, uint32_t 
 }
 
 void DecodeLayerKey(LayerMeshKey* key, const uint8_t* p) {
-  key->frame = I32(p);
-  key->alpha = F32(p + 4);
+  key->frame = LoadI32LE(p);
+  key->alpha = LoadF32LE(p + 4);
   Floats(key->texOffset, p + 8, 2);
   Floats(key->colourA, p + 16, 4);
   Floats(key->colourB, p + 32, 4);
@@ -70,37 +62,37 @@ void DecodeLayerRecord(LayerMeshLayer* layer, const uint8_t* p) {
   layer->visible = p[1];
   layer->zWrite = p[2];
   layer->zEnable = p[3];
-  layer->colourOp = I16(p + 4);
-  layer->billboard = I16(p + 6);
-  layer->kind = I32(p + 8);
-  layer->subGroup = I32(p + 12);
-  layer->parentSlot = I32(p + 16);
-  layer->slot = I32(p + 20);
-  layer->cullMode = I32(p + 24);
-  layer->shadeMode = I32(p + 28);
-  layer->lighting = I32(p + 32);
-  layer->subEntry = I32(p + 36);
+  layer->colourOp = LoadI16LE(p + 4);
+  layer->billboard = LoadI16LE(p + 6);
+  layer->kind = LoadI32LE(p + 8);
+  layer->subGroup = LoadI32LE(p + 12);
+  layer->parentSlot = LoadI32LE(p + 16);
+  layer->slot = LoadI32LE(p + 20);
+  layer->cullMode = LoadI32LE(p + 24);
+  layer->shadeMode = LoadI32LE(p + 28);
+  layer->lighting = LoadI32LE(p + 32);
+  layer->subEntry = LoadI32LE(p + 36);
   layer->meshIndex = -1;  // filled by loading
   Name(layer->meshName, p + 44, kLayerNameSize);
   Name(layer->textureName, p + 76, kLayerNameSize);
   Floats(layer->centre, p + 108, 3);
-  layer->plane = F32(p + 120);
+  layer->plane = LoadF32LE(p + 120);
   layer->reserved = LoadU32LE(p + 124);
-  layer->filter = I32(p + 128);
+  layer->filter = LoadI32LE(p + 128);
   if (layer->filter <= 0) layer->filter = 2;
-  layer->width = F32(p + 132);
-  layer->height = F32(p + 136);
+  layer->width = LoadF32LE(p + 132);
+  layer->height = LoadF32LE(p + 136);
   Floats(layer->u, p + 140, 4);
   Floats(layer->v, p + 156, 4);
   Colour(&layer->material.diffuse, p + 172);
   Colour(&layer->material.ambient, p + 188);
   Colour(&layer->material.specular, p + 204);
   Colour(&layer->material.emissive, p + 220);
-  layer->material.power = F32(p + 236);
+  layer->material.power = LoadF32LE(p + 236);
   Name(layer->sprite.amfName, p + 240, kSpNameSize);
-  layer->sprite.amfSet = I16(p + 264);
+  layer->sprite.amfSet = LoadI16LE(p + 264);
   layer->sprite.amfAnim = LoadU16LE(p + 266);
-  layer->sprite.amfSheet = I16(p + 268);
+  layer->sprite.amfSheet = LoadI16LE(p + 268);
   layer->sprite.amfTexture = LoadU16LE(p + 270);
   DecodeLayerKey(&layer->baseKey, p + 272);
 }
@@ -109,10 +101,10 @@ void DecodeLayerTrackHeader(LayerMeshTrack* track, const uint8_t* p) {
   track->kind = LoadU32LE(p);
   track->ownsSelf = LoadU32LE(p + 4);
   track->reserved = LoadU32LE(p + 8);
-  track->keyCount = I32(p + 12);
-  track->rate = I32(p + 16);
-  track->loopStart = I32(p + 20);
-  track->endFrame = I32(p + 24);
+  track->keyCount = LoadI32LE(p + 12);
+  track->rate = LoadI32LE(p + 16);
+  track->loopStart = LoadI32LE(p + 20);
+  track->endFrame = LoadI32LE(p + 24);
 }
 
 namespace {
@@ -120,7 +112,7 @@ namespace {
 // Reads one entry at *at into a fresh temporary entry; 0 when it does not fit the data.
 int ParseEntry(LayerMeshEntry* entry, const uint8_t* data, uint32_t size, uint32_t* at) {
   if (size - *at < 4) return 0;
-  int32_t layerCount = I32(data + *at);
+  int32_t layerCount = LoadI32LE(data + *at);
   *at += 4;
   // Every layer needs at least its record and track header: a count the rest cannot hold is refused
   // before anything is allocated for it.

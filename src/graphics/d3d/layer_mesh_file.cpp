@@ -119,6 +119,8 @@ int ParseEntry(LayerMeshEntry* entry, const uint8_t* data, uint32_t size, uint32
   if (layerCount < 0 || (uint64_t)layerCount * (kLayerRecordSize + kLayerTrackHeaderSize) > size - *at) return 0;
   if (!InitLayerMeshEntry(entry, layerCount)) return 0;
   for (int32_t i = 0; i < layerCount; ++i) {
+    // The keys of the layers before may have used up what the count check above left for this one.
+    if (size - *at < kLayerRecordSize + kLayerTrackHeaderSize) return 0;
     DecodeLayerRecord(&entry->layers[i], data + *at);
     *at += kLayerRecordSize;
     LayerMeshTrack* track = &entry->tracks[i];

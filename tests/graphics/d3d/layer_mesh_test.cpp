@@ -84,7 +84,11 @@ TEST(LayerMeshFile, RefusesCountsPastTheEndAndKeepsModel) {
   Put32(manyKeys, 4 + 388 + 12, 3);
   std::string negative = good;
   Put32(negative, 4 + 388 + 12, 0xFFFFFFFF);
-  for (const std::string& f : {manyLayers, manyKeys, negative, good.substr(0, good.size() - 1), std::string()}) {
+  // Two layers whose count fits the file, but the first one's keys leave no room for the second.
+  std::string keysUseTheRoom = Gad(4, Key(0, 0) + Key(1, 0) + Key(2, 0) + Key(3, 0));
+  Put32(keysUseTheRoom, 0, 2);
+  for (const std::string& f :
+       {manyLayers, manyKeys, negative, keysUseTheRoom, good.substr(0, good.size() - 1), std::string()}) {
     LayerMeshModel* model = OneEntryModel();
     EXPECT_EQ(ParseLayerMeshGad(model, (const uint8_t*)f.data(), (uint32_t)f.size()), 0);
     EXPECT_EQ(LayerMeshEntryAt(model, 0, 0)->layerCount, 2);  // defaults kept

@@ -10,7 +10,14 @@
 #include "app/base/pak_archive.h"
 #include "graphics/d3d/screen_present.h"
 #include "graphics/d3d/screen_texture.h"
+#include "scenario/backlog_mode.h"
+#include "scenario/config_mode.h"
+#include "scenario/confirm_dialog.h"
+#include "scenario/gallery_state.h"
+#include "scenario/menu_mode.h"
+#include "scenario/record_modes.h"
 #include "scenario/script_command_table.h"
+#include "scenario/title_mode.h"
 
 DibSurface gWorkScreen;
 DibSurface gOldScreen;
@@ -73,13 +80,19 @@ int LoadSystemGraphics() {
 }
 
 void ReleaseSystemScreens() {
-  // The system screens' own images (title, menu, records, configuration, backlog, gallery): come
-  // with those screens.
+  // The system screens' own images go too; the work screen last.
   DibSurface* const surfaces[] = {&gOldScreen,       &gNextScreen,          &gBaseBackScreen,
                                   &gMenuBackScreen,  &gRecordBackScreen,    &gMessageFrame,
                                   &gSelectFrame,     &gSnowPart,            &gThumbnailScreen,
                                   &gSceneWorkScreens[0], &gSceneWorkScreens[1], &gChoiceScreen,
-                                  &gWorkScreen};
+                                  &gTitleBack1,      &gTitleBack2,          &gTitlePart,
+                                  &gMenuPart,        &gMenuScreen,          &gSystemMenuBack,
+                                  &gSystemMenuPart,  &gRecordPart,          &gRecordBack,
+                                  &gConfigBack,      &gConfigPart,          &gReadBackPart,
+                                  &gBacklogScreen,   &gGraphBack,           &gSceneBack,
+                                  &gGalleryPart,     &gGalleryThumbs,       &gGalleryViewer,
+                                  &gMusicBack,       &gMusicPart,           &gMusicItem,
+                                  &gMusicAll,        &gWorkScreen};
   for (DibSurface* surface : surfaces) surface->ReleaseDibSurface();
   ScreenTextureRelease(&gScreenTexture.texture);
 }

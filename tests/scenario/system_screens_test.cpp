@@ -5,7 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "app/base/app_frame.h"
+#include "scenario/backlog_mode.h"
+#include "scenario/config_mode.h"
+#include "scenario/gallery_state.h"
 #include "scenario/game_mode.h"
+#include "scenario/menu_mode.h"
+#include "scenario/record_modes.h"
+#include "scenario/title_mode.h"
 #include "system_screens_fixture.h"
 
 namespace {
@@ -73,8 +79,14 @@ TEST_F(SystemScreensTest, TheScreensAreMadeAtTheirSizesAndReleasedWithTheTexture
   EXPECT_EQ(gChoiceScreen.bpp, 24u);
   EXPECT_TRUE(MessageBoxRecorded().empty());
 
+  // The system screens' own images go with them.
+  DibSurface* const screenImages[] = {&gTitleBack1, &gMenuPart, &gRecordBack, &gConfigPart, &gBacklogScreen,
+                                      &gMusicAll};
+  for (DibSurface* s : screenImages) ASSERT_EQ(s->CreateDibSurface(4, 4, 24), 1);
+
   ReleaseSystemScreens();
   for (DibSurface* s : {&gWorkScreen, &gMessageFrame, &gSnowPart, &gChoiceScreen}) EXPECT_TRUE(s->IsEmpty());
+  for (DibSurface* s : screenImages) EXPECT_TRUE(s->IsEmpty());
   EXPECT_EQ(gScreenTexture.texture, nullptr);
   EXPECT_EQ(DrawWorkScreen(), 0);
 }

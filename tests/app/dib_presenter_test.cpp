@@ -7,15 +7,13 @@
 #include "app_window_fixture.h"
 #include "graphics/d3d/dx_device.h"
 #include "graphics/gdi/dib_surface.h"
+#include "support/dib_pixels.h"
 
 namespace {
 
 uint32_t Pattern(int x, int y) { return (uint32_t)((x * 5) & 255) << 16 | (uint32_t)(y & 255) << 8 | 0x40; }
 
-uint32_t FramePixel(const DibSurface& frame, int x, int y) {
-  const uint8_t* p = frame.ScreenRow(y) + 3 * x;
-  return p[0] | p[1] << 8 | p[2] << 16;
-}
+using qktest::Pixel;
 
 class DibPresenterTest : public qktest::AppWindowTest {
  protected:
@@ -42,18 +40,18 @@ class DibPresenterTest : public qktest::AppWindowTest {
 TEST_F(DibPresenterTest, APresentedRectangleReplacesOnlyItsPartOfTheFrame) {
   ASSERT_EQ(source_.PresentDibSurfaceRect(gDibPresenter.windowDc, 300, 200, 10, 20, 30, 40), 1);
   DibSurface& frame = Frame();
-  EXPECT_EQ(FramePixel(frame, 300, 200), Pattern(10, 20));
-  EXPECT_EQ(FramePixel(frame, 329, 239), Pattern(39, 59));
+  EXPECT_EQ(Pixel(frame, 300, 200), Pattern(10, 20));
+  EXPECT_EQ(Pixel(frame, 329, 239), Pattern(39, 59));
   for (auto [x, y] : {std::pair{299, 200}, {330, 200}, {300, 199}, {300, 240}, {0, 0}})
-    EXPECT_EQ(FramePixel(frame, x, y), 0x0000FFu) << x << "," << y;
+    EXPECT_EQ(Pixel(frame, x, y), 0x0000FFu) << x << "," << y;
 
   // The whole surface at the window's origin, over what the first call left.
   ASSERT_EQ(source_.PresentDibSurface(), 1);
   DibSurface& whole = Frame();
-  EXPECT_EQ(FramePixel(whole, 0, 0), Pattern(0, 0));
-  EXPECT_EQ(FramePixel(whole, 199, 149), Pattern(199, 149));
-  EXPECT_EQ(FramePixel(whole, 310, 230), Pattern(20, 50));  // the first rectangle is still there
-  EXPECT_EQ(FramePixel(whole, 200, 0), 0x0000FFu);
+  EXPECT_EQ(Pixel(whole, 0, 0), Pattern(0, 0));
+  EXPECT_EQ(Pixel(whole, 199, 149), Pattern(199, 149));
+  EXPECT_EQ(Pixel(whole, 310, 230), Pattern(20, 50));  // the first rectangle is still there
+  EXPECT_EQ(Pixel(whole, 200, 0), 0x0000FFu);
 }
 
 TEST_F(DibPresenterTest, NoWindowNoDeviceOrAForeignTargetPresentsNothing) {
@@ -62,7 +60,7 @@ TEST_F(DibPresenterTest, NoWindowNoDeviceOrAForeignTargetPresentsNothing) {
   EXPECT_EQ(source_.PresentDibSurfaceRect(&foreign, 0, 0, 0, 0, 10, 10), 0);
   DibSurface empty;
   EXPECT_EQ(empty.PresentDibSurface(), 0);
-  EXPECT_EQ(FramePixel(Frame(), 5, 5), 0x0000FFu);
+  EXPECT_EQ(Pixel(Frame(), 5, 5), 0x0000FFu);
 
   WindowClose();  // the shut-down releases the device and marks the window gone
   uint32_t before = ClockMs();

@@ -13,6 +13,7 @@
 #include "map_mesh_fixture.h"
 #include "platform/d3dx.h"
 #include "platform/paths.h"
+#include "support/dib_pixels.h"
 #include "support/test_support.h"
 
 namespace {
@@ -193,10 +194,7 @@ TEST_F(MapCursorTest, DrawShowsTheAskedFrameOnTheCell) {
     EXPECT_EQ(flags, (uint32_t)TTFF_DISABLE);
     DibSurface frame;
     ASSERT_TRUE(CaptureBackBuffer(&frame));
-    auto pixel = [&](int x, int y) {
-      const uint8_t* p = frame.ScreenRow(y) + 3 * x;
-      return uint32_t(p[0] | p[1] << 8 | p[2] << 16);
-    };
+    auto pixel = [&](int x, int y) { return qktest::Pixel(frame, x, y); };
     EXPECT_EQ(pixel(400, 300), c.centre) << "frame " << c.frame;
     EXPECT_EQ(pixel(20, 20), 0u) << "frame " << c.frame;  // outside the cell
   }

@@ -11,29 +11,14 @@
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "support/test_support.h"
+#include "support/dib_pixels.h"
 
 namespace commandtest {
 
 using messagetest::Input;
 
-// A BMP (or TGA) file image of w x h at 24 bits, every pixel `raw` (0xRRGGBB).
-inline std::string Picture(int32_t w, int32_t h, uint32_t raw, int asTga) {
-  DibSurface s;
-  EXPECT_TRUE(s.CreateDibSurface(w, h, 24));
-  s.FillDibRect(0, 0, w - 1, h - 1, raw);
-  void* block = nullptr;
-  uint32_t size = 0;
-  EXPECT_TRUE(s.SaveDibSurface(&block, &size, asTga));
-  std::string image((const char*)block, size);
-  std::free(block);
-  return image;
-}
-
-// 0xRRGGBB of screen pixel (x, y) of a 24- or 32-bit surface.
-inline uint32_t Pixel(const DibSurface& s, int32_t x, int32_t y) {
-  const uint8_t* p = s.ScreenRow(y) + x * (int32_t)(s.bpp / 8);
-  return p[0] | p[1] << 8 | p[2] << 16;
-}
+using qktest::Picture;
+using qktest::Pixel;
 
 class SceneCommandTest : public messagetest::MessageTest {
  protected:

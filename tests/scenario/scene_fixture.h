@@ -12,28 +12,16 @@
 #include "app/base/system_config.h"
 #include "platform/input.h"
 #include "scenario/script_scene.h"
+#include "support/dib_pixels.h"
 
 namespace scenetest {
 
-// 0xRRGGBB of screen pixel (x, y) of a 24- or 32-bit surface.
-inline uint32_t Pixel(const DibSurface& s, int32_t x, int32_t y) {
-  const uint8_t* p = s.ScreenRow(y) + x * (int32_t)(s.bpp / 8);
-  return p[0] | p[1] << 8 | p[2] << 16;
-}
+using qktest::FileImage;
+using qktest::Pixel;
 
 inline void Solid(DibSurface* s, int32_t w, int32_t h, uint32_t bpp, uint32_t raw) {
   ASSERT_TRUE(s->CreateDibSurface(w, h, bpp));
   s->FillDibRect(0, 0, w - 1, h - 1, raw | (bpp == 32 ? 0xFF000000u : 0));
-}
-
-// The surface as a TGA or BMP file image.
-inline std::string FileImage(const DibSurface& s, int asTga) {
-  void* block = nullptr;
-  uint32_t size = 0;
-  EXPECT_TRUE(s.SaveDibSurface(&block, &size, asTga));
-  std::string image((const char*)block, size);
-  std::free(block);
-  return image;
 }
 
 // A grey of this channel value.

@@ -8,6 +8,7 @@
 #include "platform/crt_rand.h"
 #include "scenario/snow.h"
 #include "scenario/system_screens.h"
+#include "support/dib_pixels.h"
 
 namespace {
 
@@ -124,10 +125,7 @@ TEST_F(SnowTest, BackAndFrontLayersDrawTheirQuarters) {
   DibSurface target;
   ASSERT_TRUE(target.CreateDibSurface(800, 600, 24));
   gSystemConfig.effects = 1;
-  auto pixel = [&](int32_t x, int32_t y) {
-    const uint8_t* p = target.ScreenRow(y) + 3 * x;
-    return (uint32_t)(p[0] | p[1] << 8 | p[2] << 16);
-  };
+  auto pixel = [&](int32_t x, int32_t y) { return qktest::Pixel(target, x, y); };
   for (int32_t amount : {4, -4}) {
     SCOPED_TRACE(amount);
     target.ClearDibSurface(0);

@@ -16,27 +16,14 @@
 #include "platform/paths.h"
 #include "scenario/system_screens.h"
 #include "support/test_support.h"
+#include "support/dib_pixels.h"
 
 namespace screentest {
 
 // A TGA file image of w x h at 24 bits, every pixel `raw` (0xRRGGBB).
-inline std::string Tga(int32_t w, int32_t h, uint32_t raw) {
-  DibSurface s;
-  EXPECT_TRUE(s.CreateDibSurface(w, h, 24));
-  s.FillDibRect(0, 0, w - 1, h - 1, raw);
-  void* block = nullptr;
-  uint32_t size = 0;
-  EXPECT_TRUE(s.SaveDibSurface(&block, &size, 1));
-  std::string image((const char*)block, size);
-  std::free(block);
-  return image;
-}
+inline std::string Tga(int32_t w, int32_t h, uint32_t raw) { return qktest::Picture(w, h, raw, 1); }
 
-// 0xRRGGBB of screen pixel (x, y) of a 24- or 32-bit surface.
-inline uint32_t Pixel(const DibSurface& s, int32_t x, int32_t y) {
-  const uint8_t* p = s.ScreenRow(y) + x * (int32_t)(s.bpp / 8);
-  return p[0] | p[1] << 8 | p[2] << 16;
-}
+using qktest::Pixel;
 
 class SystemScreensTest : public ::testing::Test {
  protected:

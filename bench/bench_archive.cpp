@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/heap_block.h"
-#include "app/base/pak_archive.h"
+#include "base/heap_block.h"
+#include "base/pak_archive.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/base/game_folders.h"
+#include "base/game_folders.h"
 #include "battle/skill_table.h"
 #include "battle/unit_type_table.h"
 #include "battle/voice_table.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/csv_reader.h"
+#include "base/csv_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The table is read whole with two zero bytes behind it, as the file readers give it.

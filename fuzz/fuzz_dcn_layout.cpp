@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/input.h"
+#include "base/input.h"
 #include "fuzz_support.h"
 #include "graphics/gdi/targa_clip.h"
 #include "platform/message_box.h"

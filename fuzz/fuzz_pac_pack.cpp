@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/file_access.h"
-#include "app/base/heap_block.h"
-#include "app/base/pac_pack.h"
+#include "base/file_access.h"
+#include "base/heap_block.h"
+#include "base/pac_pack.h"
 #include "fuzz_support.h"
 #include "platform/message_box.h"
 

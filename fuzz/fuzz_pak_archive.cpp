@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/heap_block.h"
-#include "app/base/pak_archive.h"
+#include "base/heap_block.h"
+#include "base/pak_archive.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

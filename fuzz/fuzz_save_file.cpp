@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/format_keys.h"
-#include "app/base/game_folders.h"
+#include "base/format_keys.h"
+#include "base/game_folders.h"
 #include "fuzz_support.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"

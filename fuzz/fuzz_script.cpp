@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/base/game_folders.h"
-#include "app/base/game_rand.h"
-#include "app/base/main_window.h"
+#include "base/game_folders.h"
+#include "base/game_rand.h"
+#include "base/main_window.h"
 #include "fuzz_support.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/heap_block.h"
+#include "base/heap_block.h"
 #include "fuzz_support.h"
 #include "graphics/d3d/dx_device.h"
 #include "graphics/d3d/ls_context.h"

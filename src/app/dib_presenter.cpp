@@ -1,6 +1,6 @@
 #include "app/dib_presenter.h"
 
-#include "app/base/main_window.h"
+#include "base/main_window.h"
 #include "graphics/d3d/dx_device.h"
 #include "graphics/d3d/screen_present.h"
 #include "graphics/d3d/screen_texture.h"

@@ -1,9 +1,9 @@
 #include "app/frame_step.h"
 
-#include "app/base/app_frame.h"
-#include "app/base/frame_timer.h"
-#include "app/base/input.h"
-#include "app/base/main_window.h"
+#include "base/app_frame.h"
+#include "base/frame_timer.h"
+#include "base/input.h"
+#include "base/main_window.h"
 #include "battle/unit_loop_sound.h"
 #include "graphics/d3d/dx_device.h"
 #include "sound/movie_player.h"

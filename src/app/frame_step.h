@@ -1,4 +1,4 @@
-// The pump step that every frame loop runs once a frame (through AppFrameStep, app/base/app_frame.h)
+// The pump step that every frame loop runs once a frame (through AppFrameStep, base/app_frame.h)
 // and the full-screen toggle.
 #pragma once
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "app/main_loop.h"
 
-#include "app/base/app_frame.h"
-#include "app/base/error_message.h"
-#include "app/base/main_window.h"
+#include "base/app_frame.h"
+#include "base/error_message.h"
+#include "base/main_window.h"
 #include "app/test_hooks.h"
 #include "graphics/d3d/dx_device.h"
 #include "graphics/d3d/screen_present.h"

@@ -1,6 +1,6 @@
 #include "app/simulation_link.h"
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "battle/sim_acts.h"
 #include "battle/sim_events.h"
 #include "battle/sim_state.h"

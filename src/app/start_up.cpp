@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/base/error_message.h"
-#include "app/base/game_folders.h"
-#include "app/base/main_window.h"
+#include "base/error_message.h"
+#include "base/game_folders.h"
+#include "base/main_window.h"
 #include "app/simulation_link.h"
 #include "app/window_proc.h"
 #include "graphics/d3d/dx_device.h"

@@ -1,7 +1,7 @@
 // The start-up chain and its helpers that need the whole program: the colour-depth check and the
-// nine archives. (The game and save folders are in app/base/game_folders.h.)
+// nine archives. (The game and save folders are in base/game_folders.h.)
 #pragma once
-#include "app/base/pak_archive.h"
+#include "base/pak_archive.h"
 
 // Warns once when the desktop has fewer than 16 bits per pixel; 0 only when the desktop cannot be
 // asked at all.

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/base/file_access.h"
-#include "app/base/main_window.h"
+#include "base/file_access.h"
+#include "base/main_window.h"
 #include "graphics/d3d/dx_device.h"
 #include "platform/clock.h"
 #include "platform/input.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/main_window.h"
+#include "base/main_window.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/settings.h"

@@ -1,6 +1,6 @@
 #include "app/win_main.h"
 
-#include "app/base/main_window.h"
+#include "base/main_window.h"
 #include "app/dib_presenter.h"
 #include "app/frame_step.h"
 #include "app/main_loop.h"

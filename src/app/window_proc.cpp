@@ -1,7 +1,7 @@
 #include "app/window_proc.h"
 
-#include "app/base/input.h"
-#include "app/base/main_window.h"
+#include "base/input.h"
+#include "base/main_window.h"
 #include "app/frame_step.h"
 #include "graphics/d3d/dx_device.h"
 #include "sound/dx_sound.h"

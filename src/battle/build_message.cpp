@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/base/main_window.h"
+#include "base/main_window.h"
 #include "graphics/d3d/dx_device.h"
 #include "graphics/d3d/screen_present.h"
 #include "graphics/d3d/text_texture.h"

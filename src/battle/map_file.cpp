@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/byte_order.h"
-#include "app/base/error_message.h"
-#include "app/base/heap_block.h"
+#include "base/byte_order.h"
+#include "base/error_message.h"
+#include "base/heap_block.h"
 #include "battle/map_data.h"
 #include "battle/map_hooks.h"
 #include "battle/sim_file.h"

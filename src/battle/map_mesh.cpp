@@ -1,6 +1,6 @@
 #include "battle/map_mesh.h"
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "battle/map_hooks.h"
 #include "battle/map_mesh_parts.h"
 #include "graphics/d3d/mesh_buffers.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "app/base/input.h"
-#include "app/base/main_window.h"
+#include "base/input.h"
+#include "base/main_window.h"
 #include "battle/map_cursor.h"
 #include "battle/map_mesh.h"
 #include "graphics/d3d/dx_device.h"

@@ -2,7 +2,7 @@
 // each running over frames while the battle is drawn but not run.
 #include <cmath>
 
-#include "app/base/app_frame.h"
+#include "base/app_frame.h"
 #include "battle/camera_orbit.h"
 #include "battle/effect_instance.h"
 #include "battle/grid_search.h"

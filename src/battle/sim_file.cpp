@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "app/base/file_access.h"
-#include "app/base/game_folders.h"
-#include "app/base/heap_block.h"
-#include "app/base/pak_archive.h"
+#include "base/file_access.h"
+#include "base/game_folders.h"
+#include "base/heap_block.h"
+#include "base/pak_archive.h"
 #include "graphics/d3d/texture_object.h"
 #include "graphics/gdi/dib_surface.h"
 #include "platform/paths.h"

@@ -1,7 +1,7 @@
 // The script's changes to cells and units between battle frames.
 #include <cstring>
 
-#include "app/base/game_rand.h"
+#include "base/game_rand.h"
 #include "battle/move_range.h"
 #include "battle/sim_hooks.h"
 #include "battle/sim_ops.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/base/input.h"
+#include "base/input.h"
 #include "battle/sim_hooks.h"
 #include "battle/sim_ops.h"
 #include "battle/sim_picture.h"

@@ -1,5 +1,5 @@
 // "SIMULATION" 6: the script reads and writes units, traps and statuses between battle frames.
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "battle/move_range.h"
 #include "battle/range_overlay.h"
 #include "battle/sim_hooks.h"
@@ -9,7 +9,7 @@
 #include "battle/unit_export.h"
 #include "battle/unit_status.h"
 #include "battle/unit_type_table.h"
-#include "app/base/app_frame.h"
+#include "base/app_frame.h"
 #include "scenario/script_scene.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #pragma once
 #include <cstdint>
 
-#include "app/base/csv_reader.h"
-#include "app/base/heap_block.h"
+#include "base/csv_reader.h"
+#include "base/heap_block.h"
 #include "battle/grow_array.h"
 #include "battle/sim_file.h"
 #include "battle/table_keywords.h"

@@ -1,7 +1,7 @@
 #include "battle/simulation_command.h"
 
-#include "app/base/app_frame.h"
-#include "app/base/input.h"
+#include "base/app_frame.h"
+#include "base/input.h"
 #include "battle/sim_events.h"
 #include "battle/sim_hooks.h"
 #include "battle/sim_ops.h"

@@ -1,6 +1,6 @@
 #include "battle/unit_action.h"
 
-#include "app/base/game_rand.h"
+#include "base/game_rand.h"
 #include "battle/unit_status.h"
 #include "sound/sound_channel.h"
 #include "sound/sound_play.h"

@@ -1,6 +1,6 @@
 #include "battle/unit_type_table.h"
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 
 GrowArray<UnitType> gUnitTypes;
 SimTableFile gUnitTypeFile;

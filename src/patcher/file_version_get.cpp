@@ -1,9 +1,9 @@
 // The installed game program's version, from the version record it carries.
 #include <string>
 
-#include "app/base/file_access.h"
-#include "app/base/file_version.h"
-#include "app/base/heap_block.h"
+#include "base/file_access.h"
+#include "base/file_version.h"
+#include "base/heap_block.h"
 #include "patcher/patcher.h"
 #include "patcher/patcher_texts.h"
 #include "platform/message_box.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/base/input.h"
+#include "base/input.h"
 #include "graphics/gdi/glyph_text.h"
 #include "scenario/cross_fade_screen.h"
 #include "scenario/game_mode.h"

@@ -1,6 +1,6 @@
 #include "scenario/bridge_commands.h"
 
-#include "app/base/app_frame.h"
+#include "base/app_frame.h"
 #include "scenario/bridge_entries.h"
 #include "scenario/script_args.h"
 #include "scenario/script_scene.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/base/system_config.h"
+#include "base/system_config.h"
 #include "scenario/scene_command_args.h"
 #include "scenario/scene_compose.h"
 #include "scenario/scene_fade.h"

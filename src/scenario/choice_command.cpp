@@ -1,6 +1,6 @@
 #include "scenario/choice_command.h"
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "graphics/gdi/glyph_text.h"
 #include "scenario/message_backlog.h"
 #include "scenario/message_text.h"

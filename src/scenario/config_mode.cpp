@@ -1,9 +1,9 @@
 #include "scenario/config_mode.h"
 
-#include "app/base/app_frame.h"
-#include "app/base/input.h"
-#include "app/base/main_window.h"
-#include "app/base/system_config.h"
+#include "base/app_frame.h"
+#include "base/input.h"
+#include "base/main_window.h"
+#include "base/system_config.h"
 #include "platform/input.h"
 #include "scenario/cross_fade_screen.h"
 #include "scenario/game_mode.h"

@@ -1,6 +1,6 @@
 #include "scenario/config_settings.h"
 
-#include "app/base/system_config.h"
+#include "base/system_config.h"
 #include "sound/sound_channel.h"
 #include "sound/sound_play.h"
 #include "sound/sound_volume.h"

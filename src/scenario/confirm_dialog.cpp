@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/base/main_window.h"
+#include "base/main_window.h"
 #include "graphics/gdi/glyph_text.h"
 #include "scenario/system_screens.h"
 

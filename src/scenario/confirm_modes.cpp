@@ -1,6 +1,6 @@
 #include "scenario/confirm_modes.h"
 
-#include "app/base/main_window.h"
+#include "base/main_window.h"
 #include "scenario/confirm_dialog.h"
 #include "scenario/cross_fade_screen.h"
 #include "scenario/game_mode.h"

@@ -1,8 +1,8 @@
 #include "scenario/cross_fade_screen.h"
 
-#include "app/base/app_frame.h"
-#include "app/base/main_window.h"
-#include "app/base/system_config.h"
+#include "base/app_frame.h"
+#include "base/main_window.h"
+#include "base/system_config.h"
 #include "graphics/d3d/screen_present.h"
 #include "scenario/system_screens.h"
 

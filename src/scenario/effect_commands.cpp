@@ -1,6 +1,6 @@
 #include "scenario/effect_commands.h"
 
-#include "app/base/system_config.h"
+#include "base/system_config.h"
 #include "scenario/layer_commands.h"
 #include "scenario/scene_command_args.h"
 #include "scenario/scene_compose.h"

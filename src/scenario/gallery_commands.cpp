@@ -3,8 +3,8 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/base/error_message.h"
-#include "app/base/main_window.h"
+#include "base/error_message.h"
+#include "base/main_window.h"
 #include "scenario/gallery_tables.h"
 #include "scenario/message_backlog.h"
 #include "scenario/script_args.h"

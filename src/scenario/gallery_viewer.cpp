@@ -2,7 +2,7 @@
 // scroll picture that pushes a CG out of the screen.
 #include <cmath>
 
-#include "app/base/input.h"
+#include "base/input.h"
 #include "platform/input.h"
 #include "scenario/cross_fade_screen.h"
 #include "scenario/gallery_state.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/base/app_frame.h"
+#include "base/app_frame.h"
 #include "graphics/d3d/dx_device.h"
 #include "scenario/save_snapshot.h"
 #include "scenario/scene_reset.h"

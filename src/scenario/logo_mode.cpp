@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "app/base/app_frame.h"
-#include "app/base/error_message.h"
-#include "app/base/input.h"
-#include "app/base/main_window.h"
+#include "base/app_frame.h"
+#include "base/error_message.h"
+#include "base/input.h"
+#include "base/main_window.h"
 #include "platform/crt_rand.h"
 #include "platform/input.h"
 #include "platform/window.h"

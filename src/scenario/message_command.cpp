@@ -1,8 +1,8 @@
 // "MESSAGE": one message drawn glyph by glyph at the text speed, then the wait for the player.
 #include <cstring>
 
-#include "app/base/input.h"
-#include "app/base/system_config.h"
+#include "base/input.h"
+#include "base/system_config.h"
 #include "platform/input.h"
 #include "scenario/message_backlog.h"
 #include "scenario/message_text.h"

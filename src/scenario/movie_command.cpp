@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/base/main_window.h"
+#include "base/main_window.h"
 #include "scenario/game_mode.h"
 #include "scenario/script_args.h"
 #include "sound/movie_player.h"

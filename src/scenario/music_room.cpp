@@ -1,6 +1,6 @@
 // The gallery's music room: twenty tracks a page over nine pages, played one at a time, repeated
 // or all in order.
-#include "app/base/input.h"
+#include "base/input.h"
 #include "scenario/cross_fade_screen.h"
 #include "scenario/gallery_state.h"
 #include "scenario/system_screens.h"

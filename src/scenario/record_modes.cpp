@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "graphics/gdi/glyph_text.h"
 #include "scenario/confirm_dialog.h"
 #include "scenario/cross_fade_screen.h"

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/byte_order.h"
-#include "app/base/error_message.h"
-#include "app/base/file_access.h"
-#include "app/base/format_keys.h"
-#include "app/base/game_folders.h"
+#include "base/byte_order.h"
+#include "base/error_message.h"
+#include "base/file_access.h"
+#include "base/format_keys.h"
+#include "base/game_folders.h"
 #include "platform/paths.h"
 #include "scenario/game_mode.h"
 #include "scenario/record_modes.h"

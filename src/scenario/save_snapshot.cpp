@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/file_access.h"
-#include "app/base/game_folders.h"
-#include "app/base/heap_block.h"
-#include "app/base/pak_archive.h"
+#include "base/file_access.h"
+#include "base/game_folders.h"
+#include "base/heap_block.h"
+#include "base/pak_archive.h"
 #include "scenario/game_mode.h"
 #include "scenario/save_file.h"
 #include "scenario/script_scene.h"

@@ -1,8 +1,8 @@
 #include "scenario/scenario_mode.h"
 
-#include "app/base/app_frame.h"
-#include "app/base/input.h"
-#include "app/base/main_window.h"
+#include "base/app_frame.h"
+#include "base/input.h"
+#include "base/main_window.h"
 #include "platform/input.h"
 #include "scenario/backlog_mode.h"
 #include "scenario/game_mode.h"

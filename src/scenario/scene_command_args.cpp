@@ -1,6 +1,6 @@
 #include "scenario/scene_command_args.h"
 
-#include "app/base/input.h"
+#include "base/input.h"
 #include "platform/input.h"
 #include "scenario/message_backlog.h"
 #include "scenario/script_args.h"

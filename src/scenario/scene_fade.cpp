@@ -1,6 +1,6 @@
 #include "scenario/scene_fade.h"
 
-#include "app/base/system_config.h"
+#include "base/system_config.h"
 #include "scenario/scene_compose.h"
 #include "scenario/screen_dimming.h"
 

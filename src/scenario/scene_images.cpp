@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/game_folders.h"
-#include "app/base/heap_block.h"
-#include "app/base/pak_archive.h"
-#include "app/base/file_access.h"
+#include "base/game_folders.h"
+#include "base/heap_block.h"
+#include "base/pak_archive.h"
+#include "base/file_access.h"
 #include "graphics/gdi/cps_image.h"
 #include "graphics/gdi/dib_surface.h"
 #include "scenario/script_scene.h"

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "app/base/input.h"
+#include "base/input.h"
 #include "scenario/backlog_mode.h"
 #include "scenario/confirm_dialog.h"
 #include "scenario/cross_fade_screen.h"

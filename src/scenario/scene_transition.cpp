@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/base/input.h"
-#include "app/base/system_config.h"
+#include "base/input.h"
+#include "base/system_config.h"
 #include "platform/input.h"
 #include "scenario/screen_dimming.h"
 #include "scenario/script_scene.h"

@@ -1,7 +1,7 @@
 #include "scenario/screen_dimming.h"
 
-#include "app/base/input.h"
-#include "app/base/system_config.h"
+#include "base/input.h"
+#include "base/system_config.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "scenario/scene_compose.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "platform/sjis.h"
 #include "scenario/script_expression.h"
 #include "scenario/script_parser.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/error_message.h"
-#include "app/base/game_rand.h"
+#include "base/error_message.h"
+#include "base/game_rand.h"
 #include "scenario/game_mode.h"
 #include "scenario/save_snapshot.h"
 #include "scenario/script_args.h"

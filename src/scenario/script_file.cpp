@@ -1,6 +1,6 @@
 #include "scenario/script_file.h"
 
-#include "app/base/format_keys.h"
+#include "base/format_keys.h"
 
 void ScriptEncodeBytes(uint8_t* data, size_t size) {
   uint8_t shift = GetFormatKeys().scriptShift;

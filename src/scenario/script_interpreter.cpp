@@ -2,8 +2,8 @@
 // dispatches the "$" commands through the command table.
 #include <cstring>
 
-#include "app/base/error_message.h"
-#include "app/base/main_window.h"
+#include "base/error_message.h"
+#include "base/main_window.h"
 #include "platform/sjis.h"
 #include "scenario/game_mode.h"
 #include "scenario/script_commands.h"

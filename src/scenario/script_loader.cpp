@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/base/error_message.h"
-#include "app/base/file_access.h"
-#include "app/base/game_folders.h"
-#include "app/base/heap_block.h"
-#include "app/base/pak_archive.h"
+#include "base/error_message.h"
+#include "base/file_access.h"
+#include "base/game_folders.h"
+#include "base/heap_block.h"
+#include "base/pak_archive.h"
 #include "platform/paths.h"
 #include "scenario/script_args.h"
 #include "scenario/script_file.h"

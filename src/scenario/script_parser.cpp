@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
 #include "scenario/script_scene.h"

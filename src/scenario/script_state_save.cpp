@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/base/byte_order.h"
+#include "base/byte_order.h"
 #include "scenario/message_window.h"
 #include "scenario/save_file.h"
 #include "scenario/scene_compose.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/base/system_config.h"
-#include "app/base/input.h"
+#include "base/system_config.h"
+#include "base/input.h"
 #include "platform/input.h"
 #include "scenario/layer_commands.h"
 #include "scenario/scene_command_args.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/main_window.h"
-#include "app/base/system_config.h"
+#include "base/main_window.h"
+#include "base/system_config.h"
 #include "graphics/gdi/dib_surface.h"
 #include "platform/crt_rand.h"
 #include "scenario/system_screens.h"

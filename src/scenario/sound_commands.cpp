@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "app/base/system_config.h"
+#include "base/system_config.h"
 #include "scenario/scene_command_args.h"
 #include "scenario/script_args.h"
 #include "scenario/script_scene.h"

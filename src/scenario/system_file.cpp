@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/error_message.h"
-#include "app/base/file_access.h"
-#include "app/base/game_folders.h"
-#include "app/base/system_config.h"
+#include "base/error_message.h"
+#include "base/file_access.h"
+#include "base/game_folders.h"
+#include "base/system_config.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "scenario/script_scene.h"

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "app/base/error_message.h"
-#include "app/base/file_access.h"
-#include "app/base/game_folders.h"
-#include "app/base/heap_block.h"
-#include "app/base/main_window.h"
-#include "app/base/pak_archive.h"
+#include "base/error_message.h"
+#include "base/file_access.h"
+#include "base/game_folders.h"
+#include "base/heap_block.h"
+#include "base/main_window.h"
+#include "base/pak_archive.h"
 #include "graphics/d3d/screen_present.h"
 #include "graphics/d3d/screen_texture.h"
 #include "scenario/backlog_mode.h"

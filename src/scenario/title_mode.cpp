@@ -1,7 +1,7 @@
 #include "scenario/title_mode.h"
 
-#include "app/base/input.h"
-#include "app/base/main_window.h"
+#include "base/input.h"
+#include "base/main_window.h"
 #include "platform/input.h"
 #include "scenario/config_mode.h"
 #include "scenario/confirm_modes.h"

@@ -1,6 +1,6 @@
 #include "scenario/wait_commands.h"
 
-#include "app/base/input.h"
+#include "base/input.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "scenario/scene_command_args.h"

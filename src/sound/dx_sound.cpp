@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "sound/sound_channel.h"
 #include "sound/wave_image.h"
 

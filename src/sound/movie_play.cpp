@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/game_folders.h"
-#include "app/base/main_window.h"
-#include "app/base/system_config.h"
+#include "base/game_folders.h"
+#include "base/main_window.h"
+#include "base/system_config.h"
 #include "graphics/d3d/dx_device.h"
 #include "graphics/d3d/screen_present.h"
 #include "graphics/gdi/dib_surface.h"

@@ -1,6 +1,6 @@
 // Skipping a movie: a press of the left or right button, Esc, Enter or Space that began during the
 // movie; a minimised window or a full-screen game behind another window ends it as well.
-#include "app/base/main_window.h"
+#include "base/main_window.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "sound/movie_player.h"

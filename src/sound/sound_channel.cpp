@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "platform/clock.h"
 #include "platform/sync.h"
 #include "sound/dx_sound.h"

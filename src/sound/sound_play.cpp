@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "app/base/error_message.h"
-#include "app/base/heap_block.h"
+#include "base/error_message.h"
+#include "base/heap_block.h"
 #include "sound/dx_sound.h"
 #include "sound/sound_channel.h"
 #include "sound/sound_read.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/heap_block.h"
-#include "app/base/pak_archive.h"
+#include "base/heap_block.h"
+#include "base/pak_archive.h"
 #include "sound/dx_sound.h"
 #include "sound/ogg_decoder.h"
 

@@ -1,6 +1,6 @@
 #include "sound/sound_volume.h"
 
-#include "app/base/system_config.h"
+#include "base/system_config.h"
 #include "sound/sound_channel.h"
 
 uint32_t gBgmVolumePercent = 100;

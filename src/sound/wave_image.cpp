@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/base/byte_order.h"
+#include "base/byte_order.h"
 
 void WaveHeaderWrite(uint8_t* image, uint32_t imageSize, uint32_t channels, uint32_t rate,
                      uint32_t bytesPerSample) {

@@ -1,7 +1,7 @@
 // The attack and defence values the status screens show for a person.
 #include <cmath>
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "strategy/battle_arithmetic.h"
 #include "strategy/person.h"
 #include "strategy/subframe_save_block.h"

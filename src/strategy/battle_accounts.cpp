@@ -2,7 +2,7 @@
 // gauge, and the sortie's state written back after the battle.
 #include <cstring>
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "scenario/script_scene.h"
 #include "strategy/battle_arithmetic.h"
 #include "strategy/strategy_flags.h"

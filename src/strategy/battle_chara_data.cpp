@@ -2,7 +2,7 @@
 // placed later.
 #include <cstring>
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "scenario/script_scene.h"
 #include "strategy/battle_arithmetic.h"
 #include "strategy/person.h"

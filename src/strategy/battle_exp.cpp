@@ -1,4 +1,4 @@
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "scenario/script_scene.h"
 #include "strategy/battle_arithmetic.h"
 #include "strategy/person.h"

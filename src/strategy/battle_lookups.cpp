@@ -1,5 +1,5 @@
 // Record look-ups of the battle menus and the status screens: weapons, victory conditions, skills.
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "battle/skill_table.h"
 #include "scenario/script_scene.h"
 #include "strategy/battle_arithmetic.h"

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/byte_order.h"
-#include "app/base/error_message.h"
-#include "app/base/file_access.h"
+#include "base/byte_order.h"
+#include "base/error_message.h"
+#include "base/file_access.h"
 #include "graphics/gdi/targa_blit.h"
 
 DcnLayout::~DcnLayout() { DcnFree(this); }

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "graphics/gdi/targa_blit.h"
 #include "graphics/gdi/targa_clip.h"
 #include "strategy/dcn_layout.h"

@@ -2,7 +2,7 @@
 // resistance, element boosts and guards, and the regeneration at a unit's turn.
 #include <cmath>
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "strategy/battle_arithmetic.h"
 #include "strategy/person.h"
 #include "strategy/subframe_save_block.h"

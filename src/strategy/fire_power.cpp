@@ -1,8 +1,8 @@
 // The plain weapon attack of one unit on another: hit chance, damage and the weapon's status.
 #include <cmath>
 
-#include "app/base/error_message.h"
-#include "app/base/game_rand.h"
+#include "base/error_message.h"
+#include "base/game_rand.h"
 #include "graphics/d3d/ls_math.h"
 #include "strategy/battle_arithmetic.h"
 #include "strategy/subframe_save_block.h"

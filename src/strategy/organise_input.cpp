@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/base/input.h"
+#include "base/input.h"
 #include "graphics/gdi/bitmap_font.h"
 #include "scenario/script_scene.h"
 #include "strategy/dcn_layout.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/base/error_message.h"
-#include "app/base/game_folders.h"
-#include "app/base/input.h"
+#include "base/error_message.h"
+#include "base/game_folders.h"
+#include "base/input.h"
 #include "graphics/d3d/draw_callbacks.h"
 #include "graphics/gdi/targa_blit.h"
 #include "graphics/gdi/targa_clip.h"

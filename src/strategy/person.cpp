@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "strategy/subframe_save_block.h"
 #include "strategy/subframe_tables.h"
 

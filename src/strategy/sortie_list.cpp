@@ -1,6 +1,6 @@
 #include "strategy/sortie_list.h"
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "scenario/script_scene.h"
 #include "strategy/strategy_flags.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/base/game_folders.h"
-#include "app/base/input.h"
+#include "base/game_folders.h"
+#include "base/input.h"
 #include "scenario/script_scene.h"
 
 void AdvDconPagePath(int32_t page, char* out, size_t size) {

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/error_message.h"
-#include "app/base/file_access.h"
-#include "app/base/game_folders.h"
-#include "app/base/heap_block.h"
+#include "base/error_message.h"
+#include "base/file_access.h"
+#include "base/game_folders.h"
+#include "base/heap_block.h"
 #include "graphics/gdi/bitmap_font.h"
 #include "strategy/person.h"
 #include "strategy/subframe_frame.h"

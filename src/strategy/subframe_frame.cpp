@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/base/error_message.h"
-#include "app/base/game_folders.h"
-#include "app/base/main_window.h"
+#include "base/error_message.h"
+#include "base/game_folders.h"
+#include "base/main_window.h"
 #include "graphics/d3d/ls_context.h"
 #include "graphics/d3d/ls_render_states.h"
 #include "graphics/d3d/texture_list.h"

@@ -1,6 +1,6 @@
 #include "strategy/subframe_input.h"
 
-#include "app/base/input.h"
+#include "base/input.h"
 #include "platform/input.h"
 
 namespace {

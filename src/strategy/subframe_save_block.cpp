@@ -3,7 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/base/byte_order.h"
+#include "base/byte_order.h"
 #include "strategy/battle_arithmetic.h"
 
 SubFrameSaveBlock gSubFrameSave;

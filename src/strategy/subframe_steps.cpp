@@ -1,6 +1,6 @@
 // The steps of the screens' step machine that every screen shares: initialise, fade in, system
 // menu, fade out, release.
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "graphics/d3d/ls_texture.h"
 #include "graphics/d3d/texture_list.h"
 #include "graphics/gdi/targa_blit.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/input.h"
-#include "app/base/main_window.h"
+#include "base/input.h"
+#include "base/main_window.h"
 #include "app/frame_step.h"
 #include "app/window_proc.h"
 #include "platform/clock.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/base/app_frame.h"
+#include "base/app_frame.h"
 #include "app_window_fixture.h"
 #include "scenario/game_mode.h"
 

@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "app/base/app_frame.h"
-#include "app/base/game_folders.h"
+#include "base/app_frame.h"
+#include "base/game_folders.h"
 #include "app/dib_presenter.h"
 #include "app_window_fixture.h"
 #include "graphics/d3d/dx_device.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/base/game_folders.h"
+#include "base/game_folders.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "platform/window.h"

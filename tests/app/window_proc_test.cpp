@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/app_frame.h"
+#include "base/app_frame.h"
 #include "app_window_fixture.h"
 #include "platform/sjis.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/base/main_window.h"
+#include "base/main_window.h"
 #include "battle/build_message.h"
 #include "graphics/d3d/dx_device.h"
 #include "graphics/gdi/dib_surface.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/base/game_folders.h"
-#include "app/base/input.h"
-#include "app/base/main_window.h"
-#include "app/base/pak_archive.h"
+#include "base/game_folders.h"
+#include "base/input.h"
+#include "base/main_window.h"
+#include "base/pak_archive.h"
 #include "battle/map_cursor.h"
 #include "battle/map_mesh.h"
 #include "graphics/gdi/dib_surface.h"

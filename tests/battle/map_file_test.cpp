@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/byte_order.h"
-#include "app/base/pak_archive.h"
+#include "base/byte_order.h"
+#include "base/pak_archive.h"
 #include "map_fixture.h"
 
 namespace {

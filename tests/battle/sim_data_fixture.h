@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/game_folders.h"
-#include "app/base/pak_archive.h"
+#include "base/game_folders.h"
+#include "base/pak_archive.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "support/test_support.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/base/heap_block.h"
+#include "base/heap_block.h"
 #include "graphics/gdi/dib_surface.h"
 #include "sim_data_fixture.h"
 

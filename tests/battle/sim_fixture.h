@@ -3,7 +3,7 @@
 #pragma once
 #include <initializer_list>
 
-#include "app/base/app_frame.h"
+#include "base/app_frame.h"
 #include "battle/sim_acts.h"
 #include "battle/sim_events.h"
 #include "battle/sim_hooks.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/csv_reader.h"
+#include "base/csv_reader.h"
 #include "battle/skill_table.h"
 #include "battle/table_keywords.h"
 #include "battle/unit_type_table.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/game_folders.h"
+#include "base/game_folders.h"
 #include "battle/effect_instance.h"
 #include "battle/unit.h"
 #include "battle/unit_type_table.h"

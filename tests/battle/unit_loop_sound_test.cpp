@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../sound/sound_fixtures.h"
-#include "app/base/system_config.h"
+#include "base/system_config.h"
 #include "battle/unit_action.h"
 #include "battle/unit_loop_sound.h"
 #include "sound/sound_channel.h"

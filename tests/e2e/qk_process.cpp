@@ -14,7 +14,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/base/pak_archive.h"
+#include "base/pak_archive.h"
 #include "graphics/gdi/dib_surface.h"
 #include "platform/clock.h"
 #include "platform/paths.h"

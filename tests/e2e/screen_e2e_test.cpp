@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "app/base/pak_archive.h"
+#include "base/pak_archive.h"
 #include "graphics/gdi/dib_surface.h"
 #include "platform/paths.h"
 #include "qk_process.h"

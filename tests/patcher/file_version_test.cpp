@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/base/file_version.h"
+#include "base/file_version.h"
 #include "support/test_support.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/file_version.h"
+#include "base/file_version.h"
 #include "patcher/patcher.h"
 #include "patcher/patcher_texts.h"
 #include "platform/message_box.h"

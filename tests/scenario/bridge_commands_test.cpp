@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/base/app_frame.h"
+#include "base/app_frame.h"
 #include "scenario/bridge_entries.h"
 #include "scene_command_fixture.h"
 

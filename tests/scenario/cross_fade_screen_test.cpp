@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "app/base/app_frame.h"
-#include "app/base/main_window.h"
-#include "app/base/system_config.h"
+#include "base/app_frame.h"
+#include "base/main_window.h"
+#include "base/system_config.h"
 #include "system_screens_fixture.h"
 
 namespace {

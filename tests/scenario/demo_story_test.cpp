@@ -3,8 +3,8 @@
 // arguments as written, and the choice leaves its answer.
 #include <cstdlib>
 
-#include "app/base/main_window.h"
-#include "app/base/pak_archive.h"
+#include "base/main_window.h"
+#include "base/pak_archive.h"
 #include "scene_command_fixture.h"
 #include "scenario/script_command_table.h"
 #include "scenario/script_commands.h"

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/app_frame.h"
-#include "app/base/game_folders.h"
-#include "app/base/input.h"
-#include "app/base/main_window.h"
-#include "app/base/system_config.h"
+#include "base/app_frame.h"
+#include "base/game_folders.h"
+#include "base/input.h"
+#include "base/main_window.h"
+#include "base/system_config.h"
 #include "platform/input.h"
 #include "platform/paths.h"
 #include "scenario/game_mode.h"

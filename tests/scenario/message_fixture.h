@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/base/input.h"
-#include "app/base/system_config.h"
+#include "base/input.h"
+#include "base/system_config.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "scenario/game_mode.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/byte_order.h"
-#include "app/base/format_keys.h"
+#include "base/byte_order.h"
+#include "base/format_keys.h"
 #include "save_fixture.h"
 #include "scenario/game_mode.h"
 #include "scenario/script_scene.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/base/game_folders.h"
+#include "base/game_folders.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "scenario/save_file.h"

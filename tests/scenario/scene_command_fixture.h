@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/base/game_folders.h"
+#include "base/game_folders.h"
 #include "message_fixture.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"

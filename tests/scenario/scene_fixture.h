@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/base/input.h"
-#include "app/base/system_config.h"
+#include "base/input.h"
+#include "base/system_config.h"
 #include "platform/input.h"
 #include "scenario/script_scene.h"
 #include "support/dib_pixels.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/pak_archive.h"
+#include "base/pak_archive.h"
 #include "graphics/gdi/cps_image.h"
 #include "scene_command_fixture.h"
 #include "scene_fixture.h"

@@ -2,7 +2,7 @@
 // the script go on as its way of running says, and stray arguments meet the interpreter's box.
 #include <vector>
 
-#include "app/base/main_window.h"
+#include "base/main_window.h"
 #include "scene_command_fixture.h"
 #include "scenario/script_command_table.h"
 #include "scenario/script_commands.h"

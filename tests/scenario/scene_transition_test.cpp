@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "app/base/game_folders.h"
+#include "base/game_folders.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "scene_fixture.h"

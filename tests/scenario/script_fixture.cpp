@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/base/game_folders.h"
-#include "app/base/main_window.h"
+#include "base/game_folders.h"
+#include "base/main_window.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"

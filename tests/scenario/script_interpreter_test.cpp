@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "app/base/main_window.h"
+#include "base/main_window.h"
 #include "platform/message_box.h"
 #include "scenario/game_mode.h"
 #include "scenario/script_scene.h"

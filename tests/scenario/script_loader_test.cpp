@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "app/base/format_keys.h"
-#include "app/base/pak_archive.h"
+#include "base/format_keys.h"
+#include "base/pak_archive.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "scenario/script_file.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/base/byte_order.h"
+#include "base/byte_order.h"
 #include "save_fixture.h"
 #include "scene_fixture.h"
 #include "scenario/game_mode.h"

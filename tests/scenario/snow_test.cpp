@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/base/system_config.h"
+#include "base/system_config.h"
 #include "platform/crt_rand.h"
 #include "scenario/snow.h"
 #include "scenario/system_screens.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/base/byte_order.h"
-#include "app/base/system_config.h"
+#include "base/byte_order.h"
+#include "base/system_config.h"
 #include "save_fixture.h"
 #include "scenario/script_scene.h"
 

@@ -4,11 +4,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "app/base/app_frame.h"
-#include "app/base/game_folders.h"
-#include "app/base/input.h"
-#include "app/base/main_window.h"
-#include "app/base/system_config.h"
+#include "base/app_frame.h"
+#include "base/game_folders.h"
+#include "base/input.h"
+#include "base/main_window.h"
+#include "base/system_config.h"
 #include "scenario/confirm_modes.h"
 #include "scenario/game_mode.h"
 #include "scenario/menu_mode.h"

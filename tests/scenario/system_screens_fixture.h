@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/game_folders.h"
-#include "app/base/pak_archive.h"
+#include "base/game_folders.h"
+#include "base/pak_archive.h"
 #include "graphics/d3d/dx_device.h"
 #include "graphics/d3d/screen_texture.h"
 #include "platform/message_box.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/app_frame.h"
+#include "base/app_frame.h"
 #include "scenario/backlog_mode.h"
 #include "scenario/config_mode.h"
 #include "scenario/gallery_state.h"

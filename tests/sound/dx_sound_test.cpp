@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/byte_order.h"
+#include "base/byte_order.h"
 #include "platform/message_box.h"
 #include "sound_fixtures.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/base/byte_order.h"
+#include "base/byte_order.h"
 #include "sound_fixtures.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/base/heap_block.h"
-#include "app/base/pak_archive.h"
-#include "app/base/system_config.h"
+#include "base/heap_block.h"
+#include "base/pak_archive.h"
+#include "base/system_config.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "sound/sound_channel.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/pak_archive.h"
+#include "base/pak_archive.h"
 #include "ogg_encode.h"
 #include "platform/clock.h"
 #include "platform/sound_device.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "app/base/system_config.h"
+#include "base/system_config.h"
 #include "platform/clock.h"
 #include "platform/crt_rand.h"
 #include "platform/message_box.h"

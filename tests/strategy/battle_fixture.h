@@ -3,7 +3,7 @@
 #pragma once
 #include <cstring>
 
-#include "app/base/game_rand.h"
+#include "base/game_rand.h"
 #include "battle/unit.h"
 #include "strategy/battle_arithmetic.h"
 #include "table_fixture.h"

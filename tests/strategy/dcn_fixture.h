@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/base/input.h"
+#include "base/input.h"
 #include "graphics/gdi/targa_surface.h"
 #include "strategy/dcn_layout.h"
 

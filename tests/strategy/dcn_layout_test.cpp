@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/byte_order.h"
+#include "base/byte_order.h"
 #include "dcn_fixture.h"
 #include "graphics/gdi/targa_clip.h"
 #include "platform/message_box.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/input.h"
+#include "base/input.h"
 #include "strategy/strategy_flags.h"
 #include "strategy/subframe_frame.h"
 #include "table_fixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/input.h"
+#include "base/input.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "strategy/dcn_layout.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/game_folders.h"
-#include "app/base/input.h"
+#include "base/game_folders.h"
+#include "base/input.h"
 #include "scenario/script_scene.h"
 #include "strategy/story_page.h"
 

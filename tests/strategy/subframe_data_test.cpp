@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/base/game_folders.h"
+#include "base/game_folders.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "strategy/subframe_data.h"

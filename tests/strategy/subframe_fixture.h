@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/app_frame.h"
-#include "app/base/game_folders.h"
+#include "base/app_frame.h"
+#include "base/game_folders.h"
 #include "graphics/d3d/draw_callbacks.h"
 #include "graphics/d3d/dx_device.h"
 #include "graphics/d3d/ls_context.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/base/input.h"
+#include "base/input.h"
 #include "graphics/d3d/texture_list.h"
 #include "platform/input.h"
 #include "platform/window.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/byte_order.h"
+#include "base/byte_order.h"
 #include "strategy/subframe_save_block.h"
 #include "table_fixture.h"
 

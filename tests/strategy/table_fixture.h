@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/heap_block.h"
+#include "base/heap_block.h"
 #include "platform/message_box.h"
 #include "scenario/script_scene.h"
 #include "strategy/subframe_save_block.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/pac_pack.h"
+#include "base/pac_pack.h"
 #include "platform/paths.h"
 #include "tool_files.h"
 

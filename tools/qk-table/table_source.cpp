@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/base/byte_order.h"
+#include "base/byte_order.h"
 #include "platform/sjis.h"
 
 namespace {

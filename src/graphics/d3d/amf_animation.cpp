@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
-#include "app/base/byte_order.h"
-#include "app/base/file_access.h"
-#include "app/base/heap_block.h"
+#include "base/byte_order.h"
+#include "base/file_access.h"
+#include "base/heap_block.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // DxCreate, DxReset, DxRelease and the present parameters they share.
 #include "graphics/d3d/dx_device.h"
 
-#include "app/base/error_message.h"
-#include "app/base/main_window.h"
+#include "base/error_message.h"
+#include "base/main_window.h"
 
 Graphics3D* gD3D = nullptr;
 Device3D* gD3DDevice = nullptr;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/base/number_helpers.h"
+#include "base/number_helpers.h"
 
 void ResetLayerKey(LayerMeshKey* key) {
   std::memset(key, 0, sizeof *key);

@@ -6,9 +6,9 @@
 #include <new>
 #include <vector>
 
-#include "app/base/error_message.h"
-#include "app/base/file_access.h"
-#include "app/base/pac_pack.h"
+#include "base/error_message.h"
+#include "base/file_access.h"
+#include "base/pac_pack.h"
 #include "graphics/d3d/layer_mesh_file.h"
 #include "graphics/d3d/layer_quad_text.h"
 #include "graphics/d3d/ls_context.h"

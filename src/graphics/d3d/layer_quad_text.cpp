@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/base/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "graphics/d3d/ls_context.h"
 #include "graphics/d3d/texture_list.h"
 #include "platform/clock.h"

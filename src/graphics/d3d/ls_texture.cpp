@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/error_message.h"
-#include "app/base/file_access.h"
+#include "base/error_message.h"
+#include "base/file_access.h"
 #include "graphics/d3d/ls_context.h"
 #include "platform/d3dx.h"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/base/byte_order.h"
-#include "app/base/error_message.h"
+#include "base/byte_order.h"
+#include "base/error_message.h"
 #include "graphics/d3d/ls_colors.h"
 #include "graphics/d3d/ls_texture.h"
 #include "graphics/gdi/lpc_sheet.h"

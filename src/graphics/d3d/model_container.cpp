@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/error_message.h"
-#include "app/base/file_access.h"
-#include "app/base/heap_block.h"
+#include "base/error_message.h"
+#include "base/file_access.h"
+#include "base/heap_block.h"
 #include "graphics/d3d/dx_device.h"
 #include "platform/d3dx.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/error_message.h"
-#include "app/base/heap_block.h"
+#include "base/error_message.h"
+#include "base/heap_block.h"
 #include "graphics/d3d/ls_context.h"
 #include "graphics/d3d/texture_list.h"
 #include "graphics/gdi/lpc_sheet.h"

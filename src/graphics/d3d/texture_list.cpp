@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "graphics/d3d/ls_context.h"
 #include "graphics/d3d/ls_texture.h"
 #include "platform/d3dx.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "graphics/d3d/dx_device.h"
 #include "platform/d3dx.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "app/base/game_folders.h"
-#include "app/base/heap_block.h"
+#include "base/game_folders.h"
+#include "base/heap_block.h"
 #include "graphics/d3d/ls_texture.h"
 #include "graphics/gdi/lpc_sheet.h"
 #include "graphics/gdi/targa_clip.h"

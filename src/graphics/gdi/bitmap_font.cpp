@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/error_message.h"
-#include "app/base/game_folders.h"
+#include "base/error_message.h"
+#include "base/game_folders.h"
 #include "graphics/gdi/targa_blit.h"
 #include "graphics/gdi/targa_blit_walk.h"
 #include "graphics/gdi/targa_clip.h"

@@ -1,6 +1,6 @@
 #include "graphics/gdi/button_group.h"
 
-#include "app/base/input.h"
+#include "base/input.h"
 #include "platform/input.h"
 
 ButtonSounds gButtonSounds;

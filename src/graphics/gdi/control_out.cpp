@@ -1,7 +1,7 @@
 // Laid-out glyph text: lines, tab stops and ruby groups.
 #include <cstring>
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "graphics/gdi/glyph_text.h"
 #include "platform/sjis.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/byte_order.h"
-#include "app/base/format_keys.h"
+#include "base/byte_order.h"
+#include "base/format_keys.h"
 #include "graphics/gdi/cps_image.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/byte_order.h"
-#include "app/base/format_keys.h"
+#include "base/byte_order.h"
+#include "base/format_keys.h"
 
 namespace {
 

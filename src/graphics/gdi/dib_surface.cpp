@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/byte_order.h"
+#include "base/byte_order.h"
 #include "graphics/gdi/dib_convert.h"
 #include "platform/clock.h"
 

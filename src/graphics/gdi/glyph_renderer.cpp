@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "graphics/gdi/targa_blit_walk.h"
 #include "platform/sjis.h"
 

@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
-#include "app/base/byte_order.h"
-#include "app/base/error_message.h"
-#include "app/base/file_access.h"
-#include "app/base/heap_block.h"
+#include "base/byte_order.h"
+#include "base/error_message.h"
+#include "base/file_access.h"
+#include "base/heap_block.h"
 #include "graphics/gdi/targa_surface.h"
 
 namespace {

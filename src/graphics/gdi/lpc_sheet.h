@@ -1,5 +1,5 @@
 // LPC sprite sheets: up to 384 paletted, run-length coded images in one file, read whole into one
-// heap block (free it with FreeBuffer from app/base/heap_block.h).
+// heap block (free it with FreeBuffer from base/heap_block.h).
 //
 // Block layout (u32 little-endian): 4 image count, 8 data size (bytes behind the 2580-byte header),
 // 12 bits per pixel of the images (32 for drawing), 20 the palette of 256 colours (blue, green, red,

@@ -1,7 +1,7 @@
 // Drawing and hit-testing rectangle lists.
 #include "graphics/gdi/rect_list.h"
 
-#include "app/base/number_helpers.h"
+#include "base/number_helpers.h"
 #include "graphics/gdi/targa_blit.h"
 
 void BlitRectList(int vertical, int32_t selectedId, int32_t x, int32_t y, const TargaSurface* src,

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 #include "graphics/gdi/targa_blit_walk.h"
 #include "graphics/gdi/targa_clip.h"
 

@@ -1,7 +1,7 @@
 // The checks every TargaSurface blitter makes before it touches a pixel.
 #include "graphics/gdi/targa_blit_walk.h"
 
-#include "app/base/error_message.h"
+#include "base/error_message.h"
 
 int TargaBlitPrepare(const char* name, const TargaSurface* src, TargaSurface* dst, int32_t dx, int32_t dy,
                      int32_t sx, int32_t sy, int32_t w, int32_t h, TargaBlitWalk* walk) {

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "amf_fixture.h"
-#include "app/base/game_folders.h"
-#include "app/base/heap_block.h"
+#include "base/game_folders.h"
+#include "base/heap_block.h"
 #include "d3d_fixture.h"
 #include "graphics/d3d/amf_animation.h"
 #include "graphics/d3d/sp_amf.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/byte_order.h"
+#include "base/byte_order.h"
 #include "d3d_fixture.h"
 #include "graphics/d3d/ls_texture.h"
 #include "graphics/gdi/lpc_fixture.h"

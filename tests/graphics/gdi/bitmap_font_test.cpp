@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/game_folders.h"
+#include "base/game_folders.h"
 #include "graphics/gdi/targa_clip.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/base/input.h"
+#include "base/input.h"
 #include "dib_test_util.h"
 #include "graphics/gdi/button_group.h"
 

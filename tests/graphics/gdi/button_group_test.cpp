@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/input.h"
+#include "base/input.h"
 #include "graphics/gdi/button_group.h"
 #include "platform/input.h"
 

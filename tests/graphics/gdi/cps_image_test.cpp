@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/format_keys.h"
+#include "base/format_keys.h"
 #include "dib_test_util.h"
 #include "graphics/gdi/dib_surface.h"
 

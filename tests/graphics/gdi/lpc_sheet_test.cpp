@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/heap_block.h"
+#include "base/heap_block.h"
 #include "graphics/gdi/lpc_sheet.h"
 #include "lpc_fixture.h"
 #include "support/test_support.h"

@@ -1,3 +1,0 @@
-#include "app/base/system_config.h"
-
-SystemConfig gSystemConfig = kSystemConfigDefaults;

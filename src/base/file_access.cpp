@@ -1,0 +1,167 @@
+#include "base/file_access.h"
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/error_message.h"
+#include "base/heap_block.h"
+#include "base/pac_pack.h"
+#include "platform/file_write.h"
+#include "platform/paths.h"
+
+namespace {
+
+// A loose file for reading; a folder of that name counts as missing.
+FILE* OpenLooseFile(const char* path) {
+  if (!path || !*path || !PathIsFile(path)) return nullptr;
+  return OpenGameFile(path, "rb");
+}
+
+int64_t OpenFileSize(FILE* f) {
+  if (fseeko(f, 0, SEEK_END) != 0) return -1;
+  int64_t size = ftello(f);
+  if (fseeko(f, 0, SEEK_SET) != 0) return -1;
+  return size;
+}
+
+int ReportCloseFailure(const char* path) {
+  return ErrorMessage(nullptr, "CloseHandle Err FILE NAME =　%s", path);
+}
+
+// Reads exactly size bytes at the current position.
+bool ReadExactly(FILE* f, void* buffer, uint32_t size) {
+  return size == 0 || std::fread(buffer, 1, size, f) == size;
+}
+
+}  // namespace
+
+int FileReadAt(const char* path, void* buffer, uint32_t offset, uint32_t size) {
+  if (FILE* f = OpenLooseFile(path)) {
+    size_t got = 0;
+    bool ok = fseeko(f, (off_t)offset, SEEK_SET) == 0;
+    if (ok && size) {
+      got = std::fread(buffer, 1, size, f);
+      ok = !std::ferror(f);
+    }
+    if (!ok) {
+      std::fclose(f);
+      return ErrorMessage(nullptr, "ファイルの読み込みを失敗した。FILE NAME =　%s", path);
+    }
+    // A file shorter than asked is read as far as it goes; the rest is zero, never stale memory.
+    if (got < size) std::memset((uint8_t*)buffer + got, 0, size - got);
+    if (std::fclose(f) != 0) return ReportCloseFailure(path);
+    return 1;
+  }
+  if (!ReadPackFile(buffer, offset, size, path))
+    return ErrorMessage(nullptr, "ファイルハンドルを取得できませんでした。FILE NAME =　%s", path);
+  return 1;
+}
+
+int64_t FileSizeGet(const char* path) {
+  uint32_t packed = GetPackFileSize(path);
+  if (packed) return packed;
+  FILE* f = OpenLooseFile(path);
+  if (!f) return -1;
+  int64_t size = OpenFileSize(f);
+  if (std::fclose(f) != 0) {
+    ReportCloseFailure(path);
+    return -1;
+  }
+  return size;
+}
+
+uint8_t* LoadFile(uint8_t** buffer, uint32_t recordSize, uint32_t* count, const char* path) {
+  *count = 0;
+  uint32_t size = GetPackFileSize(path);
+  if (!size) size = FileExists(path);
+  if (!size) {
+    ErrorMessage(nullptr, "%s File Not Found", path);
+    return nullptr;
+  }
+  *count = recordSize ? size / recordSize : 0;
+  FreeBuffer(*buffer);
+  *buffer = (uint8_t*)std::malloc((size_t)size + 2);
+  if (!*buffer) {
+    ErrorMessage(nullptr, "%s Read Error", path);
+    return nullptr;
+  }
+  (*buffer)[size] = 0;
+  (*buffer)[size + 1] = 0;
+  if (!FileReadAt(path, *buffer, 0, size)) {
+    ErrorMessage(nullptr, "%s Read Error", path);
+    return nullptr;
+  }
+  return *buffer;
+}
+
+uint32_t FileExists(const char* path) {
+  if (!path || !*path || !PathIsFile(path)) return 0;
+  int64_t size = PathFileSize(path);
+  return size > 0 ? (uint32_t)size : 0;
+}
+
+int FileReadAll(const char* path, uint8_t** buffer, uint32_t* size) {
+  if (!path || !*path || *buffer) return 0;
+  FILE* f = OpenLooseFile(path);
+  if (!f) return 0;
+  int64_t length = OpenFileSize(f);
+  *size = length > 0 ? (uint32_t)length : 0;
+  if (length <= 0 || length >= (int64_t)0x100000000) {
+    std::fclose(f);
+    return 0;
+  }
+  *buffer = (uint8_t*)std::malloc((size_t)length + 2);
+  if (!*buffer || !ReadExactly(f, *buffer, (uint32_t)length)) {
+    FreeBuffer(*buffer);
+    std::fclose(f);
+    return 0;
+  }
+  (*buffer)[length] = 0;
+  (*buffer)[length + 1] = 0;
+  std::fclose(f);
+  return 1;
+}
+
+int FileRead(const char* path, void* buffer, uint32_t size) {
+  FILE* f = OpenLooseFile(path);
+  if (!f) return 0;
+  bool ok = ReadExactly(f, buffer, size);
+  std::fclose(f);
+  return ok;
+}
+
+int FileWrite(const char* path, const void* buffer, uint32_t size) {
+  const FileBlock list[2] = {{const_cast<void*>(buffer), size}, {nullptr, 0}};
+  return FileWriteBlocks(path, list);
+}
+
+int FileReadBlocks(const char* path, const FileBlock* list) {
+  FILE* f = OpenLooseFile(path);
+  if (!f) return 0;
+  bool ok = true;
+  for (const FileBlock* b = list; ok && b->buffer && b->size; ++b) ok = ReadExactly(f, b->buffer, b->size);
+  std::fclose(f);
+  return ok;
+}
+
+int FileWriteBlocks(const char* path, const FileBlock* list) {
+  if (!path || !*path) return 0;
+  uint64_t total = 0;
+  for (const FileBlock* b = list; b->buffer && b->size; ++b) total += b->size;
+  if (total > UINT32_MAX) return 0;
+  // The blocks are gathered and written as one new file that replaces the old one only when it is
+  // complete, so a failed write loses nothing.
+  uint8_t* data = (uint8_t*)std::malloc(total ? (size_t)total : 1);
+  if (!data) return 0;
+  uint8_t* p = data;
+  for (const FileBlock* b = list; b->buffer && b->size; ++b) {
+    std::memcpy(p, b->buffer, b->size);
+    p += b->size;
+  }
+  int ok = WriteFileReplacing(path, data, (uint32_t)total);
+  std::free(data);
+  return ok;
+}

@@ -1,0 +1,3 @@
+#include "base/system_config.h"
+
+SystemConfig gSystemConfig = kSystemConfigDefaults;

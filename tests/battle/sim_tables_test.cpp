@@ -48,7 +48,7 @@ TEST(KeywordTables, EveryEntryFindsItselfAtItsBoundary) {
     const KeywordTable* table;
     int count, width;
   };
-  const Case cases[] = {{&kClassKeywords, 66, 30},       {&kElementKeywords, 9, 2},
+  const Case cases[] = {{&gClassKeywords, 66, 30},       {&kElementKeywords, 9, 2},
                         {&kTargetShapeKeywords, 12, 12}, {&kAttackKindKeywords, 4, 4},
                         {&kSkillKindKeywords, 8, 8},     {&kSkillSpecialKeywords, 33, 24},
                         {&kSkillAreaKeywords, 16, 14},   {&kSkillUserKeywords, 15, 4}};

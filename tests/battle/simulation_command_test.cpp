@@ -351,7 +351,7 @@ TEST_F(SimCommand, CameraStoreAndActs) {
   EXPECT_NEAR(gCameraYaw, 3.14159265 / 2, 1e-5);
   EXPECT_EQ(Sim({10, 3, 0, 0, 0}), 1);
   EXPECT_EQ(gCameraYaw, 0.0f);
-  EXPECT_EQ(Sim({10, 9}), 1) << "unknown acts end at once";
+  EXPECT_EQ(Sim({10, 9}), 0) << "unknown acts end at once with 0";
 }
 
 TEST_F(SimCommand, ScriptedMoveWalksTheRoute) {

@@ -47,11 +47,14 @@ TEST_F(InputTest, KeyStatesFollowTheTransitionTable) {
   }
 }
 
-TEST_F(InputTest, AKeyTappedBetweenTwoFramesIsMissed) {
+TEST_F(InputTest, AKeyTappedBetweenTwoFramesIsPressedOneFrameAndReleasedTheNext) {
   SendKeyEvent(kVkReturn, 0);
   SendKeyEvent(kVkReturn, 1);
-  Frame();
-  EXPECT_EQ(KeyGetState(kVkReturn), kKeyUp);
+  const int expected[] = {kKeyPressed, kKeyReleased, kKeyUp};
+  for (int state : expected) {
+    Frame();
+    EXPECT_EQ(KeyGetState(kVkReturn), state);
+  }
 }
 
 TEST_F(InputTest, ToggleAndDirectKeyTests) {

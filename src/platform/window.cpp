@@ -275,6 +275,13 @@ int DesktopDepth() {
 
 void WindowTestSetDesktopDepth(int bits) { gDepthOverride = bits; }
 
+int CursorShowCount(int show) {
+  static int count = 0;
+  count += show ? 1 : -1;
+  if (EnsureVideo()) SDL_ShowCursor(count >= 0 ? SDL_ENABLE : SDL_DISABLE);
+  return count;
+}
+
 int ScreenSaverEnabled() { return EnsureVideo() && SDL_IsScreenSaverEnabled() ? 1 : 0; }
 
 void ScreenSaverEnable(int on) {

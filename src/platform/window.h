@@ -162,6 +162,10 @@ int WindowIsForeground();
 int DesktopSize(int* width, int* height);
 int DesktopDepth();
 
+// The mouse cursor's display count: show non-zero adds one, zero takes one away; the cursor is
+// shown over the window while the count is 0 or more (it starts at 0). Result: the new count.
+int CursorShowCount(int show);
+
 // The screen saver: whether it is allowed now, and allowing or stopping it.
 int ScreenSaverEnabled();
 void ScreenSaverEnable(int on);

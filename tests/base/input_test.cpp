@@ -62,6 +62,7 @@ TEST_F(InputTest, ToggleAndDirectKeyTests) {
   KeySetToggle(kVkCapital, !before);
   WindowPumpMessages();
   EXPECT_EQ(KeyToggleState(kVkCapital), !before);
+  WindowPumpMessages();  // the tap's release comes with the next pump
   EXPECT_EQ(KeyIsDownNow(kVkCapital), 0);  // tapped: down and up again
   KeySetToggle(kVkCapital, !before);       // already so: no tap
   WindowPumpMessages();

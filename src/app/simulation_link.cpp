@@ -1,6 +1,8 @@
 #include "app/simulation_link.h"
 
 #include "base/error_message.h"
+#include "graphics/d3d/model_camera.h"
+#include "graphics/d3d/model_helpers.h"
 #include "battle/sim_acts.h"
 #include "battle/sim_events.h"
 #include "battle/sim_state.h"
@@ -15,11 +17,16 @@
 
 namespace {
 
-// The battle's one-time start-up as far as the battle exists: its three tables. The full-screen
-// colour quad, the unit animation sets, the map cursors, the fixed textures, the material and the
-// sky box join it with the battle's drawing.
+// The battle's one-time start-up as far as the battle exists: its three tables and the model
+// library's binding with the grey material. The full-screen colour quad, the unit animation sets,
+// the map cursors, the fixed textures and the sky box join it with the battle's drawing.
 int InitSimulation() {
-  if (TypeDataLoad() && SkillDataLoad() && VoiceDataLoad()) return 1;
+  if (TypeDataLoad() && SkillDataLoad() && VoiceDataLoad()) {
+    Material3D material;
+    MaterialSet(&material, 1.0f, 1.0f, 0.4f, 0.0f, 0.1f);
+    InitModelRenderContext(&material);
+    return 1;
+  }
   return ErrorMessage("ERROR", "シュミレーションの設定中にエラーが発生しました。");
 }
 

@@ -312,4 +312,34 @@ void InjectMouseWheel(int notches) {
   SDL_PushEvent(&e);
 }
 
+int NamedKeyKnown(const char* name) { return name && SDL_GetScancodeFromName(name) != SDL_SCANCODE_UNKNOWN; }
+
+int InjectNamedKey(const char* name, int down) {
+  SDL_Scancode sc = name ? SDL_GetScancodeFromName(name) : SDL_SCANCODE_UNKNOWN;
+  if (!gPlatformWindow.sdl || sc == SDL_SCANCODE_UNKNOWN) return 0;
+  SDL_Event e = {};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = SDL_GetWindowID(gPlatformWindow.sdl);
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = sc;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+  SDL_PushEvent(&e);
+  return 1;
+}
+
+void ClientToWindowPoint(int clientX, int clientY, int* windowX, int* windowY) {
+  const PlatformWindow& w = gPlatformWindow;
+  *windowX = clientX;
+  *windowY = clientY;
+  if (!w.sdl || w.clientWidth <= 0 || w.clientHeight <= 0) return;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(w.sdl, &ww, &wh);
+  LetterboxRect box = FitLetterbox(ww, wh, w.clientWidth, w.clientHeight);
+  // The first window pixel that maps back onto the client pixel (rounded up), so the round trip
+  // through WindowToClient lands where it started.
+  auto up = [](int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); };
+  *windowX = box.x + (int)up((int64_t)clientX * box.width, w.clientWidth);
+  *windowY = box.y + (int)up((int64_t)clientY * box.height, w.clientHeight);
+}
+
 void KeyStateTestReset() { gKeys = {}; }

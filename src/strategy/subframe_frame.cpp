@@ -6,7 +6,9 @@
 #include "base/error_message.h"
 #include "base/game_folders.h"
 #include "base/main_window.h"
-#include "graphics/d3d/ls_context.h"
+#include "graphics/d3d/dx_device.h"
+#include "graphics/d3d/model_camera.h"
+#include "graphics/d3d/model_helpers.h"
 #include "graphics/d3d/ls_render_states.h"
 #include "graphics/d3d/texture_list.h"
 #include "graphics/gdi/targa_clip.h"
@@ -68,7 +70,7 @@ void MarkGameStart() {
 }  // namespace
 
 void InitSubFrame3D() {
-  Device3D* d = gLsContext.device;
+  Device3D* d = gD3DDevice;
   Matrix4 view, projection;
   const Vec3 eye = {0.0f, 2.0f, -15.0f}, at = {0.0f, 0.0f, 0.0f}, up = {0.0f, 1.0f, 0.0f};
   MatrixLookAtLH(&view, &eye, &at, &up);
@@ -90,8 +92,10 @@ void InitSubFrame3D() {
   Vec3Normalize(&light.direction, &direction);
   Device3DSetLight(d, 0, &light);
   Device3DLightEnable(d, 0, 1);
-  // SetViewProjection(view, projection, 800, 600) and InitModelRenderContext(MaterialSet(alpha 1.0,
-  // diffuse 1.0, ambient 0.4, specular 0, emissive 0.1)): come with the model renderer.
+  SetViewProjection(&view._11, &projection._11, kSubFrameScreenW, kSubFrameScreenH);
+  Material3D material;
+  MaterialSet(&material, 1.0f, 1.0f, 0.4f, 0.0f, 0.1f);
+  InitModelRenderContext(&material);
   Device3DSetRenderState(d, RS_ALPHABLENDENABLE, 1);
   Device3DSetRenderState(d, RS_SRCBLEND, BLEND_SRCALPHA);
   Device3DSetRenderState(d, RS_DESTBLEND, BLEND_INVSRCALPHA);

@@ -14,17 +14,24 @@
 #include "battle/unit_move.h"
 #include "battle/unit_type_table.h"
 #include "battle/voice_table.h"
+#include "graphics/d3d/model_camera.h"
+#include "graphics/d3d/model_helpers.h"
 #include "scenario/bridge_entries.h"
 #include "scenario/script_commands.h"
 #include "scenario/simulation_entries.h"
 
 namespace {
 
-// The battle's one-time start-up as far as the battle exists: its three tables. The full-screen
-// colour quad, the unit animation sets, the map cursors, the fixed textures, the material and the
-// sky box join it with the battle's drawing.
+// The battle's one-time start-up as far as the battle exists: its three tables and the model
+// library's binding with the grey material. The full-screen colour quad, the unit animation sets,
+// the map cursors, the fixed textures and the sky box join it with the battle's drawing.
 int InitSimulation() {
-  if (TypeDataLoad() && SkillDataLoad() && VoiceDataLoad()) return 1;
+  if (TypeDataLoad() && SkillDataLoad() && VoiceDataLoad()) {
+    Material3D material;
+    MaterialSet(&material, 1.0f, 1.0f, 0.4f, 0.0f, 0.1f);
+    InitModelRenderContext(&material);
+    return 1;
+  }
   return ErrorMessage("ERROR", "シュミレーションの設定中にエラーが発生しました。");
 }
 

@@ -5,7 +5,7 @@
 // Image files are decoded by their own rules (BMP and TGA with either row order, also PNG and JPEG);
 // the game's own reading of its BMP and TGA files is a different thing and lives in the game.
 //
-// Meshes, their bounding box, ray picking and text X files live in d3dx_mesh.h. Not built yet:
+// Meshes, their bounding box, ray picking and meshes from X data live in d3dx_mesh.h. Not built yet:
 // Vec3Unproject and the rest of the matrix family (quaternions, planes, off-centre projections).
 #pragma once
 #include <cstdint>

@@ -85,6 +85,14 @@ int ReadTargaFile(int pow2, TargaSurface* surface, const char* path) {
   return 1;
 }
 
+int ReadTargaMemory(TargaSurface* surface, const uint8_t* image, uint32_t size) {
+  if (!image || size < kTargaHeaderSize) return 0;
+  if (!CreateTargaSurface(surface, 0, 0, LoadU16LE(image + 12), LoadU16LE(image + 14), image[16])) return 0;
+  const uint32_t have = size - kTargaHeaderSize, want = (uint32_t)(surface->end - surface->pixels);
+  std::memcpy(surface->pixels, image + kTargaHeaderSize, have < want ? have : want);
+  return 1;
+}
+
 int LoadTargaSurface(TargaSurface* surface, const char* path) { return ReadTargaFile(0, surface, path); }
 
 int LoadTargaImage(int pow2, TargaSurface* surface, char* path) {

@@ -249,7 +249,8 @@ void InitTables(DrawTables* t, const DrawCall& call) {
 }
 
 int DrawEntry(const DrawCall& call, LayerMeshEntry* entry) {
-  if (!call.holders || !entry || entry->layerCount <= 0 || !entry->layers || !entry->tracks) return 0;
+  // A model without mesh layers has no holder array and, like one without holders, draws nothing.
+  if (!call.holders || !call.holders->items || !entry || entry->layerCount <= 0 || !entry->layers || !entry->tracks) return 0;
   if (gLayerMeshDrawMode && entry->layers[0].subGroup == 1) return 0;
   DrawTables t;
   InitTables(&t, call);

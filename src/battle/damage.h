@@ -31,6 +31,11 @@ int ApplyDamage(Unit* D, int32_t amount, Unit* A, int32_t delay, int32_t direct)
 int DamagePopupAdd(const Unit* unit, int32_t value, int32_t delay);
 // 1 while any damage number is alive.
 int DamageNumbersShowing();
+// Ages and draws the numbers of this frame (in the battle's 3D pass, over the units); once none is
+// left, a running action is let go. 0 when a number cannot be drawn.
+int DrawDamagePopups();
+// Forgets every number (a new battle).
+void ClearDamagePopups();
 // The effect of code (group x 1000 + number) at the cell; a code without group or number shows
 // nothing.
 int EffectAtCell(int32_t x, int32_t z, int32_t code, float scale);
@@ -39,6 +44,8 @@ void WakeAi(Unit* unit);
 // The special attack's x1.5 or x1.2, and the pair bonus of the leader and its partner.
 void SpecialAttackBonus(const Unit* attacker, int32_t* damage);
 int32_t PairBonus(const Unit* caster, const Unit* target, int32_t value);
+// Picks every unit's sprite image for the camera's direction (once a frame).
+void UnitsFaceCamera();
 // The voice and sound of the unit's current action.
 void UnitVoice(Unit* unit);
 // The skill record and the level block of the unit's skill in use (level digit capped at 2); null

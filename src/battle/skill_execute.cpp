@@ -230,8 +230,11 @@ int TrapSkill(Unit* caster, const int32_t* k, const int32_t* b, int32_t level) {
 }  // namespace
 
 void SkillSoundPlay(const Unit* unit, int word) {
-  const int32_t* b = SkillInUseBlock(unit);
-  const char* name = b ? SimTableText(gSkillFile, b[word]) : nullptr;
+  if (const int32_t* b = SkillInUseBlock(unit)) EffectSoundPlay(b[word]);
+}
+
+void EffectSoundPlay(int32_t nameWord) {
+  const char* name = SimTableText(gSkillFile, nameWord);
   if (name && name[0]) SoundBattleSePlay(name, nullptr);
 }
 

@@ -16,3 +16,6 @@ int SkillStartMotion(Unit* unit, int32_t second);
 int SkillFlight(Unit* unit, int32_t code);
 // The level's sound (start 9, hit 10) of the unit's skill in use.
 void SkillSoundPlay(const Unit* unit, int word);
+// A sound an effect carries (its start, launch and burst sound words hold a text of the skill
+// table), played on the battle's effect ring; nothing for 0.
+void EffectSoundPlay(int32_t nameWord);

@@ -126,4 +126,25 @@ TEST_F(DamageRules, ABlockedCellKnocksTheUnitOut) {
   EXPECT_EQ(defender->action, kUnitActionDown);
 }
 
+TEST_F(DamageRules, NumbersWaitTheirDelayRiseAndFadeAndThenLetTheActionGo) {
+  ASSERT_TRUE(DamagePopupAdd(defender, 12, 2));
+  ASSERT_TRUE(DamagePopupAdd(defender, 0, 0));
+  gActionRunning = 1;
+  ASSERT_TRUE(Device3DBeginScene(gD3DDevice));
+  int frames = 0;
+  while (gDamagePopups.count == 2 && frames < 200) {
+    ASSERT_TRUE(DrawDamagePopups());
+    frames++;
+  }
+  // 8 frames of 16, 14 of 5 and 28 of 3 take the timer to 280.
+  EXPECT_EQ(frames, 50);
+  EXPECT_EQ(gDamagePopups.data[0].value, 12) << "the delayed one is still rising";
+  EXPECT_EQ(gActionRunning, 1u);
+  ASSERT_TRUE(DrawDamagePopups());
+  ASSERT_TRUE(DrawDamagePopups());
+  EXPECT_EQ(gDamagePopups.count, 0);
+  EXPECT_EQ(gActionRunning, 0u) << "no number left: the action is over";
+  Device3DEndScene(gD3DDevice);
+}
+
 }  // namespace

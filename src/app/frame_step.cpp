@@ -4,6 +4,7 @@
 #include "base/frame_timer.h"
 #include "base/input.h"
 #include "base/main_window.h"
+#include "app/test_hooks.h"
 #include "battle/unit_loop_sound.h"
 #include "graphics/d3d/dx_device.h"
 #include "sound/movie_player.h"
@@ -36,6 +37,7 @@ int MainFrameStep() {
     gFullScreenToggleRequest = 0;
     ToggleFullScreen();
   }
+  TestHookPassStart();
   if (PumpMessages()) {
     FrameWait(&gFrameTimer, 33, 1);
     UpdateWindowActive();
@@ -51,6 +53,7 @@ int MainFrameStep() {
       gPrevWindowActive = gWindowActive;
     }
   }
+  TestHookPassEnd();
   return gMainWindow != 0;
 }
 

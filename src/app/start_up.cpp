@@ -7,6 +7,7 @@
 #include "base/game_folders.h"
 #include "base/main_window.h"
 #include "app/simulation_link.h"
+#include "app/test_hooks.h"
 #include "app/window_proc.h"
 #include "graphics/d3d/dx_device.h"
 #include "graphics/gdi/button_group.h"
@@ -85,6 +86,7 @@ int RunStartUpChain() {
   CheckPackPresence();
   if (!CheckColorDepth()) return 0;
   CrtSrand(TickCount());
+  TestHookSeed();
   if (!SystemFileAccess(kSystemFileLoad, kSystemFileReportBox)) return 0;
   if (!WindowInitial(kGameClassName, kGameWindowTitle, 800, 600, MainWindowProc, 1)) return 0;
   DxSoundInit(gMainWindow);  // without it the game runs silent

@@ -1,6 +1,7 @@
 // The screen table and the screens' release list. A screen registers here: its step function on
 // its slot's line, its release function in the list.
 #include "scenario/script_scene.h"
+#include "strategy/city_data.h"
 #include "strategy/level_mode.h"
 #include "strategy/organise_mode.h"
 #include "strategy/person_growth.h"
@@ -14,6 +15,8 @@ namespace {
 int StatusExportScreen(int32_t person, int32_t) { return ExportPersonStatus(person); }
 
 int GiveItemScreen(int32_t mode, int32_t item) { return GiveItem(mode, item); }
+
+int CityDataScreen(int32_t, int32_t) { return InitCityData(); }
 
 // A screen of its own that is not here yet: it finishes at once and, unlike an empty slot, leaves
 // V[0] as it is, since the screen itself gives no result there.
@@ -52,7 +55,7 @@ SubFrameScreenFunc gSubFrameTable[kSubFrameSlotCount] = {
     ScreenNotHere,       // 22 result
     ScreenNotHere,       // 23 story page
     StatusExportScreen,  // 24 person status export
-    ScreenNotHere,       // 25 first-visit city set-up
+    CityDataScreen,      // 25 first-visit city set-up
     LvModeFunc,          // 26 level mode
     GiveItemScreen,      // 27 give item
 };

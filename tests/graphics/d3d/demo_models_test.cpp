@@ -42,6 +42,8 @@ class DemoModelTest : public XModelTest {
   }
   void TearDown() override {
     MessageBoxRecorderEnd();
+    // Textures loaded by name keep a reference in the shared list; they go with this test's device.
+    ReleaseAllTextures(&gTextureList);
     XModelTest::TearDown();
   }
   void Look(float ex, float ey, float ez, float ax, float ay, float az) {

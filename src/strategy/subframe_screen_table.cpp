@@ -5,6 +5,7 @@
 #include "strategy/level_mode.h"
 #include "strategy/organise_mode.h"
 #include "strategy/person_growth.h"
+#include "strategy/result_mode.h"
 #include "strategy/status_mode.h"
 #include "strategy/strategy_pictures.h"
 #include "strategy/subframe_func.h"
@@ -18,9 +19,9 @@ int GiveItemScreen(int32_t mode, int32_t item) { return GiveItem(mode, item); }
 
 int CityDataScreen(int32_t, int32_t) { return InitCityData(); }
 
-// A screen of its own that is not here yet: it finishes at once and, unlike an empty slot, leaves
-// V[0] as it is, since the screen itself gives no result there.
-int ScreenNotHere(int32_t, int32_t) { return 1; }
+// The result screen's bookkeeping: the battle's results into the persons. Until the screen itself
+// is here, a call that asks to show it does the same, so that no battle's results are lost.
+int ResultScreen(int32_t, int32_t) { return ResultAccountsOnly(); }
 
 }  // namespace
 
@@ -52,8 +53,8 @@ SubFrameScreenFunc gSubFrameTable[kSubFrameSlotCount] = {
     SubFrameNoScreen,    // 19
     OrgFunc,             // 20 organisation
     StatusFunc,          // 21 status
-    ScreenNotHere,       // 22 result
-    ScreenNotHere,       // 23 story page
+    ResultScreen,        // 22 result
+    SubFrameNoScreen,    // 23 story page
     StatusExportScreen,  // 24 person status export
     CityDataScreen,      // 25 first-visit city set-up
     LvModeFunc,          // 26 level mode

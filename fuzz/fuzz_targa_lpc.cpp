@@ -10,6 +10,7 @@
 #include "fuzz_support.h"
 #include "graphics/d3d/dx_device.h"
 #include "graphics/d3d/ls_context.h"
+#include "graphics/d3d/model_camera.h"
 #include "graphics/d3d/ls_texture.h"
 #include "graphics/gdi/lpc_sheet.h"
 #include "graphics/gdi/targa_blit.h"
@@ -78,7 +79,7 @@ void FuzzLpc(const uint8_t* data, size_t size) {
   static Texture3D* texture = [] {
     Texture3D* t = nullptr;
     if (DxCreate(0)) {
-      gLsContext.device = gD3DDevice;
+      InitModelRenderContext(nullptr);
       Device3DCreateTexture(gD3DDevice, 32, 16, 1, 0, FORMAT_A8R8G8B8, POOL_MANAGED, &t);
     }
     return t;

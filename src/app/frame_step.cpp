@@ -4,6 +4,7 @@
 #include "base/frame_timer.h"
 #include "base/input.h"
 #include "base/main_window.h"
+#include "app/test_hooks.h"
 #include "battle/sim_camera.h"
 #include "battle/sim_draw.h"
 #include "battle/unit_loop_sound.h"
@@ -38,6 +39,7 @@ int MainFrameStep() {
     gFullScreenToggleRequest = 0;
     ToggleFullScreen();
   }
+  TestHookPassStart();
   if (PumpMessages()) {
     FrameWait(&gFrameTimer, 33, 1);
     UpdateWindowActive();
@@ -53,6 +55,7 @@ int MainFrameStep() {
       gPrevWindowActive = gWindowActive;
     }
   }
+  TestHookPassEnd();
   return gMainWindow != 0;
 }
 

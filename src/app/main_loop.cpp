@@ -3,7 +3,6 @@
 #include "base/app_frame.h"
 #include "base/error_message.h"
 #include "base/main_window.h"
-#include "app/test_hooks.h"
 #include "graphics/d3d/dx_device.h"
 #include "graphics/d3d/screen_present.h"
 #include "graphics/d3d/screen_texture.h"
@@ -67,7 +66,6 @@ int RunGameMode(int32_t mode) {
 
 int RunMainLoopPass() {
   if (!AppFrameStep()) return kPassWindowGone;
-  TestHookFrame();
   if (!gWindowActive) return kPassContinue;
   if (!RunGameMode(gGameMode)) {
     WindowClose();

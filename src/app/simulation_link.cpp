@@ -3,11 +3,14 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_setup.h"
 #include "battle/camera_orbit.h"
+#include "battle/damage.h"
 #include "battle/ground_marks.h"
 #include "battle/map_data.h"
 #include "battle/map_hooks.h"
 #include "battle/map_mesh.h"
 #include "battle/map_props.h"
+#include "battle/model_holders.h"
+#include "battle/move_range.h"
 #include "battle/radar_map.h"
 #include "battle/range_overlay.h"
 #include "battle/sim_acts.h"
@@ -18,6 +21,8 @@
 #include "battle/sim_init.h"
 #include "battle/sim_state.h"
 #include "battle/simulation_command.h"
+#include "battle/trap_grid.h"
+#include "battle/turn_order.h"
 #include "battle/unit_move.h"
 #include "battle/unit_sprites.h"
 #include "battle/water_surface.h"
@@ -31,6 +36,16 @@ void MarkSnapshotDirty() { gSimSnapshotDirty = 1; }
 
 // A unit reached an event cell: the script hears of it as the current unit's move.
 void QueueMovedEvent(Unit* unit, int32_t) { SimEventPush(kSimEventMoved, unit, 0); }
+
+int TrapStopsMove(Unit* unit) {
+  int stopped = 0;
+  TrapCheck(unit, &stopped);
+  return stopped;
+}
+
+void ScriptedMoveVoice(int32_t slot) {
+  if (Unit* unit = UnitInUse(slot)) UnitVoice(unit);
+}
 
 int RunBattleFrame() { return BattleFrame(0, 0); }
 // The fades run the frame with their own first argument; every other caller only shows it.
@@ -52,6 +67,15 @@ void FadeAdvance(int32_t steps) {
   gSimFade.counter += steps;
   if (gSimFade.counter > gSimFade.frames - 1) gSimFade.counter = gSimFade.frames - 1;
 }
+void MarkTurnUnit(int32_t slot) { MarkCurrentUnit(slot); }
+int AddDisplayRequest(int32_t kind, int32_t slot, int32_t frames) {
+  return UnitDisplayRequestAdd(kind, slot, nullptr, nullptr, frames);
+}
+int32_t SpriteImageFacing(const Unit* unit, int32_t relativeDirection) {
+  int32_t event = 0, image = unit->spriteImage;
+  GetUnitSpriteFrame(unit->unitClass, unit->animation, unit->frame, relativeDirection, &event, &image);
+  return image;
+}
 
 int CreateWater(int32_t width, int32_t height) { return WaterCreate(&gWater, width, height, (int32_t)gSimWaterNumber); }
 int ReloadTreeSet() { return LoadTreeSet(-1); }
@@ -60,14 +84,21 @@ int ReloadBuildingSet() { return LoadBuildingSet(-1); }
 }  // namespace
 
 // CheckSuspendFile and ResumeSimulation come with the battle's snapshot; until then the title has
-// no battle to continue. The rules' entries (turns, traps, damage, skills) are theirs to fill.
+// no battle to continue. The command screens' entries (playerCommand, commandWaitsForCell) come
+// with those screens.
 void RegisterSimulationEntries() {
   gSimulationEntries.initSimulation = InitSimulation;
   gScriptBridgeEntries.simulationCommand = SimulationCommand;
   gScriptCommandHooks.simSnapshotDirty = MarkSnapshotDirty;
   gUnitMoveHooks.scriptedMoveRunning = ScriptedMoveRunning;
   gUnitMoveHooks.queueMovedEvent = QueueMovedEvent;
-
+  gUnitMoveHooks.trapCheck = TrapStopsMove;
+  // The rules of the battle's turns, traps, damage and voices.
+  gSimHooks.nextTurn = NextTurn;
+  gSimHooks.trapSet = TrapSet;
+  gSimHooks.damageNumbersShowing = DamageNumbersShowing;
+  gSimHooks.unitMoveVoice = ScriptedMoveVoice;
+  // The battle's set-up, frame, drawing and camera.
   gSimHooks.startBattle = StartBattle;
   gSimHooks.battleFrame = RunBattleFrame;
   gSimHooks.drawFrame = DrawBattleFrame;
@@ -83,6 +114,11 @@ void RegisterSimulationEntries() {
   gSimHooks.fadeFinished = FadeFinished;
   gSimHooks.fadeStart = FadeStart;
   gSimHooks.fadeAdvance = FadeAdvance;
+  gSimHooks.markCurrentUnit = MarkTurnUnit;
+  gSimHooks.unitDisplayRequest = AddDisplayRequest;
+  gSimHooks.effectLength = GetEffectLength;
+  gSimHooks.specialSequenceStart = SpecialSequenceStart;
+  gSimHooks.unitSpriteImage = SpriteImageFacing;
 
   gMapHooks.buildingBox = PropBuildingBox;
   gMapHooks.createVisibility = CreatePropVisibility;

@@ -7,6 +7,7 @@
 #include "base/game_folders.h"
 #include "base/main_window.h"
 #include "app/simulation_link.h"
+#include "app/test_hooks.h"
 #include "app/window_proc.h"
 #include "battle/sim_camera.h"
 #include "graphics/d3d/dx_device.h"
@@ -86,6 +87,7 @@ int RunStartUpChain() {
   CheckPackPresence();
   if (!CheckColorDepth()) return 0;
   CrtSrand(TickCount());
+  TestHookSeed();
   if (!SystemFileAccess(kSystemFileLoad, kSystemFileReportBox)) return 0;
   if (!WindowInitial(kGameClassName, kGameWindowTitle, 800, 600, MainWindowProc, 1)) return 0;
   DxSoundInit(gMainWindow);  // without it the game runs silent

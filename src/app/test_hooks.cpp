@@ -1,30 +1,147 @@
 #include "app/test_hooks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/file_access.h"
+#include "base/game_rand.h"
 #include "base/main_window.h"
 #include "graphics/d3d/dx_device.h"
 #include "platform/clock.h"
+#include "platform/crt_rand.h"
 #include "platform/input.h"
 #include "platform/paths.h"
 #include "platform/window.h"
 #include "scenario/game_mode.h"
+#include "scenario/logo_mode.h"
+#include "scenario/script_command_table.h"
+#include "scenario/script_commands.h"
+#include "scenario/script_scene.h"
 #include "scenario/system_screens.h"
+#include "scenario/title_mode.h"
 
 namespace {
+
+enum EventKind { kDown, kUp, kMove, kWheel, kKeyDown, kKeyUp, kCapture, kState, kQuit };
+
+struct InputEvent {
+  uint32_t pass;
+  EventKind kind;
+  int x, y, button;  // button: kVkLButton, kVkRButton or kVkMButton
+  std::string text;  // the key's name, the capture's file
+};
+
+bool gOpen = false;
 FILE* gFramesFile = nullptr;
-bool gQuitArmed = false;
-uint32_t gQuitAfterMs = 0;
-uint32_t gLoopStart = 0;
-const char* gCaptureFile = nullptr;
-uint32_t gCaptureFrame = 5;
+std::string gStatePath;
+const char* gSeed = nullptr;
+std::vector<InputEvent> gEvents;
+size_t gNextEvent = 0;
 uint32_t gPass = 0;
-bool gClickArmed = false;
-int gClickX = 0, gClickY = 0;
-uint32_t gClickFrame = 30;
+
+// The program works in the game folder: file names are taken from where it was started.
+std::string FromStartFolder(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::absolute(path, error);
+  return error ? path : full.string();
+}
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
+  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+int ButtonOf(const std::string& name) {
+  if (name.empty() || name == "left") return kVkLButton;
+  if (name == "right") return kVkRButton;
+  if (name == "middle") return kVkMButton;
+  return 0;
+}
+
+// One line of the input script into events (a click and a key give two). Empty on success, else
+// what is wrong.
+std::string ParseLine(const std::string& line, std::vector<InputEvent>* out) {
+  char word[32] = {};
+  unsigned pass = 0;
+  int used = 0;
+  if (std::sscanf(line.c_str(), "%u %31s %n", &pass, word, &used) < 2) return "expected <pass> <event>";
+  std::string event = word, rest = Trim(line.substr((size_t)used));
+  InputEvent e = {pass, kQuit, 0, 0, 0, ""};
+  auto point = [&](bool withButton) -> std::string {
+    char button[16] = {};
+    int n = std::sscanf(rest.c_str(), "%d %d %15s", &e.x, &e.y, button);
+    if (n < 2 || (!withButton && n > 2)) return "expected X Y";
+    e.button = withButton ? ButtonOf(button) : 0;
+    return withButton && !e.button ? "unknown button " + std::string(button) : "";
+  };
+  std::string error;
+  if (event == "down" || event == "up" || event == "click") {
+    if (!(error = point(true)).empty()) return error;
+    e.kind = event == "up" ? kUp : kDown;
+    out->push_back(e);
+    if (event == "click") out->push_back({pass + 2, kUp, e.x, e.y, e.button, ""});
+  } else if (event == "move") {
+    if (!(error = point(false)).empty()) return error;
+    e.kind = kMove;
+    out->push_back(e);
+  } else if (event == "wheel") {
+    if (std::sscanf(rest.c_str(), "%d", &e.x) != 1) return "expected a number of notches";
+    e.kind = kWheel;
+    out->push_back(e);
+  } else if (event == "key" || event == "keydown" || event == "keyup") {
+    if (!NamedKeyKnown(rest.c_str())) return "unknown key name '" + rest + "'";
+    e.kind = event == "keyup" ? kKeyUp : kKeyDown;
+    e.text = rest;
+    out->push_back(e);
+    if (event == "key") out->push_back({pass + 2, kKeyUp, 0, 0, 0, rest});
+  } else if (event == "capture") {
+    if (rest.empty()) return "expected a file";
+    e.kind = kCapture;
+    e.text = FromStartFolder(rest);
+    out->push_back(e);
+  } else if (event == "state" || event == "quit") {
+    if (!rest.empty()) return "nothing expected after " + event;
+    e.kind = event == "state" ? kState : kQuit;
+    out->push_back(e);
+  } else {
+    return "unknown event " + event;
+  }
+  return "";
+}
+
+int ReadInputScript(const char* path) {
+  FILE* in = std::fopen(path, "r");
+  if (!in) {
+    std::fprintf(stderr, "QK_TEST_INPUT: cannot read %s\n", path);
+    return 0;
+  }
+  char buffer[1024];
+  int lineNumber = 0;
+  uint32_t lastPass = 0;
+  std::string error;
+  while (error.empty() && std::fgets(buffer, sizeof buffer, in)) {
+    ++lineNumber;
+    std::string line = Trim(buffer);
+    if (line.empty() || line[0] == '#') continue;
+    uint32_t pass = (uint32_t)std::strtoul(line.c_str(), nullptr, 10);
+    if (pass < lastPass) error = "the lines are not in pass order";
+    if (error.empty()) error = ParseLine(line, &gEvents);
+    lastPass = pass;
+  }
+  std::fclose(in);
+  if (!error.empty()) {
+    std::fprintf(stderr, "QK_TEST_INPUT %s, line %d: %s\n", path, lineNumber, error.c_str());
+    return 0;
+  }
+  // The releases two passes on join their pass; the lines' own order is kept within a pass.
+  std::stable_sort(gEvents.begin(), gEvents.end(), [](const InputEvent& a, const InputEvent& b) { return a.pass < b.pass; });
+  return 1;
+}
 
 void FillPattern(DibSurface* screen) {
   for (int32_t y = 0; y < screen->height; ++y) {
@@ -39,51 +156,116 @@ void FillPattern(DibSurface* screen) {
 }
 
 void WriteBmp(const DibSurface& surface, const std::string& hostPath) {
+  DibSurface picture;  // 24 bits, whatever the surface holds
   void* image = nullptr;
   uint32_t size = 0;
-  if (surface.SaveDibSurface(&image, &size, 0)) FileWrite(HostToGamePath(hostPath).c_str(), image, size);
+  if (picture.CreateDibSurface(surface.width, surface.height, 24) && picture.CopyDibSurface(&surface) &&
+      picture.SaveDibSurface(&image, &size, 0))
+    FileWrite(HostToGamePath(hostPath).c_str(), image, size);
   std::free(image);
 }
 
-void WriteCapture() {
+void WriteCapture(const std::string& path) {
   DibSurface frame;
-  if (CaptureBackBuffer(&frame)) WriteBmp(frame, gCaptureFile);
-  WriteBmp(gWorkScreen, std::string(gCaptureFile) + ".work.bmp");
+  if (CaptureBackBuffer(&frame)) WriteBmp(frame, path);
+  WriteBmp(gWorkScreen, path + ".work.bmp");
 }
+
+void WriteState(const char* header) {
+  if (gStatePath.empty()) return;
+  FILE* out = std::fopen(gStatePath.c_str(), "a");
+  if (!out) return;
+  if (header) std::fprintf(out, "%s\n", header);
+  const struct {
+    char name;
+    const int32_t* values;
+  } arrays[] = {{'F', gScriptScene.F}, {'W', gScriptScene.W}, {'V', gScriptScene.V}, {'C', gScriptScene.C}};
+  for (const auto& a : arrays) {
+    std::fputc(a.name, out);
+    for (int i = 0; i < kScriptVarCount; ++i) std::fprintf(out, " %d", a.values[i]);
+    std::fputc('\n', out);
+  }
+  std::fclose(out);
+}
+
+void RunEvent(const InputEvent& e) {
+  int wx = 0, wy = 0;
+  switch (e.kind) {
+    case kDown:
+    case kUp:
+    case kMove:
+      ClientToWindowPoint(e.x, e.y, &wx, &wy);
+      InjectMouseMove(wx, wy);
+      if (e.kind != kMove) InjectMouseButton(e.button, e.kind == kDown, wx, wy);
+      break;
+    case kWheel:
+      InjectMouseWheel(e.x);
+      break;
+    case kKeyDown:
+    case kKeyUp:
+      InjectNamedKey(e.text.c_str(), e.kind == kKeyDown);
+      break;
+    case kCapture:
+      WriteCapture(e.text);
+      break;
+    case kState:
+      WriteState(("pass " + std::to_string(gPass)).c_str());
+      break;
+    case kQuit:
+      WindowTestInject(kTestClose);
+      break;
+  }
+}
+
+const char* CommandName() {
+  int32_t index = gScriptScene.commandIndex;
+  return index >= 0 && index < kScriptCommandCount ? kScriptCommandTable[index].name : "-";
+}
+
 }  // namespace
 
-void TestHookStart() {
-  gLoopStart = ClockMs();
+int TestHookOpen() {
+  gOpen = true;
   if (const char* path = std::getenv("QK_TEST_FRAMES_FILE")) gFramesFile = std::fopen(path, "w");
-  if (const char* ms = std::getenv("QK_TEST_QUIT_AFTER_MS")) {
-    gQuitArmed = true;
-    gQuitAfterMs = (uint32_t)std::strtoul(ms, nullptr, 10);
-  }
+  if (const char* path = std::getenv("QK_TEST_STATE_FILE")) gStatePath = FromStartFolder(path);
+  gSeed = std::getenv("QK_TEST_SEED");
+  if (const char* path = std::getenv("QK_TEST_INPUT")) return ReadInputScript(path);
+  return 1;
+}
+
+void TestHookSeed() {
+  if (!gSeed) return;
+  uint32_t seed = (uint32_t)std::strtoul(gSeed, nullptr, 10);
+  CrtSrand(seed);
+  gGameRandSeed = seed;
+}
+
+int TestHookLoopStart() {
   if (const char* mode = std::getenv("QK_TEST_GAME_MODE")) gGameMode = (int32_t)std::strtol(mode, nullptr, 10);
   if (const char* minimise = std::getenv("QK_TEST_MINIMISE"); minimise && *minimise == '1')
     WindowShow(kSwMinimise);
   if (const char* pattern = std::getenv("QK_TEST_PATTERN"); pattern && *pattern == '1') FillPattern(&gWorkScreen);
-  if (const char* click = std::getenv("QK_TEST_CLICK")) gClickArmed = std::sscanf(click, "%d,%d", &gClickX, &gClickY) == 2;
-  if (const char* frame = std::getenv("QK_TEST_CLICK_FRAME")) gClickFrame = (uint32_t)std::strtoul(frame, nullptr, 10);
-  gCaptureFile = std::getenv("QK_TEST_CAPTURE_FILE");
-  if (const char* frame = std::getenv("QK_TEST_CAPTURE_FRAME")) gCaptureFrame = (uint32_t)std::strtoul(frame, nullptr, 10);
+  if (const char* script = std::getenv("QK_TEST_START_SCRIPT"))
+    return LogoLoadGameData() && TitleStartScript(script);
+  return 1;
 }
 
-void TestHookFrame() {
-  uint32_t now = ClockMs();
-  if (gFramesFile) {
-    std::fprintf(gFramesFile, "%u %u %d %u\n", now, gWindowActive, gGameMode, gFullScreen);
-    std::fflush(gFramesFile);
-  }
+void TestHookPassStart() {
+  if (!gOpen) return;
   ++gPass;
-  if (gCaptureFile && gPass == gCaptureFrame) WriteCapture();
-  // The press and the release reach the game through the next pumps, in two different frames.
-  if (gClickArmed && (gPass == gClickFrame || gPass == gClickFrame + 2)) {
-    InjectMouseMove(gClickX, gClickY);
-    InjectMouseButton(kVkLButton, gPass == gClickFrame, gClickX, gClickY);
-  }
-  if (gQuitArmed && now - gLoopStart >= gQuitAfterMs) {
-    gQuitArmed = false;
-    WindowCloseAsync();
-  }
+  while (gNextEvent < gEvents.size() && gEvents[gNextEvent].pass <= gPass) RunEvent(gEvents[gNextEvent++]);
+}
+
+void TestHookPassEnd() {
+  if (!gFramesFile) return;
+  std::fprintf(gFramesFile, "%u %u %d %u %s\n", ClockMs(), gWindowActive, gGameMode, gFullScreen, CommandName());
+  std::fflush(gFramesFile);
+}
+
+void TestHookEnd() {
+  if (!gOpen) return;
+  WriteState(nullptr);
+  if (gFramesFile) std::fclose(gFramesFile);
+  gFramesFile = nullptr;
+  gOpen = false;
 }

@@ -14,14 +14,16 @@ int WinMain(const char* commandLine) {
     UninstallerLaunch();
     return -1;
   }
+  if (!TestHookOpen()) return -1;
   RegisterAppFrameEntries();
   RegisterDibPresenter();
   RegisterStrategyEntries();
-  if (!RunStartUpChain()) {
+  if (!RunStartUpChain() || !TestHookLoopStart()) {
     WindowClose();
+    TestHookEnd();
     return -1;
   }
-  if (!gMainWindow) return 1;  // the window went away during the logo
-  TestHookStart();
-  return RunMainLoop();
+  int result = gMainWindow ? RunMainLoop() : 1;  // (the window may have gone during the logo)
+  TestHookEnd();
+  return result;
 }

@@ -152,6 +152,24 @@ int VirtualKeyFromSdl(SDL_Scancode sc, SDL_Keycode key, int numLock) {
   }
 }
 
+int InputEventKey(const SDL_Event& e, bool* down) {
+  if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+    if (e.key.repeat || !EventIsForWindow(e.key.windowID)) return 0;
+    *down = e.type == SDL_KEYDOWN;
+    return VirtualKeyFromSdl(e.key.keysym.scancode, e.key.keysym.sym, gKeys.toggle[kVkNumLock] & 1);
+  }
+  if (e.type == TypedKeyEventType() && e.type != 0) {
+    *down = e.user.data1 == nullptr;
+    return e.user.code & 0xFF;
+  }
+  if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+    if (!EventIsForWindow(e.button.windowID)) return 0;
+    *down = e.type == SDL_MOUSEBUTTONDOWN;
+    return ButtonVk(e.button.button);
+  }
+  return 0;
+}
+
 int TranslateInputEvent(const SDL_Event& e, uint32_t* message, uintptr_t* wParam, intptr_t* lParam) {
   SeedLocks();
   if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
@@ -292,6 +310,36 @@ void InjectMouseWheel(int notches) {
   e.wheel.preciseY = (float)notches;
   e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
   SDL_PushEvent(&e);
+}
+
+int NamedKeyKnown(const char* name) { return name && SDL_GetScancodeFromName(name) != SDL_SCANCODE_UNKNOWN; }
+
+int InjectNamedKey(const char* name, int down) {
+  SDL_Scancode sc = name ? SDL_GetScancodeFromName(name) : SDL_SCANCODE_UNKNOWN;
+  if (!gPlatformWindow.sdl || sc == SDL_SCANCODE_UNKNOWN) return 0;
+  SDL_Event e = {};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = SDL_GetWindowID(gPlatformWindow.sdl);
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = sc;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+  SDL_PushEvent(&e);
+  return 1;
+}
+
+void ClientToWindowPoint(int clientX, int clientY, int* windowX, int* windowY) {
+  const PlatformWindow& w = gPlatformWindow;
+  *windowX = clientX;
+  *windowY = clientY;
+  if (!w.sdl || w.clientWidth <= 0 || w.clientHeight <= 0) return;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(w.sdl, &ww, &wh);
+  LetterboxRect box = FitLetterbox(ww, wh, w.clientWidth, w.clientHeight);
+  // The first window pixel that maps back onto the client pixel (rounded up), so the round trip
+  // through WindowToClient lands where it started.
+  auto up = [](int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); };
+  *windowX = box.x + (int)up((int64_t)clientX * box.width, w.clientWidth);
+  *windowY = box.y + (int)up((int64_t)clientY * box.height, w.clientHeight);
 }
 
 void KeyStateTestReset() { gKeys = {}; }

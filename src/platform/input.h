@@ -84,5 +84,14 @@ int SetTextInputEnabled(int on);
 void InjectMouseMove(int x, int y);
 void InjectMouseButton(int vkButton, int down, int x, int y);
 void InjectMouseWheel(int notches);  // positive away from the user
+// Queues a key of the desktop's keyboard going down (down non-zero) or up, named as SDL names keys
+// ("Return", "Escape", "Space", "Left Ctrl", "Up", "F1", "A"), the way the window system sends it:
+// it reaches the game as a typed key would. 0 when the name is unknown or there is no window.
+int InjectNamedKey(const char* name, int down);
+// 1 when InjectNamedKey knows the name.
+int NamedKeyKnown(const char* name);
+// A point of the picture (client coordinates) in window coordinates as the window now is: the same
+// point in a window and, through the letterbox, in full screen.
+void ClientToWindowPoint(int clientX, int clientY, int* windowX, int* windowY);
 // Forgets every key's down and toggle bit; the locks are taken from the desktop again.
 void KeyStateTestReset();

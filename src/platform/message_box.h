@@ -1,5 +1,13 @@
 // Modal message boxes with Shift-JIS title and text.
 //
+// A box is a small window of its own, drawn by us in the Japanese face the glyph source resolves:
+// the text (lines broken at '\n' and where they would not fit), and the buttons of its type (OK,
+// OK/Cancel, Yes/No). The first button has the focus and is the default answer: Enter or Space
+// takes the focused button, Left/Right/Tab move the focus, Esc or closing the box answers Cancel,
+// No (or OK for a plain box), Y and N answer a Yes/No box; a click is a press and release on one
+// button. While it is open the game window takes no input and is repainted when uncovered, and
+// once more when the box goes.
+//
 // Every box is echoed to stderr as "title: text" (UTF-8). With QK_HEADLESS=1 set, or when no display
 // can be had, a box never blocks: it is printed and answered as nobody agreeing (OK for a plain box,
 // Cancel for OK/Cancel, No for Yes/No). Tests install a recorder that captures each box and returns
@@ -43,3 +51,13 @@ void MessageBoxRecorderClear();
 // Test hook: while recording with the echo off, boxes are not written to stderr either (a fuzzing
 // run shows millions of them). The echo is on by default.
 void MessageBoxRecorderSetEcho(bool on);
+
+// Test hook: while a hook is installed, boxes are shown even under the offscreen driver (not with
+// QK_HEADLESS) and the hook gets each picture as drawn into the box, pixels 0x00RRGGBB, rows
+// top-down. Keys typed with SendKeyEvent (input.h) before the box answer it.
+struct MessageBoxPicture {
+  int width, height;
+  std::vector<unsigned> pixels;
+};
+using MessageBoxDrawnHook = void (*)(const MessageBoxPicture& picture);
+void MessageBoxTestSetDrawnHook(MessageBoxDrawnHook hook);  // null removes it

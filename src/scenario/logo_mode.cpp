@@ -39,10 +39,14 @@ int LogoStart(DibSurface* logo) {
   std::snprintf(voice, sizeof voice, "#System_Orvane_%02d", (CrtRand() * 11) >> 15);
   SoundVoicePlay(voice, 0);
   logo->FillDibRect(0, 0, logo->width - 1, logo->height - 1, 0xFFFFFF);  // the white to fade to
-  return StrategyInitData() && SimulationInit() && LoadSystemGraphics() && SoundSystemSeLoad();
+  return LogoLoadGameData();
 }
 
 }  // namespace
+
+int LogoLoadGameData() {
+  return StrategyInitData() && SimulationInit() && LoadSystemGraphics() && SoundSystemSeLoad();
+}
 
 int LogoMode(int init) {
   if (init) {

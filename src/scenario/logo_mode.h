@@ -13,3 +13,6 @@ constexpr int kLogoWhitePasses = 5;
 // 0 after a failure (reported "スタート画面でエラーが発生しました。"), which ends the program; a
 // window closed meanwhile ends the logo with 1 and no box.
 int LogoMode(int init);
+// What the logo loads while it shows: the strategy tables, the battle's start-up, the system
+// graphics and the interface sounds. 1 on success. (The start-script test hook loads them this way.)
+int LogoLoadGameData();

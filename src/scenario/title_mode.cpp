@@ -94,12 +94,17 @@ int StartStory(const char* label, int voice) {
   return StartScene(label, 1);
 }
 
-int TitleEnter() {
+// The settings a story starts from, taken on every entry of the title.
+void TitleStorySettings() {
   gBgmVolumePercent = 100;
   gScriptScene.scriptName[0] = 0;
   SetSkipMode(0, 0);
   SnowSet(0, 0);
   EnableSystemMenuKeepSkip(1);
+}
+
+int TitleEnter() {
+  TitleStorySettings();
   SystemFileAccess(kSystemFileSave, kSystemFileRetryAsk);
   SoundBgmPlay("QK_MAIN", 1, 0);
   if (!LoadTitleImages()) return 0;
@@ -148,6 +153,11 @@ int TitleDecided(int32_t button) {
 }
 
 }  // namespace
+
+int TitleStartScript(const char* name) {
+  TitleStorySettings();
+  return StartStory(name, kVoiceNewGame);
+}
 
 int TitleMode(int init) {
   if (init) {

@@ -34,3 +34,7 @@ extern DibSurface gTitlePart;   // "TitlePart": the buttons, a column a look, a 
 // init 1 selects mode 1 (the title starts over when the mode changed) and returns 1; init 0 runs one
 // frame. 0 ends the program: a title image is missing, a drawing failed or a screen would not open.
 int TitleMode(int init);
+// New game on the script name, as the new-game button starts "QK_START" from the title: the
+// title's settings for a story, the fade to black, the scene player on the script's first stop.
+// The result is the mode's (0 ends the program). (The start-script test hook starts this way.)
+int TitleStartScript(const char* name);

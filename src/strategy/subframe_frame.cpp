@@ -6,7 +6,9 @@
 #include "base/error_message.h"
 #include "base/game_folders.h"
 #include "base/main_window.h"
-#include "graphics/d3d/ls_context.h"
+#include "graphics/d3d/dx_device.h"
+#include "graphics/d3d/model_camera.h"
+#include "graphics/d3d/model_helpers.h"
 #include "graphics/d3d/ls_render_states.h"
 #include "graphics/d3d/texture_list.h"
 #include "graphics/gdi/targa_clip.h"
@@ -36,21 +38,6 @@ namespace {
 int32_t gVMeshTexture = -1;
 int32_t gFadeMeshTexture = -1;
 
-void ReleaseMesh(LsMesh** mesh, int32_t* texture) {
-  FreeLsMeshArray(mesh, 1);
-  if (*texture >= 0) ReleaseTextureID(&gTextureList, *texture);
-  *texture = -1;
-}
-
-// A one-quad screen mesh over the whole screen on a new empty texture of its own name.
-int CreateScreenMesh(LsMesh** mesh, int32_t* texture, uint32_t side, float z, const char* name) {
-  *mesh = AllocLsMeshArray(1);
-  if (!*mesh) return 0;
-  Texture3D* created = nullptr;
-  *texture = LoadTextureID(&gTextureList, side, side, &created, FORMAT_A8R8G8B8, name);
-  return CreateRHWLsMesh(*mesh, &gTextureList, 0.0f, 0.0f, (float)kSubFrameScreenW, (float)kSubFrameScreenH, z, name);
-}
-
 int32_t ScriptF(int32_t index) { return index >= 0 && index < kScriptVarCount ? gScriptScene.F[index] : 0; }
 
 // The level-point gauges are cleared once, on the first screen of the game; the marker is re-armed
@@ -67,8 +54,23 @@ void MarkGameStart() {
 
 }  // namespace
 
+void ReleaseScreenMesh(LsMesh** mesh, int32_t* texture) {
+  FreeLsMeshArray(mesh, 1);
+  if (*texture >= 0) ReleaseTextureID(&gTextureList, *texture);
+  *texture = -1;
+}
+
+int CreateScreenMesh(LsMesh** mesh, int32_t* texture, uint32_t side, float x, float y, float w, float h, float z,
+                     const char* name) {
+  *mesh = AllocLsMeshArray(1);
+  if (!*mesh) return 0;
+  Texture3D* created = nullptr;
+  *texture = LoadTextureID(&gTextureList, side, side, &created, FORMAT_A8R8G8B8, name);
+  return CreateRHWLsMesh(*mesh, &gTextureList, x, y, w, h, z, name);
+}
+
 void InitSubFrame3D() {
-  Device3D* d = gLsContext.device;
+  Device3D* d = gD3DDevice;
   Matrix4 view, projection;
   const Vec3 eye = {0.0f, 2.0f, -15.0f}, at = {0.0f, 0.0f, 0.0f}, up = {0.0f, 1.0f, 0.0f};
   MatrixLookAtLH(&view, &eye, &at, &up);
@@ -90,8 +92,10 @@ void InitSubFrame3D() {
   Vec3Normalize(&light.direction, &direction);
   Device3DSetLight(d, 0, &light);
   Device3DLightEnable(d, 0, 1);
-  // SetViewProjection(view, projection, 800, 600) and InitModelRenderContext(MaterialSet(alpha 1.0,
-  // diffuse 1.0, ambient 0.4, specular 0, emissive 0.1)): come with the model renderer.
+  SetViewProjection(&view._11, &projection._11, kSubFrameScreenW, kSubFrameScreenH);
+  Material3D material;
+  MaterialSet(&material, 1.0f, 1.0f, 0.4f, 0.0f, 0.1f);
+  InitModelRenderContext(&material);
   Device3DSetRenderState(d, RS_ALPHABLENDENABLE, 1);
   Device3DSetRenderState(d, RS_SRCBLEND, BLEND_SRCALPHA);
   Device3DSetRenderState(d, RS_DESTBLEND, BLEND_INVSRCALPHA);
@@ -115,11 +119,13 @@ int InitToFunc() {
   char path[kGamePathSize + 64];
   snprintf(path, sizeof path, "%s\\SubFrame\\Frame\\Marker.tga", gDataRootPath);
   if (!LoadTargaImage(0, &gMarkerImage, path)) return 0;
-  if (!CreateScreenMesh(&gVMesh, &gVMeshTexture, kVMeshTextureSide, 1.0f, "VMesh"))
+  if (!CreateScreenMesh(&gVMesh, &gVMeshTexture, kVMeshTextureSide, 0.0f, 0.0f, kSubFrameScreenW, kSubFrameScreenH, 1.0f,
+                        "VMesh"))
     return ErrorMessage("InitToFunc", "pVMesh Create Error");
   SetRHWLsMeshUV(gVMesh, (float)kVMeshTextureSide, (float)kVMeshTextureSide, 0.0f, 0.0f, (float)kSubFrameScreenW,
                  (float)kSubFrameScreenH);
-  if (!CreateScreenMesh(&gFadeMesh, &gFadeMeshTexture, 2, 0.0f, "FadeMesh"))
+  if (!CreateScreenMesh(&gFadeMesh, &gFadeMeshTexture, 2, 0.0f, 0.0f, kSubFrameScreenW, kSubFrameScreenH, 0.0f,
+                        "FadeMesh"))
     return ErrorMessage("InitToFunc", "pFadeMesh Create Error");
   SetRHWLsMeshColor(gFadeMesh, 0, 0, 0, 0);
   MarkGameStart();
@@ -133,8 +139,8 @@ int ReleaseToFunc() {
   FreeDataTable(kTableCityMatrix);
   ReleaseTargaSurface(&gTgaVram);
   ReleaseTargaSurface(&gMarkerImage);
-  ReleaseMesh(&gVMesh, &gVMeshTexture);
-  ReleaseMesh(&gFadeMesh, &gFadeMeshTexture);
+  ReleaseScreenMesh(&gVMesh, &gVMeshTexture);
+  ReleaseScreenMesh(&gFadeMesh, &gFadeMeshTexture);
   for (const SubFrameReleaseFunc* release = kSubFrameScreenReleases; *release; ++release) (*release)();
   return 1;
 }

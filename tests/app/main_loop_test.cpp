@@ -57,6 +57,21 @@ TEST_F(AppWindowTest, InTheBackgroundNoModeRunsAndInputReadsUp) {
   }
 }
 
+// The pace the real clock shows as about 30 passes a second (bench_frame.cpp measures it).
+TEST_F(AppWindowTest, EveryPassLastsThirtyThreeMillisecondsAndALateOneIsNotMadeUp) {
+  ASSERT_EQ(Open(), 1);
+  gGameMode = 10;
+  gSkipScreenDraw = 1;
+  RunMainLoopPass();
+  for (uint32_t work : {0u, 5u, 32u, 50u}) {
+    uint32_t start = ClockMs();
+    ClockAdvance(work);  // the pass's own work
+    gSkipScreenDraw = 1;
+    RunMainLoopPass();
+    EXPECT_EQ(ClockMs() - start, work > 33 ? work : 33u) << work;
+  }
+}
+
 TEST_F(AppWindowTest, TheLoopEndsWithOneOnceTheWindowIsGone) {
   ASSERT_EQ(Open(), 1);
   gGameMode = 10;  // no screen of its own: only the frame runs

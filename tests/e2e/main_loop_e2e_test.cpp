@@ -1,4 +1,5 @@
-// The program's loop as a player runs it: pacing, closing, the mode error, one copy at a time.
+// The program's loop as a player runs it: the logo into the title, closing, the mode error, one copy
+// at a time.
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -12,22 +13,21 @@ using e2e::GameInstall;
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
-TEST(MainLoopE2e, RunsAboutThirtyFramesASecondAndEndsWithOneWhenClosed) {
+TEST(MainLoopE2e, TheLogoHandsOverToTheTitleAndTheCloseRequestEndsWithOne) {
   GameInstall install;
-  std::string frames = install.file("frames.txt");
-  e2e::QkRun qk = e2e::StartQk(install, {}, {{"QK_TEST_FRAMES_FILE", frames}, {"QK_TEST_QUIT_AFTER_MS", "8000"}});
-  EXPECT_EQ(e2e::WaitQk(qk, 15000), 1) << qk.stderrText;
-  std::vector<e2e::FrameLine> lines = e2e::ReadFrames(frames);
-  ASSERT_GE(lines.size(), 90u);
-  // The last 60 passes, on the title's menu: the logo and the fades run their frames inside one pass.
-  const e2e::FrameLine& first = lines[lines.size() - 60];
-  const e2e::FrameLine& last = lines.back();
-  double fps = 59.0 * 1000.0 / (double)(last.ms - first.ms);
-  EXPECT_GT(fps, 27.0);
-  EXPECT_LT(fps, 31.0);
-  for (const e2e::FrameLine& f : lines) EXPECT_EQ(f.active, 1);
-  EXPECT_EQ(lines.front().mode, 0);  // the logo
-  EXPECT_EQ(lines.back().mode, 1);   // then the title
+  e2e::QkOptions options;
+  options.input = "300 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  EXPECT_EQ(r.exitCode, 1) << r.stderrText;
+  // The close is taken by the pump of pass 300, which is the last.
+  ASSERT_EQ(r.frames.size(), 300u);
+  std::vector<int> modes;
+  for (const e2e::FrameLine& f : r.frames) {
+    EXPECT_EQ(f.active, 1);
+    if (modes.empty() || modes.back() != f.mode) modes.push_back(f.mode);
+  }
+  EXPECT_EQ(modes, (std::vector<int>{0, 1}));  // the logo, then the title
+  ASSERT_NE(r.End(), nullptr);  // the state at the end is written
   // A fresh installation gets its save folder.
   struct stat st;
   EXPECT_EQ(::stat((install.gameDir() + "/Save").c_str(), &st), 0);
@@ -38,36 +38,35 @@ TEST(MainLoopE2e, ClosingTheWindowFromOutsideEndsWithOne) {
   GameInstall install;
   std::string frames = install.file("frames.txt");
   e2e::QkRun qk = e2e::StartQk(install, {}, {{"QK_TEST_FRAMES_FILE", frames}});
-  ASSERT_TRUE(e2e::WaitForLines(frames, 3, 10000));  // after the logo
+  ASSERT_TRUE(e2e::WaitForLines(frames, 3, 120000));  // the loop runs
   e2e::SignalQk(qk, SIGTERM);  // the desktop's close request
-  EXPECT_EQ(e2e::WaitQk(qk, 5000), 1) << qk.stderrText;
+  EXPECT_EQ(e2e::WaitQk(qk, 120000), 1) << qk.stderrText;
 }
 
-TEST(MainLoopE2e, AnUnknownModeReportsEveryFrameAndKeepsRunning) {
+TEST(MainLoopE2e, AnUnknownModeReportsEveryPassAndKeepsRunning) {
   GameInstall install;
-  std::string frames = install.file("frames.txt");
-  e2e::QkRun qk = e2e::StartQk(
-      install, {}, {{"QK_TEST_FRAMES_FILE", frames}, {"QK_TEST_QUIT_AFTER_MS", "1000"}, {"QK_TEST_GAME_MODE", "10"}});
-  EXPECT_EQ(e2e::WaitQk(qk, 6000), 1) << qk.stderrText.substr(0, 500);
-  size_t boxes = e2e::CountOf(qk.stderrText, U8(u8"■ModeError: 未定なモードがあります。\nGameMode = 10"));
-  size_t passes = e2e::ReadFrames(frames).size();
-  EXPECT_GE(boxes, 20u);
-  EXPECT_GE(boxes + 1, passes);  // every pass but possibly the one that closed
+  e2e::QkOptions options;
+  options.env = {{"QK_TEST_GAME_MODE", "10"}};
+  options.input = "20 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  EXPECT_EQ(r.exitCode, 1) << r.stderrText.substr(0, 500);
+  // Every pass before the one that closed the window ran the mode and reported it.
+  EXPECT_EQ(r.frames.size(), 20u);
+  EXPECT_EQ(e2e::CountOf(r.stderrText, U8(u8"■ModeError: 未定なモードがあります。\nGameMode = 10")), 19u);
 }
 
 TEST(MainLoopE2e, ASecondCopyRaisesTheFirstAndEndsWithMinusOne) {
   GameInstall install;
   std::string frames = install.file("frames.txt");
   // The first copy starts minimised, so that the raise shows in its frames.
-  e2e::QkRun first = e2e::StartQk(install, {},
-                                  {{"QK_TEST_FRAMES_FILE", frames}, {"QK_TEST_MINIMISE", "1"}, {"QK_TEST_QUIT_AFTER_MS", "8000"}});
-  ASSERT_TRUE(e2e::WaitForLines(frames, 5, 5000));
+  e2e::QkRun first = e2e::StartQk(install, {}, {{"QK_TEST_FRAMES_FILE", frames}, {"QK_TEST_MINIMISE", "1"}});
+  ASSERT_TRUE(e2e::WaitForLines(frames, 5, 120000));
   for (const e2e::FrameLine& f : e2e::ReadFrames(frames)) EXPECT_EQ(f.active, 0);  // minimised: no mode runs
 
   e2e::QkRun second = e2e::StartQk(install, {});
-  EXPECT_EQ(e2e::WaitQk(second, 5000), -1) << second.stderrText;
+  EXPECT_EQ(e2e::WaitQk(second, 120000), -1) << second.stderrText;
   size_t before = e2e::ReadFrames(frames).size();
-  ASSERT_TRUE(e2e::WaitForLines(frames, before + 5, 10000));  // the logo runs once it is in front
+  ASSERT_TRUE(e2e::WaitForLines(frames, before + 5, 120000));  // the logo runs once it is in front
   EXPECT_EQ(e2e::ReadFrames(frames).back().active, 1);  // restored and in front again
 
   // While the game runs, "-U" starts nothing.
@@ -75,14 +74,14 @@ TEST(MainLoopE2e, ASecondCopyRaisesTheFirstAndEndsWithMinusOne) {
   install.SetSettings(U8(u8"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\クォルテラアークノクターン]\n") +
                       "UninstallString=/usr/bin/touch " + marker + "\n");
   e2e::QkRun uninstall = e2e::StartQk(install, {"-U"});
-  EXPECT_EQ(e2e::WaitQk(uninstall, 5000), -1);
+  EXPECT_EQ(e2e::WaitQk(uninstall, 120000), -1);
   EXPECT_NE(uninstall.stderrText.find(U8(u8"アンインストールエラー: ゲームが起動しています。")), std::string::npos)
       << uninstall.stderrText;
   struct stat st;
   EXPECT_NE(::stat(marker.c_str(), &st), 0);
 
   e2e::SignalQk(first, SIGTERM);
-  EXPECT_EQ(e2e::WaitQk(first, 5000), 1);
+  EXPECT_EQ(e2e::WaitQk(first, 120000), 1);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "graphics/gdi/dib_surface.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/sjis.h"
+#include "scenario/script_file.h"
 
 extern char** environ;
 
@@ -75,15 +77,7 @@ GameInstall::GameInstall() {
 namespace {
 
 // The message window's image, which start-up loads from the SYSTEM archive: a small black one.
-std::string MessageFrameImage() {
-  DibSurface image;
-  void* block = nullptr;
-  uint32_t size = 0;
-  if (!image.CreateDibSurface(16, 16, 24) || !image.SaveDibSurface(&block, &size, 1)) return "";
-  std::string data((const char*)block, size);
-  std::free(block);
-  return data;
-}
+std::string MessageFrameImage() { return qktest::Picture(16, 16, 0, 1); }
 
 }  // namespace
 
@@ -103,6 +97,19 @@ void GameInstall::AddArchive(const std::string& name, const std::string& root) {
 void GameInstall::RemoveArchive(const std::string& name) {
   std::string path = game_.path() + "/Pack/" + name + ".pak";
   ASSERT_EQ(::unlink(path.c_str()), 0) << path;
+}
+
+void GameInstall::AddFile(const std::string& gamePath, const std::string& bytes) {
+  std::string host = gamePath;
+  for (char& c : host)
+    if (c == '\\') c = '/';
+  ASSERT_TRUE(qktest::WriteHostFile(game_.path() + "/" + host, bytes)) << gamePath;
+}
+
+void GameInstall::AddScript(const std::string& name, const std::string& utf8Text) {
+  std::string text = Utf8ToSjis(utf8Text);
+  ScriptEncodeBytes((uint8_t*)text.data(), text.size());
+  AddFile("Data\\Script\\" + name + ".cs", text);
 }
 
 void GameInstall::SetSettings(const std::string& extra) {
@@ -140,6 +147,8 @@ QkRun StartQk(const GameInstall& install, const std::vector<std::string>& args,
     for (std::string& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);
     ::dup2(pipeFds[1], 2);
+    // Relative names in the input script (captures) land in the scratch folder.
+    if (::chdir(install.scratchDir().c_str()) != 0) ::_exit(126);
     int devNull = ::open("/dev/null", O_WRONLY);
     if (devNull >= 0) ::dup2(devNull, 1);
     ::execve(program.c_str(), argv.data(), envp.data());
@@ -195,9 +204,70 @@ std::vector<FrameLine> ReadFrames(const std::string& path) {
   while (std::getline(in, line)) {
     std::istringstream s(line);
     FrameLine f;
-    if (s >> f.ms >> f.active >> f.mode >> f.fullScreen) frames.push_back(f);
+    if (s >> f.ms >> f.active >> f.mode >> f.fullScreen >> f.command) frames.push_back(f);
   }
   return frames;
+}
+
+std::vector<StateBlock> ReadStates(const std::string& path) {
+  std::vector<StateBlock> states;
+  std::ifstream in(path);
+  std::string line;
+  int pass = -1;
+  StateBlock block;
+  while (std::getline(in, line)) {
+    std::istringstream s(line);
+    std::string word;
+    s >> word;
+    if (word == "pass") {
+      s >> pass;
+      continue;
+    }
+    std::vector<int32_t>* array = word == "F" ? &block.F : word == "W" ? &block.W : word == "V" ? &block.V : word == "C" ? &block.C : nullptr;
+    if (!array) continue;
+    array->clear();
+    for (int32_t v; s >> v;) array->push_back(v);
+    if (word == "C") {
+      block.pass = pass;
+      states.push_back(block);
+      block = {};
+      pass = -1;
+    }
+  }
+  return states;
+}
+
+const StateBlock* QkResult::StateAt(int pass) const {
+  for (const StateBlock& s : states)
+    if (s.pass == pass) return &s;
+  return nullptr;
+}
+
+const StateBlock* QkResult::End() const {
+  return !states.empty() && states.back().pass == -1 ? &states.back() : nullptr;
+}
+
+QkResult RunQk(const GameInstall& install, const QkOptions& options) {
+  std::map<std::string, std::string> env = options.env;
+  std::string frames = install.file("frames.txt"), states = install.file("state.txt"), input = install.file("input.txt");
+  ::unlink(frames.c_str());
+  ::unlink(states.c_str());
+  env["QK_TEST_FRAMES_FILE"] = frames;
+  env["QK_TEST_STATE_FILE"] = states;
+  env["QK_TEST_SEED"] = std::to_string(options.seed);
+  if (!options.input.empty()) {
+    EXPECT_TRUE(qktest::WriteHostFile(input, options.input));
+    env["QK_TEST_INPUT"] = input;
+  }
+  if (!options.startScript.empty()) env["QK_TEST_START_SCRIPT"] = options.startScript;
+  QkRun run = StartQk(install, options.args, env);
+  QkResult result;
+  result.exitCode = WaitQk(run, options.hangGuardMs);
+  EXPECT_NE(result.exitCode, -1000) << "QK did not end within " << options.hangGuardMs << " ms";
+  result.stderrText = run.stderrText;
+  result.frames = ReadFrames(frames);
+  result.states = ReadStates(states);
+  return result;
 }
 
 size_t CountOf(const std::string& text, const std::string& piece) {
@@ -209,11 +279,6 @@ size_t CountOf(const std::string& text, const std::string& piece) {
 bool LoadBmp(const std::string& path, DibSurface& image) {
   std::string data = qktest::ReadHostFile(path);
   return !data.empty() && image.LoadDibSurface(data.data(), (uint32_t)data.size());
-}
-
-uint32_t Rgb(const DibSurface& image, int32_t x, int32_t y) {
-  const uint8_t* p = image.ScreenRow(y) + x * (int32_t)(image.bpp / 8);
-  return p[0] | p[1] << 8 | p[2] << 16;
 }
 
 }  // namespace e2e

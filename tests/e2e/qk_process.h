@@ -1,5 +1,31 @@
 // Runs the real QK program on a game folder of its own: private settings, lock and runtime folders,
-// the offscreen video driver and a dummy sound driver.
+// the offscreen video driver and a dummy sound driver. Every end-to-end test goes through here.
+//
+// A test walks the game as a player does, by pass numbers (the input script's format is at the top
+// of src/app/test_hooks.h), and reads back what the run left:
+//
+//   e2e::GameInstall install;                       // a copy of build/game/ in a temporary folder
+//   install.AddScript("T_SHOP", u8"...");           // Data\Script\T_SHOP.cs, encoded as qk-script does
+//   e2e::QkOptions run;
+//   run.startScript = "T_SHOP";                     // or leave empty: logo, title, as a player starts
+//   run.input = "60 click 400 300\n"                // <pass> <event> <args>
+//               "120 capture shop.bmp\n"            // written to install.file("shop.bmp")
+//               "120 state\n"
+//               "130 quit\n";
+//   e2e::QkResult r = e2e::RunQk(install, run);
+//   EXPECT_EQ(r.exitCode, 1) << r.stderrText;       // 1: closed by the quit; -1: start-up failed
+//   EXPECT_EQ(r.StateAt(120)->F[10], 3);            // the script's words at the "state" event
+//   EXPECT_EQ(r.End()->W[0], 7);                    // ... and when the program ended
+//   EXPECT_EQ(r.frames[119].command, "MESSAGE");    // frames[i] is pass i + 1
+//   DibSurface shot;
+//   ASSERT_TRUE(e2e::LoadBmp(install.file("shop.bmp"), shot));
+//   EXPECT_EQ(qktest::Pixel(shot, 100, 450), 0x28305Au);
+//
+// Runs are seeded (QkOptions::seed) and end at the script's "quit"; the wall clock only guards
+// against a hang (QkOptions::hangGuardMs, after which the program is killed and exitCode is -1000).
+// Error boxes are answered as refused and their text goes to stderr (CountOf counts them).
+// The fade into a start script takes the first 33 passes; the logo and the title take about 210
+// before the title's menu answers (see the frames' modes: 0 logo, 1 title, 2 scene player).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,6 +34,7 @@
 #include <vector>
 
 #include "graphics/gdi/dib_surface.h"
+#include "support/dib_pixels.h"
 #include "support/test_support.h"
 
 namespace e2e {
@@ -23,10 +50,15 @@ class GameInstall {
   void RemoveArchive(const std::string& name);
   // Extra settings lines (UTF-8) after the [QK] section's GameDir line.
   void SetSettings(const std::string& extra);
+  // A loose file of the game folder at a game path ("Data\\Script\\T.cs", "SubFrame\\x.csv").
+  void AddFile(const std::string& gamePath, const std::string& bytes);
+  // A scenario script from its UTF-8 text, as "Data\\Script\\<name>.cs" in the stored form.
+  void AddScript(const std::string& name, const std::string& utf8Text);
 
   std::string gameDir() const { return game_.path(); }
   std::string altDir() const { return alt_.path(); }
-  std::string file(const std::string& name) const { return scratch_.file(name); }
+  std::string file(const std::string& name) const { return scratch_.file(name); }  // scratch folder
+  std::string scratchDir() const { return scratch_.path(); }
   std::string configDir() const { return config_.path(); }
   std::string runtimeDir() const { return runtime_.path(); }
 
@@ -51,16 +83,44 @@ void SignalQk(const QkRun& run, int signal);
 // Waits until the file has at least `lines` lines; false after timeoutMs.
 bool WaitForLines(const std::string& path, size_t lines, int timeoutMs);
 
-// One line of QK_TEST_FRAMES_FILE.
+// One line of QK_TEST_FRAMES_FILE, one per pass.
 struct FrameLine {
   uint32_t ms;
   int active, mode, fullScreen;
+  std::string command;  // the script command that ran last, "-" for none
 };
 std::vector<FrameLine> ReadFrames(const std::string& path);
 
-// A BMP the game wrote (a capture), and the 0xRRGGBB of one of its screen pixels.
+// The script scene's arrays as QK_TEST_STATE_FILE gives them.
+struct StateBlock {
+  int pass;  // the "state" event's pass; -1 for the one written when the program ended
+  std::vector<int32_t> F, W, V, C;
+};
+std::vector<StateBlock> ReadStates(const std::string& path);
+
+// A recorded run.
+struct QkOptions {
+  std::string input;        // the input script's text (QK_TEST_INPUT); empty: no input
+  std::string startScript;  // QK_TEST_START_SCRIPT
+  uint32_t seed = 1;        // QK_TEST_SEED
+  std::vector<std::string> args;
+  std::map<std::string, std::string> env;  // further variables (QK_TEST_GAME_MODE ...)
+  int hangGuardMs = 180000;
+};
+struct QkResult {
+  int exitCode = -1000;
+  std::string stderrText;
+  std::vector<FrameLine> frames;  // frames[i]: pass i + 1
+  std::vector<StateBlock> states;
+  const StateBlock* StateAt(int pass) const;  // null when no "state" event ran at that pass
+  const StateBlock* End() const;              // null when the program did not get to write it
+};
+// Writes the input script, runs QK on the install in its scratch folder (where relative capture
+// names land: install.file(name)) and reads back the frames and the states.
+QkResult RunQk(const GameInstall& install, const QkOptions& options);
+
+// A BMP the game wrote (a capture); its pixels through qktest::Pixel (support/dib_pixels.h).
 bool LoadBmp(const std::string& path, DibSurface& image);
-uint32_t Rgb(const DibSurface& image, int32_t x, int32_t y);
 
 // Occurrences of piece in text.
 size_t CountOf(const std::string& text, const std::string& piece);

@@ -28,10 +28,11 @@ TEST(ScreenE2e, ThePresentedFrameIsTheWorkScreen) {
   ASSERT_TRUE(qktest::WriteHostFile(install.gameDir() + "/Pack/SYSTEM.pak", demo));
   std::string capture = install.file("frame.bmp");
   // A mode without a screen (10) leaves the pattern on the work screen.
-  e2e::QkRun qk = e2e::StartQk(install, {},
-                               {{"QK_TEST_PATTERN", "1"}, {"QK_TEST_CAPTURE_FILE", capture}, {"QK_TEST_QUIT_AFTER_MS", "1500"},
-                                {"QK_TEST_GAME_MODE", "10"}});
-  ASSERT_EQ(e2e::WaitQk(qk, 8000), 1) << qk.stderrText;
+  e2e::QkOptions options;
+  options.env = {{"QK_TEST_PATTERN", "1"}, {"QK_TEST_GAME_MODE", "10"}};
+  options.input = "5 capture frame.bmp\n6 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
 
   DibSurface frame, work;
   ASSERT_TRUE(e2e::LoadBmp(capture, frame));
@@ -44,7 +45,7 @@ TEST(ScreenE2e, ThePresentedFrameIsTheWorkScreen) {
   std::set<uint32_t> colours;
   for (int32_t y = 0; y < 600; ++y) {
     for (int32_t x = 0; x < 800; ++x) {
-      uint32_t want = e2e::Rgb(work, x, y), got = e2e::Rgb(frame, x, y);
+      uint32_t want = qktest::Pixel(work, x, y), got = qktest::Pixel(frame, x, y);
       colours.insert(want);
       if (got != want && wrong++ < 5) ADD_FAILURE() << x << "," << y << ": " << std::hex << got << " for " << want;
     }
@@ -57,12 +58,11 @@ TEST(ScreenE2e, WithoutTheMessageFrameStartUpEndsWithMinusOne) {
   GameInstall install;
   std::string path = HostToGamePath(install.gameDir() + "/Pack/SYSTEM.pak");
   ASSERT_EQ(WriteArchive(path.c_str(), {{"SYSTEM.TXT", "e2e"}}), 1);
-  std::string frames = install.file("frames.txt");
-  e2e::QkRun qk = e2e::StartQk(install, {}, {{"QK_TEST_FRAMES_FILE", frames}});
-  EXPECT_EQ(e2e::WaitQk(qk, 8000), -1) << qk.stderrText;
-  EXPECT_EQ(e2e::CountOf(qk.stderrText, U8(u8"システムＣＧ: ファイルが見つかりません。\nMessageFrame")), 1u) << qk.stderrText;
-  EXPECT_EQ(e2e::CountOf(qk.stderrText, U8(u8"ERROR: システムグラフィックの設定中にエラーが発生しました。")), 1u);
-  EXPECT_TRUE(e2e::ReadFrames(frames).empty());  // no frame ran
+  e2e::QkResult r = e2e::RunQk(install, {});
+  EXPECT_EQ(r.exitCode, -1) << r.stderrText;
+  EXPECT_EQ(e2e::CountOf(r.stderrText, U8(u8"システムＣＧ: ファイルが見つかりません。\nMessageFrame")), 1u) << r.stderrText;
+  EXPECT_EQ(e2e::CountOf(r.stderrText, U8(u8"ERROR: システムグラフィックの設定中にエラーが発生しました。")), 1u);
+  EXPECT_TRUE(r.frames.empty());  // no frame ran
 }
 
 }  // namespace

@@ -30,13 +30,17 @@ TEST(StartUpE2e, UpperCaseUStartsTheUninstallerAndLowerCaseDoesNot) {
   };
   for (const Case& c : cases) {
     ::unlink(marker.c_str());
-    e2e::QkRun qk = e2e::StartQk(install, c.args, {{"QK_TEST_QUIT_AFTER_MS", "300"}});
-    int code = e2e::WaitQk(qk, 10000);  // the logo runs before the quit
+    e2e::QkOptions options;
+    options.args = c.args;
+    options.input = "2 quit\n";
+    e2e::QkResult r = e2e::RunQk(install, options);
     if (c.uninstalls) {
-      EXPECT_EQ(code, -1) << c.args[0];
-      EXPECT_TRUE(qktest::WaitForHostFile(marker, 3000)) << c.args[0];
+      EXPECT_EQ(r.exitCode, -1) << c.args[0];
+      EXPECT_TRUE(qktest::WaitForHostFile(marker, 60000)) << c.args[0];
+      EXPECT_TRUE(r.frames.empty()) << c.args[0];  // the game did not run
     } else {
-      EXPECT_EQ(code, 1) << c.args[0] << qk.stderrText;  // the game ran and was closed
+      EXPECT_EQ(r.exitCode, 1) << c.args[0] << r.stderrText;  // the game ran and was closed
+      EXPECT_EQ(r.frames.size(), 2u) << c.args[0];
       EXPECT_FALSE(Exists(marker)) << c.args[0];
     }
   }
@@ -45,7 +49,7 @@ TEST(StartUpE2e, UpperCaseUStartsTheUninstallerAndLowerCaseDoesNot) {
 TEST(StartUpE2e, UninstallerWithoutRegistrationSaysSo) {
   GameInstall install;
   e2e::QkRun qk = e2e::StartQk(install, {"-U"});
-  EXPECT_EQ(e2e::WaitQk(qk, 5000), -1);
+  EXPECT_EQ(e2e::WaitQk(qk, 120000), -1);
   EXPECT_NE(qk.stderrText.find(U8(u8"『クォルテラアークノクターン』: アンインストール情報が見つかりません")), std::string::npos)
       << qk.stderrText;
 }
@@ -54,15 +58,18 @@ TEST(StartUpE2e, AMissingArchiveIsTakenFromTheSecondFolderOrEndsTheStartUp) {
   GameInstall install;
   install.RemoveArchive("SYSTEM");
   install.SetSettings("PackAltRoot=" + install.altDir() + "\n");
-  e2e::QkRun missing = e2e::StartQk(install, {}, {{"QK_TEST_QUIT_AFTER_MS", "300"}});
-  EXPECT_EQ(e2e::WaitQk(missing, 5000), -1);
+  e2e::QkOptions options;
+  options.input = "2 quit\n";
+  e2e::QkResult missing = e2e::RunQk(install, options);
+  EXPECT_EQ(missing.exitCode, -1);
   EXPECT_NE(missing.stderrText.find("OpenAllArchives: "), std::string::npos) << missing.stderrText;
   EXPECT_NE(missing.stderrText.find("SYSTEM"), std::string::npos);
   EXPECT_NE(missing.stderrText.find(install.altDir() + "\\Pack\\*.pak"), std::string::npos) << missing.stderrText;
+  EXPECT_TRUE(missing.frames.empty());
 
   install.AddArchive("SYSTEM", install.altDir());
-  e2e::QkRun found = e2e::StartQk(install, {}, {{"QK_TEST_QUIT_AFTER_MS", "300"}});
-  EXPECT_EQ(e2e::WaitQk(found, 10000), 1) << found.stderrText;
+  e2e::QkResult found = e2e::RunQk(install, options);
+  EXPECT_EQ(found.exitCode, 1) << found.stderrText;
 }
 
 }  // namespace

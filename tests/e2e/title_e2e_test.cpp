@@ -1,5 +1,6 @@
 // From the logo to the story as a player meets it on the demo game: the logo hands over to the
 // title, a click on new game starts the scene player, and the story's first message is on the screen.
+// And a script of a test's own, started straight after the start-up, walked by recorded input.
 #include <gtest/gtest.h>
 
 #include "graphics/gdi/dib_surface.h"
@@ -9,34 +10,94 @@ namespace {
 
 TEST(TitleE2e, NewGameFromTheTitleShowsTheStorysFirstMessage) {
   e2e::GameInstall install;
-  std::string frames = install.file("frames.txt");
-  std::string capture = install.file("story.bmp");
-  // The click lands on the title's new-game button once the menu is up; the capture comes about
-  // two seconds into the story, when the first message is written out.
-  e2e::QkRun qk = e2e::StartQk(install, {},
-                               {{"QK_TEST_FRAMES_FILE", frames},
-                                {"QK_TEST_CLICK", "160,142"},
-                                {"QK_TEST_CLICK_FRAME", "30"},
-                                {"QK_TEST_CAPTURE_FILE", capture},
-                                {"QK_TEST_CAPTURE_FRAME", "110"},
-                                {"QK_TEST_QUIT_AFTER_MS", "9000"}});
-  ASSERT_EQ(e2e::WaitQk(qk, 30000), 1) << qk.stderrText;
+  e2e::QkOptions options;
+  // The click lands on the title's new-game button once the menu is up (about pass 160); the
+  // capture comes well after the fade into the story, when the first message is written out.
+  options.input =
+      "200 click 160 142\n"
+      "340 capture story.bmp\n"
+      "341 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
 
   // The logo, then the title, then the scene player, in that order and nothing else.
   std::vector<int> modes;
-  for (const e2e::FrameLine& f : e2e::ReadFrames(frames))
+  for (const e2e::FrameLine& f : r.frames)
     if (modes.empty() || modes.back() != f.mode) modes.push_back(f.mode);
   EXPECT_EQ(modes, (std::vector<int>{0, 1, 2}));
+  ASSERT_EQ(r.frames.size(), 341u);
+  EXPECT_EQ(r.frames[339].command, "MESSAGE");  // the story waits on its first message
 
   DibSurface screen;
-  ASSERT_TRUE(e2e::LoadBmp(capture, screen));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("story.bmp"), screen));
   ASSERT_EQ(screen.width, 800);
-  EXPECT_EQ(e2e::Rgb(screen, 100, 450), 0x28305Au);  // the message window's name plate
+  EXPECT_EQ(screen.bpp, 24);
+  EXPECT_EQ(qktest::Pixel(screen, 100, 450), 0x28305Au);  // the message window's name plate
   // The message's glyphs: light pixels on the window's dark body, where its first line goes.
   int light = 0;
   for (int32_t y = 476; y < 510; ++y)
-    for (int32_t x = 60; x < 420; ++x) light += (e2e::Rgb(screen, x, y) & 0xFF) > 0xC0;
+    for (int32_t x = 60; x < 420; ++x) light += (qktest::Pixel(screen, x, y) & 0xFF) > 0xC0;
   EXPECT_GT(light, 300);
+}
+
+// The start script runs after the fade, waits for the click, and its words show in the states; the
+// seed makes its random draws the same run after run.
+TEST(TitleE2e, AStartScriptRunsOnRecordedInputAndItsWordsAreReported) {
+  e2e::GameInstall install;
+  install.AddScript("T_HOOKS",
+                    "#(0)\n{\n"
+                    "\tcalc(F[3] = 7);\n"
+                    "\trandom(6, 1, 30000);\n"
+                    "\t$LCLICKWAIT;\n"
+                    "\tcalc(W[5] = F[3] + 1);\n"
+                    "\tcalc(C[255] = -2);\n"
+                    "\t$LCLICKWAIT;\n"
+                    "}\n");
+  e2e::QkOptions options;
+  options.startScript = "T_HOOKS";
+  options.seed = 5;
+  options.input =
+      "60 state\n"
+      "70 click 400 300\n"
+      "80 state\n"
+      "90 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_EQ(r.frames.size(), 90u);
+  EXPECT_EQ(r.frames[58].mode, 2);
+  EXPECT_EQ(r.frames[58].command, "LCLICKWAIT");
+
+  const e2e::StateBlock* before = r.StateAt(60);
+  const e2e::StateBlock* after = r.StateAt(80);
+  ASSERT_TRUE(before && after && r.End());
+  ASSERT_EQ(before->F.size(), 256u);
+  ASSERT_EQ(before->C.size(), 256u);
+  EXPECT_EQ(before->F[3], 7);
+  EXPECT_EQ(before->W[5], 0);  // still waiting for the click
+  EXPECT_EQ(after->W[5], 8);
+  EXPECT_EQ(after->C[255], -2);
+  EXPECT_EQ(r.End()->W[5], 8);
+  int32_t drawn = before->W[6];
+  EXPECT_GE(drawn, 1);
+
+  // The same seed draws the same; another seed, another value.
+  options.input = "60 quit\n";
+  EXPECT_EQ(e2e::RunQk(install, options).End()->W[6], drawn);
+  options.seed = 6;
+  EXPECT_NE(e2e::RunQk(install, options).End()->W[6], drawn);
+}
+
+// A line the hooks cannot read ends the start at once, naming the line.
+TEST(TitleE2e, AnUnreadableInputLineEndsTheStart) {
+  e2e::GameInstall install;
+  for (const char* line : {"10 press 1 2", "10 key NoSuchKey", "10 click 5", "20 state\n10 quit"}) {
+    e2e::QkOptions options;
+    options.input = std::string(line) + "\n";
+    e2e::QkResult r = e2e::RunQk(install, options);
+    EXPECT_EQ(r.exitCode, -1) << line;
+    EXPECT_NE(r.stderrText.find("QK_TEST_INPUT"), std::string::npos) << line;
+    EXPECT_TRUE(r.frames.empty()) << line;
+  }
 }
 
 }  // namespace

@@ -46,8 +46,6 @@ class SubFrameTest : public ::testing::Test {
     WriteGameFile("SubFrame/Frame/Marker.tga", MarkerTga());
     MessageBoxRecorderBegin(0);
     ASSERT_TRUE(DxCreate(0));
-    gLsContext.device = gD3DDevice;
-    gLsContext.winding = 1;
   }
   void TearDown() override {
     ReleaseToFunc();
@@ -55,7 +53,7 @@ class SubFrameTest : public ::testing::Test {
     gSkipScreenDraw = 0;
     std::memcpy(gSubFrameTable, savedTable_, sizeof savedTable_);
     for (DrawCallback& slot : gDrawCallbacks.slots) slot = EmptyFunction;
-    gLsContext.device = nullptr;
+    LsInitLibrary(nullptr, nullptr, nullptr, nullptr, 1, "", "");
     DxRelease();
     MessageBoxRecorderEnd();
     ClearTables();

@@ -2,6 +2,7 @@
 // and the shared steps of the screens' step machine (init failure, fades, release).
 #include "strategy/subframe_frame.h"
 
+#include "graphics/d3d/model_material.h"
 #include "graphics/gdi/targa_blit.h"
 #include "platform/clock.h"
 #include "subframe_fixture.h"
@@ -67,6 +68,28 @@ TEST_F(SubFrameFrameTest, GaugesAreClearedOnlyOnTheFirstScreenOfTheGame) {
     EXPECT_EQ(gScriptScene.F[230], c.markerAfter);
     EXPECT_EQ(gPersons[15].levelGauge, c.cleared ? 0 : 500);
   }
+}
+
+// The frame's 3D set-up binds the model library to its own camera: the device the program made, the
+// view and projection it set on the device, the 800x600 target and the grey material for every subset.
+TEST_F(SubFrameFrameTest, FrameBindsTheModelLibraryToItsCamera) {
+  LsInitLibrary(nullptr, nullptr, nullptr, nullptr, 0, "", "");
+  SetModelMaterialMode(1);
+  ASSERT_EQ(InitToFunc(), 1);
+  ASSERT_EQ(gLsContext.device, gD3DDevice);
+  EXPECT_EQ(gLsContext.winding, 1u);
+  ASSERT_TRUE(gLsContext.view && gLsContext.projection && gLsContext.viewport);
+  Matrix4 view, projection;
+  ASSERT_TRUE(Device3DGetTransform(gD3DDevice, TS_VIEW, &view));
+  ASSERT_TRUE(Device3DGetTransform(gD3DDevice, TS_PROJECTION, &projection));
+  EXPECT_EQ(std::memcmp(gLsContext.view, &view, sizeof view), 0);
+  EXPECT_EQ(std::memcmp(gLsContext.projection, &projection, sizeof projection), 0);
+  EXPECT_EQ(gLsContext.viewport->width, 800u);
+  EXPECT_EQ(gLsContext.viewport->height, 600u);
+  EXPECT_EQ(gModelMaterialMode, 0);
+  EXPECT_FLOAT_EQ(gModelMaterial.ambient.g, 0.4f);
+  EXPECT_FLOAT_EQ(gModelMaterial.emissive.b, 0.1f);
+  EXPECT_FLOAT_EQ(gModelMaterial.diffuse.a, 1.0f);
 }
 
 struct StepProbe {

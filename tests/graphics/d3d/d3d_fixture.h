@@ -7,17 +7,17 @@
 
 #include "graphics/d3d/dx_device.h"
 #include "graphics/d3d/ls_context.h"
+#include "graphics/d3d/model_camera.h"
 #include "graphics/gdi/dib_surface.h"
 
 class D3dTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(DxCreate(0));
-    gLsContext.device = gD3DDevice;
-    gLsContext.winding = 1;
+    InitModelRenderContext(nullptr);
   }
   void TearDown() override {
-    gLsContext.device = nullptr;
+    LsInitLibrary(nullptr, nullptr, nullptr, nullptr, 1, "", "");
     DxRelease();
   }
   // Clears the frame to a colour and opens a scene with 2D states (no lighting, no depth).

@@ -1,6 +1,5 @@
 #include "app/simulation_link.h"
 
-#include "battle/action_event.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_setup.h"
 #include "battle/camera_orbit.h"
@@ -21,7 +20,6 @@
 #include "battle/sim_init.h"
 #include "battle/sim_state.h"
 #include "battle/simulation_command.h"
-#include "battle/skill_rules.h"
 #include "battle/trap_grid.h"
 #include "battle/turn_order.h"
 #include "battle/unit_move.h"
@@ -37,6 +35,16 @@ void MarkSnapshotDirty() { gSimSnapshotDirty = 1; }
 
 // A unit reached an event cell: the script hears of it as the current unit's move.
 void QueueMovedEvent(Unit* unit, int32_t) { SimEventPush(kSimEventMoved, unit, 0); }
+
+int TrapStopsMove(Unit* unit) {
+  int stopped = 0;
+  TrapCheck(unit, &stopped);
+  return stopped;
+}
+
+void ScriptedMoveVoice(int32_t slot) {
+  if (Unit* unit = UnitInUse(slot)) UnitVoice(unit);
+}
 
 int RunBattleFrame() { return BattleFrame(0, 0); }
 // The fades run the frame with their own first argument; every other caller only shows it.
@@ -59,17 +67,6 @@ void FadeAdvance(int32_t steps) {
   if (gSimFade.counter > gSimFade.frames - 1) gSimFade.counter = gSimFade.frames - 1;
 }
 
-// The rules of turns, traps, damage and voices.
-int TrapStopsMove(Unit* unit) {
-  int stopped = 0;
-  TrapCheck(unit, &stopped);
-  return stopped;
-}
-void ScriptedMoveVoice(int32_t slot) {
-  if (Unit* unit = UnitInUse(slot)) UnitVoice(unit);
-}
-int ActionEventAt(Unit* unit, int32_t) { return UnitActionEvent(unit); }
-
 int CreateWater(int32_t width, int32_t height) { return WaterCreate(&gWater, width, height, (int32_t)gSimWaterNumber); }
 int ReloadTreeSet() { return LoadTreeSet(-1); }
 int ReloadBuildingSet() { return LoadBuildingSet(-1); }
@@ -77,15 +74,21 @@ int ReloadBuildingSet() { return LoadBuildingSet(-1); }
 }  // namespace
 
 // CheckSuspendFile and ResumeSimulation come with the battle's snapshot; until then the title has
-// no battle to continue. The player's command screens are not here yet: a player's unit that is not
-// confused ends its turn at once (playerCommand empty).
+// no battle to continue. The command screens' entries (playerCommand, commandWaitsForCell) come
+// with those screens.
 void RegisterSimulationEntries() {
   gSimulationEntries.initSimulation = InitSimulation;
   gScriptBridgeEntries.simulationCommand = SimulationCommand;
   gScriptCommandHooks.simSnapshotDirty = MarkSnapshotDirty;
   gUnitMoveHooks.scriptedMoveRunning = ScriptedMoveRunning;
   gUnitMoveHooks.queueMovedEvent = QueueMovedEvent;
-
+  gUnitMoveHooks.trapCheck = TrapStopsMove;
+  // The rules of the battle's turns, traps, damage and voices.
+  gSimHooks.nextTurn = NextTurn;
+  gSimHooks.trapSet = TrapSet;
+  gSimHooks.damageNumbersShowing = DamageNumbersShowing;
+  gSimHooks.unitMoveVoice = ScriptedMoveVoice;
+  // The battle's set-up, frame, drawing and camera.
   gSimHooks.startBattle = StartBattle;
   gSimHooks.battleFrame = RunBattleFrame;
   gSimHooks.drawFrame = DrawBattleFrame;
@@ -101,23 +104,6 @@ void RegisterSimulationEntries() {
   gSimHooks.fadeFinished = FadeFinished;
   gSimHooks.fadeStart = FadeStart;
   gSimHooks.fadeAdvance = FadeAdvance;
-
-  gUnitMoveHooks.trapCheck = TrapStopsMove;
-  gSimHooks.nextTurn = NextTurn;
-  gSimHooks.trapSet = TrapSet;
-  gSimHooks.damageNumbersShowing = DamageNumbersShowing;
-  gSimHooks.unitMoveVoice = ScriptedMoveVoice;
-  gSimHooks.trapGridCreate = TrapGridCreate;
-  gSimHooks.turnController = TurnController;
-  gSimHooks.unitsFaceCamera = UnitsFaceCamera;
-  gSimHooks.unitActionEvent = ActionEventAt;
-  gSimHooks.unitRemove = UnitRemove;
-  gSimHooks.skillExecute = SkillExecute;
-  gSimHooks.skillStartMotion = SkillStartMotion;
-  gSimHooks.applyDamage = ApplyDamage;
-  gSimHooks.drawDamagePopups = DrawDamagePopups;
-  gSimHooks.clearDamagePopups = ClearDamagePopups;
-  gSimHooks.effectSound = EffectSoundPlay;
 
   gMapHooks.buildingBox = PropBuildingBox;
   gMapHooks.createVisibility = CreatePropVisibility;

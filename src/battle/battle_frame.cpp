@@ -6,7 +6,9 @@
 #include "base/input.h"
 #include "base/main_window.h"
 #include "battle/battle_setup.h"
+#include "battle/action_event.h"
 #include "battle/camera_orbit.h"
+#include "battle/damage.h"
 #include "battle/effect_instance.h"
 #include "battle/grid_search.h"
 #include "battle/map_cursor.h"
@@ -18,7 +20,8 @@
 #include "battle/sim_events.h"
 #include "battle/sim_hooks.h"
 #include "battle/sim_state.h"
-#include "battle/target_range.h"
+#include "battle/skill_rules.h"
+#include "battle/turn_order.h"
 #include "battle/unit.h"
 #include "battle/unit_action.h"
 #include "battle/unit_move.h"
@@ -68,9 +71,7 @@ Unit* Owner(const EffectInstance& e) {
 }
 
 // The sound names of an effect's words are kept by the skills that start it.
-void PlayEffectSound(int32_t word) {
-  if (word && gSimHooks.effectSound) gSimHooks.effectSound(word);
-}
+void PlayEffectSound(int32_t word) { EffectSoundPlay(word); }
 
 // Finishes a carry: the owner back on its cell, or back on the ground.
 void EndCarry(EffectInstance& e) {
@@ -159,8 +160,8 @@ int FadeOutEnded(EffectInstance& e) {
   }
   if (w == 1) {
     w = 2;
-  } else if (w == 0 && u->action == kUnitActionSkill && gSimHooks.skillStartMotion) {
-    return gSimHooks.skillStartMotion(u, 1);
+  } else if (w == 0 && u->action == kUnitActionSkill) {
+    return SkillStartMotion(u, 1);
   }
   if (e.words34[0] == 1 || e.words34[0] == 3) {
     EndCarry(e);
@@ -346,12 +347,12 @@ int EffectArrive(EffectInstance* e) {
         OverlayClear();
         return 1;
       }
-      if (gSimHooks.applyDamage && !gSimHooks.applyDamage(target, -1, owner, 1, 1)) return 0;
+      if (!ApplyDamage(target, -1, owner, 1, 1)) return 0;
       if (owner->hitSound[0]) SoundBattleSePlay(owner->hitSound, 0);
       return 1;
     case kUnitActionSkill:
     case kUnitActionItem:
-      if (e->param3 && gSimHooks.skillExecute) return gSimHooks.skillExecute(owner);
+      if (e->param3) return SkillExecute(owner);
       return 1;
     default: return 1;
   }
@@ -454,9 +455,9 @@ int BattleFrame(int displayOnly, int fading) {
       gFocusUnit = 0;
       CameraMoveTo(top.x, top.y, top.z);
     }
-    if (gSimHooks.turnController && !gSimHooks.turnController()) return 0;
+    if (!TurnController()) return 0;
   }
-  if (gSimHooks.unitsFaceCamera) gSimHooks.unitsFaceCamera();
+  UnitsFaceCamera();
   for (int32_t slot = 1; slot < gUnits.count; ++slot) {
     Unit& u = gUnits.data[slot];
     if (!u.index) continue;
@@ -467,13 +468,12 @@ int BattleFrame(int displayOnly, int fading) {
       const int32_t before = u.stepTimer;
       for (int32_t t = 1; t <= Step(); ++t) {
         running = GetUnitSpriteFrame(u.unitClass, u.animation, before + t, u.direction, &event, &image);
-        if (event && gSimHooks.unitActionEvent) gSimHooks.unitActionEvent(&u, event);
+        if (event) UnitActionEvent(&u);
         event = 0;
       }
       u.frame = before + Step();
-      if (image >= 0) u.spriteImage = image;
-    } else if (u.spriteWord == 2 && gSimHooks.unitActionEvent) {
-      gSimHooks.unitActionEvent(&u, 0);
+    } else if (u.spriteWord == 2) {
+      UnitActionEvent(&u);
     }
     if (u.action == kUnitActionMove && u.hp > 0) {
       ++u.stepTimer;
@@ -489,15 +489,15 @@ int BattleFrame(int displayOnly, int fading) {
         SimEventPush(kSimEventDefeated, &u, 0);
         const MapCell* cell = MapCellAt(u.cellX, u.cellZ);
         if (slot <= 6 && cell && cell->blocked) {
-          if (gSimHooks.unitRemove) gSimHooks.unitRemove(&u);
+          UnitRemove(&u);
         } else if (slot <= 6) {
           const CellPoint at = {u.cellX, u.cellZ};
           EffectAdd(6, 9, &at, 1.0f, 0, 0, nullptr, 0, 0, 0, 0, 0);
-        } else if (gSimHooks.unitRemove) {
-          gSimHooks.unitRemove(&u);
+        } else {
+          UnitRemove(&u);
         }
       }
-      if (slot == gCurrentUnit && gTurnBusy && gSimHooks.nextTurn) gSimHooks.nextTurn(0);
+      if (slot == gCurrentUnit && gTurnBusy) NextTurn(0);
     }
   }
   if (!EffectsRun()) return 0;

@@ -6,6 +6,7 @@
 
 #include "base/main_window.h"
 #include "battle/battle_screen.h"
+#include "battle/damage.h"
 #include "battle/effect_instance.h"
 #include "battle/map_file.h"
 #include "battle/map_height.h"
@@ -18,6 +19,8 @@
 #include "battle/sim_file.h"
 #include "battle/sim_hooks.h"
 #include "battle/sim_state.h"
+#include "battle/trap_grid.h"
+#include "battle/turn_order.h"
 #include "battle/unit.h"
 #include "battle/unit_sprites.h"
 #include "battle/unit_type_table.h"
@@ -250,7 +253,7 @@ int StartBattle(int32_t n, int32_t, int32_t) {
   gRoundLimit = RoundLimitOf(n);
   gTurnBusy = 0;
   gActionRunning = 0;
-  if (gSimHooks.clearDamagePopups) gSimHooks.clearDamagePopups();
+  ClearDamagePopups();
   if (gEffects.data) std::memset(gEffects.data, 0, sizeof(EffectInstance) * gEffects.capacity);
   gEffects.count = 0;
   gSimEvents.count = 0;
@@ -262,7 +265,7 @@ int StartBattle(int32_t n, int32_t, int32_t) {
   BuildBattleScreen(0);
   Device3DSetTextureStageState(gD3DDevice, 0, TSS_MAGFILTER, TEXF_POINT);
   Device3DSetTextureStageState(gD3DDevice, 0, TSS_MINFILTER, TEXF_POINT);
-  if ((gSimHooks.trapGridCreate && !gSimHooks.trapGridCreate())) return Fail();
+  if (!TrapGridCreate()) return Fail();
   PrepareBattleUnits();
   if (!BuildPartyBar() || !NowLoadingProgress(20) || !LoadAllUnitSprites()) return Fail();
   const int32_t w = (int32_t)gMapObject.width, h = (int32_t)gMapObject.height;
@@ -274,9 +277,9 @@ int StartBattle(int32_t n, int32_t, int32_t) {
       !BuildRoundPanel() || !NowLoadingProgress(80) || !LoadBattleEffects() || !NowLoadingProgress(100) ||
       !AttachUnitEffects())
     return Fail();
-  if (gSimHooks.nextTurn && !gSimHooks.nextTurn(1)) return Fail();
+  if (!NextTurn(1)) return Fail();
   if (!CameraReset()) return Fail();
-  if (gSimHooks.unitsFaceCamera) gSimHooks.unitsFaceCamera();
+  UnitsFaceCamera();
   if (!FadeScreenToBlack()) return Fail();
   ColorQuadStart(&gSimFade, 0, 16, 0x00000000u);
   gHoverItem = -1;

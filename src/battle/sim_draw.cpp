@@ -8,6 +8,7 @@
 #include "base/main_window.h"
 #include "base/system_config.h"
 #include "battle/battle_setup.h"
+#include "battle/damage.h"
 #include "battle/effect_instance.h"
 #include "battle/ground_marks.h"
 #include "battle/map_cursor.h"
@@ -181,7 +182,7 @@ int DrawEffects() {
     float alpha;
     std::memcpy(&alpha, &e.words34[4], sizeof alpha);
     const int32_t materialMode = (int32_t)e.scale;
-    e.words6[1] = DrawEffect(e.group, e.number, e.words6[0], &world, 1, e.words6[0], alpha, materialMode) ? 0 : 1;
+    if (!DrawEffect(e.group, e.number, e.words6[0], &world, 1, &e.words6[1], alpha, materialMode)) return 0;
   }
   if (gScreenFlash) {
     const uint32_t a = (uint32_t)(gScreenFlashLevel * 255.0f) & 0xFF;
@@ -313,7 +314,7 @@ int SimDraw(int hideInterface, int showCommands) {
            CursorDrawAt(&gMapCursor, -1) && DrawUnitShadows(1, gShadowsOff) && DrawUnitSprites() &&
            DrawProps(gViewCell[0], gViewCell[1]) &&
            WaterDraw(&gWater, gSimWaterLevel, gSimWaterSpeedU, gSimWaterSpeedV) &&
-           (!gSimHooks.drawDamagePopups || gSimHooks.drawDamagePopups()) && DrawEffects() &&
+           DrawDamagePopups() && DrawEffects() &&
            (hideInterface || DrawTurnOrderList()) && Filters(TEXF_POINT) && DrawUnitGauges(0);
   if (ok && !hideInterface) {
     ok = DrawRoundPanel() && DrawPartyBar() && DrawRadar(gHoverItem == 21);

@@ -31,21 +31,10 @@ struct SimHooks {
   int (*fadeFinished)();                                    // the battle's colour quad has ended its fade
   void (*fadeStart)(int32_t direction, int32_t frames);     // a new black fade of the colour quad
   void (*fadeAdvance)(int32_t steps);                       // extra fade steps, at most to frames - 1
-  // What the battle's set-up, frame and drawing ask of the turn logic, skills and damage.
-  int (*trapGridCreate)();                                  // a cleared trap grid of the map's size
-  int (*turnController)();                                  // one frame of the current turn
-  void (*unitsFaceCamera)();                                // every unit's sprite image for the camera
-  int (*unitActionEvent)(struct Unit* unit, int32_t event); // an event tick of the unit's animation
-  int (*unitRemove)(struct Unit* unit);
-  int (*skillExecute)(struct Unit* unit);
-  int (*skillStartMotion)(struct Unit* unit, int32_t second);
-  int (*applyDamage)(struct Unit* defender, int32_t amount, struct Unit* attacker, int32_t delay, int32_t direct);
-  int (*drawDamagePopups)();                                // the damage numbers, advanced and drawn
-  void (*clearDamagePopups)();
-  void (*effectSound)(int32_t nameWord);                    // a sound named by an effect's word
-  int (*commandWaitsForCell)();                             // a command screen waits for a cell
   // This frame of the player's command state (the command menu and its screens).
   int (*playerCommand)();
+  // What the battle's drawing asks of the command screens: one of them waits for a cell.
+  int (*commandWaitsForCell)();
 };
 
 extern SimHooks gSimHooks;

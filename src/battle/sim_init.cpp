@@ -13,10 +13,20 @@
 #include "battle/unit_type_table.h"
 #include "battle/voice_table.h"
 #include "battle/water_surface.h"
+#include "graphics/d3d/model_camera.h"
+#include "graphics/d3d/model_helpers.h"
 
 DibSurface gGameScreenArea;
 
 namespace {
+
+// The model library draws and picks with the battle's camera block and the grey material.
+int BindModelLibrary() {
+  Material3D material;
+  MaterialSet(&material, 1.0f, 1.0f, 0.4f, 0.0f, 0.1f);
+  InitModelRenderContext(&material);
+  return 1;
+}
 
 int InitSteps() {
   MapObjectInit();
@@ -26,7 +36,7 @@ int InitSteps() {
          SimTextureLoad(&gActionListTexture, "SYSTEM\\ACTION_LIST.tga", 0) &&
          SimTextureLoad(&gRadarMarks, "SYSTEM\\MINI_MAP_MARK.tga", 0) &&
          SimTextureLoad(&gMapObject.textures[2], "SYSTEM\\TEXTURE_MASK.tga", 0) &&
-         SimImageLoad(&gGameScreenArea, "SYSTEM\\GAME_SCREEN_AREA.bmp") && LoadSkyBox();
+         SimImageLoad(&gGameScreenArea, "SYSTEM\\GAME_SCREEN_AREA.bmp") && BindModelLibrary() && LoadSkyBox();
 }
 
 }  // namespace

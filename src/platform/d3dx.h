@@ -24,6 +24,7 @@ Matrix4* MatrixRotationY(Matrix4* out, float angle);
 Matrix4* MatrixRotationZ(Matrix4* out, float angle);
 Matrix4* MatrixRotationYawPitchRoll(Matrix4* out, float yaw, float pitch, float roll);  // roll, pitch, then yaw
 Matrix4* MatrixLookAtLH(Matrix4* out, const Vec3* eye, const Vec3* at, const Vec3* up);
+Matrix4* MatrixLookAtRH(Matrix4* out, const Vec3* eye, const Vec3* at, const Vec3* up);
 Matrix4* MatrixPerspectiveFovLH(Matrix4* out, float fovy, float aspect, float zNear, float zFar);
 Matrix4* MatrixOrthoLH(Matrix4* out, float width, float height, float zNear, float zFar);
 

@@ -148,8 +148,10 @@ int SetUpResampler(MovieStream* m, const AVChannelLayout* layout, int format, in
   m->resampleFormat = -1;
   m->resampleRate = 0;
   AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-  if (rate <= 0 || swr_alloc_set_opts2(&m->resample, &stereo, AV_SAMPLE_FMT_S16, m->soundRate, const_cast<AVChannelLayout*>(layout),
-                                       (AVSampleFormat)format, rate, 0, nullptr) < 0 ||
+  AVChannelLayout* in = const_cast<AVChannelLayout*>(layout);  // the library only reads it
+  if (rate <= 0 ||
+      swr_alloc_set_opts2(&m->resample, &stereo, AV_SAMPLE_FMT_S16, m->soundRate, in, (AVSampleFormat)format, rate,
+                          0, nullptr) < 0 ||
       swr_init(m->resample) < 0 || av_channel_layout_copy(&m->resampleLayout, layout) < 0) {
     swr_free(&m->resample);
     return 0;

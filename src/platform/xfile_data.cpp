@@ -13,6 +13,7 @@ struct Token {
   Tok kind = Tok::End;
   std::string text;             // Name, String; for a text number its spelling
   std::vector<double> numbers;  // Numbers
+  bool integer = false;         // Numbers written as whole numbers
 };
 
 // ---- text form ----
@@ -58,6 +59,7 @@ class TextTokens {
     if (stop && *stop == '\0' && std::isfinite(v)) {
       t.kind = Tok::Numbers;
       t.numbers.push_back(v);
+      t.integer = t.text.find_first_of(".eE") == std::string::npos;
     } else {
       t.kind = t.text == "template" ? Tok::Template : Tok::Name;
     }
@@ -99,6 +101,7 @@ class BinaryTokens {
         case 3:  // one integer
           if (!DWord(&n)) return Fail(&t);
           t.kind = Tok::Numbers;
+          t.integer = true;
           t.numbers.push_back(n);
           return t;
         case 5:  // GUID
@@ -110,6 +113,7 @@ class BinaryTokens {
           const size_t each = code == 6 ? 4 : doubles_ ? 8 : 4;
           if (!DWord(&n) || (size_t)(end_ - p_) / each < n) return Fail(&t);
           t.kind = Tok::Numbers;
+          t.integer = code == 6;
           t.numbers.resize(n);
           for (uint32_t i = 0; i < n; ++i, p_ += each) {
             if (code == 6) {
@@ -219,10 +223,10 @@ class Builder {
       switch (t.kind) {
         case Tok::Close: return true;
         case Tok::Numbers:
-          for (double v : t.numbers) o->values.push_back({v, -1});
+          for (double v : t.numbers) o->values.push_back({v, -1, (uint8_t)t.integer});
           break;
         case Tok::String:
-          o->values.push_back({0.0, (int32_t)o->strings.size()});
+          o->values.push_back({0.0, (int32_t)o->strings.size(), 0});
           o->strings.push_back(std::move(t.text));
           break;
         case Tok::Name:

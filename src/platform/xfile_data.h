@@ -20,7 +20,8 @@ constexpr size_t kXDataHeaderSize = 16;              // "xof 0302txt 0032"
 
 struct XDataValue {
   double number;
-  int32_t string;  // index into the object's strings; -1 for a number
+  int32_t string;   // index into the object's strings; -1 for a number
+  uint8_t integer;  // a whole number as written (binary integer lists; text without '.' or exponent)
 };
 
 struct XDataObject {
@@ -54,6 +55,13 @@ struct XDataReader {
   bool Count(uint32_t* out, size_t each);  // a count whose `each` values per item must still be there
   bool String(std::string* out);
 };
+
+// ---- writing ----
+enum XDataForm { kXDataText, kXDataBinary, kXDataTextZip, kXDataBinaryZip };
+// The objects in one form, with 64-bit floats in the binary forms when `doubles` is set. Whole
+// numbers that were written as such go to integer lists, the others to float lists. 0 when the
+// tree holds what the form cannot carry (a name or string with a NUL or, in text, a quote).
+int WriteXData(const XDataFile* file, XDataForm form, int doubles, std::vector<uint8_t>* out);
 
 // ---- MSZIP blocks of the compressed forms ----
 // Inflates the blocks behind the 16-byte header (a u32 total size, then per block u16 inflated

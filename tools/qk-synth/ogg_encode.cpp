@@ -28,7 +28,8 @@ void WriteSmallPages(ogg_stream_state& stream, const ogg_packet* const* packets,
   while (segment < lacing.size()) {
     size_t first = segment, bytes = 0;
     bool packetEnds = false;
-    while (segment < lacing.size() && segment - first < 255 && (bytes + lacing[segment] <= pageBytes || segment == first)) {
+    while (segment < lacing.size() && segment - first < 255 &&
+           (bytes + lacing[segment] <= pageBytes || segment == first)) {
       bytes += lacing[segment];
       packetEnds = packetEnds || ends[segment];
       ++segment;

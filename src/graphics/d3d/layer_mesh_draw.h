@@ -10,6 +10,7 @@
 
 constexpr int kLayerSlotCount = 17;
 constexpr int kLayerLightCount = 6;  // point lights a draw may set (device lights 1..6)
+constexpr int kLayerNestingMax = 16;  // entries drawn within entries
 
 extern uint32_t gLayerMeshDrawMode;    // 0 at start; set: entries whose first layer has subGroup 1 are hidden
 extern float gLayerBillboardScale;     // 1.0 at start; billboard mode 5 of DrawLayerMeshEntry
@@ -17,17 +18,18 @@ extern float gLayerBillboardScale;     // 1.0 at start; billboard mode 5 of Draw
 // drawMeshes 0 evaluates and applies everything (camera, lights, fog, signals) but draws no mesh.
 // *signal receives the value of signal layers. 1 while some layer is still animating, 0 when
 // finished or when there is nothing to draw.
-int DrawLayerMeshEntry(int drawMeshes, int32_t* signal, int32_t frame, LayerMeshEntry* entry, LayerMeshGroup* groups,
-                       LayerMeshHolders* holders, uint32_t lightForce, float alpha, Matrix4 entryMatrix,
+// `model` is the entry's own model, where its nested entries are found (and bounded).
+int DrawLayerMeshEntry(int drawMeshes, int32_t* signal, int32_t frame, LayerMeshEntry* entry,
+                       const LayerMeshModel* model, LayerMeshHolders* holders, uint32_t lightForce, float alpha, Matrix4 entryMatrix,
                        double alphaScale);
 // The same without flip-book sprites, with the entry matrix applied only where meshes are drawn.
 int DrawLayerMeshEntryNoAmf(int drawMeshes, int32_t* signal, int32_t frame, LayerMeshEntry* entry,
-                            LayerMeshGroup* groups, LayerMeshHolders* holders, uint32_t lightForce, float alpha,
+                            const LayerMeshModel* model, LayerMeshHolders* holders, uint32_t lightForce, float alpha,
                             Matrix4 entryMatrix, double alphaScale);
-// DrawLayerMeshEntry (lightForce 0, alpha 1) of groups[group].entries[entry] with the depth function
-// and the four stencil states saved around it.
+// DrawLayerMeshEntry (lightForce 0, alpha 1) of the model's entry with the depth function and the
+// four stencil states saved around it.
 int DrawLayerMeshKeepStates(int drawMeshes, int32_t* signal, int32_t frame, int32_t group, int32_t entry,
-                            LayerMeshGroup* groups, LayerMeshHolders* holders, Matrix4 entryMatrix,
+                            const LayerMeshModel* model, LayerMeshHolders* holders, Matrix4 entryMatrix,
                             double alphaScale);
 void SetLayerMeshDrawMode(uint32_t flag);
 

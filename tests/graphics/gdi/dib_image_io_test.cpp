@@ -107,7 +107,10 @@ std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(),
 TEST(DibImage, RunLengthTgaIsUnpacked) {
   for (uint32_t bpp : {8u, 24u, 32u}) {
     DibSurface s;
-    MakeWith(s, 40, 3, bpp, [&](int32_t x, int32_t y) { return x < 20 ? 0x123456u * (y + 1) : Pattern(x, y) & (bpp == 8 ? 255 : 0xFFFFFFFF); });
+    // Runs on the left half, no two pixels alike on the right.
+    MakeWith(s, 40, 3, bpp, [&](int32_t x, int32_t y) {
+      return x < 20 ? 0x123456u * (y + 1) : Pattern(x, y) & (bpp == 8 ? 255 : 0xFFFFFFFF);
+    });
     if (bpp == 8) {
       std::vector<DibRgbQuad> entries(256);
       for (int i = 0; i < 256; ++i) entries[i] = {(uint8_t)i, (uint8_t)(i / 2), (uint8_t)(255 - i), 0};
@@ -197,7 +200,8 @@ TEST(DibImage, BmpsReadByTheirOwnHeaders) {
     ASSERT_EQ(back.bpp, c.image.bpp) << c.what;
     for (int32_t y = 0; y < 3; ++y)
       for (int32_t x = 0; x < 5; ++x)
-        EXPECT_EQ(Px(back, x, y), Px(c.image, x, y) | (c.image.bpp == 32 ? 0xFF000000u : 0)) << c.what << " " << x << "," << y;
+        EXPECT_EQ(Px(back, x, y), Px(c.image, x, y) | (c.image.bpp == 32 ? 0xFF000000u : 0))
+            << c.what << " " << x << "," << y;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "strategy/person_growth.h"
 #include "strategy/result_mode.h"
 #include "strategy/status_mode.h"
+#include "strategy/story_page.h"
 #include "strategy/strategy_pictures.h"
 #include "strategy/subframe_func.h"
 #include "strategy/subframe_save_block.h"
@@ -54,7 +55,7 @@ SubFrameScreenFunc gSubFrameTable[kSubFrameSlotCount] = {
     OrgFunc,             // 20 organisation
     StatusFunc,          // 21 status
     ResultScreen,        // 22 result
-    SubFrameNoScreen,    // 23 story page
+    AdvDconFunc,         // 23 story page
     StatusExportScreen,  // 24 person status export
     CityDataScreen,      // 25 first-visit city set-up
     LvModeFunc,          // 26 level mode
@@ -63,6 +64,7 @@ SubFrameScreenFunc gSubFrameTable[kSubFrameSlotCount] = {
 
 // City, shops, story page, hotel, organisation, status screen, face cells, item icons.
 const SubFrameReleaseFunc kSubFrameScreenReleases[] = {
+    ReleaseAdvDcon,
     ReleaseOrg,
     ReleaseStatus,
     ReleaseFace,

@@ -9,7 +9,6 @@
 #include "battle/map_hooks.h"
 #include "battle/map_mesh.h"
 #include "battle/map_props.h"
-#include "battle/model_holders.h"
 #include "battle/move_range.h"
 #include "battle/radar_map.h"
 #include "battle/range_overlay.h"
@@ -67,15 +66,6 @@ void FadeAdvance(int32_t steps) {
   gSimFade.counter += steps;
   if (gSimFade.counter > gSimFade.frames - 1) gSimFade.counter = gSimFade.frames - 1;
 }
-void MarkTurnUnit(int32_t slot) { MarkCurrentUnit(slot); }
-int AddDisplayRequest(int32_t kind, int32_t slot, int32_t frames) {
-  return UnitDisplayRequestAdd(kind, slot, nullptr, nullptr, frames);
-}
-int32_t SpriteImageFacing(const Unit* unit, int32_t relativeDirection) {
-  int32_t event = 0, image = unit->spriteImage;
-  GetUnitSpriteFrame(unit->unitClass, unit->animation, unit->frame, relativeDirection, &event, &image);
-  return image;
-}
 
 int CreateWater(int32_t width, int32_t height) { return WaterCreate(&gWater, width, height, (int32_t)gSimWaterNumber); }
 int ReloadTreeSet() { return LoadTreeSet(-1); }
@@ -114,11 +104,6 @@ void RegisterSimulationEntries() {
   gSimHooks.fadeFinished = FadeFinished;
   gSimHooks.fadeStart = FadeStart;
   gSimHooks.fadeAdvance = FadeAdvance;
-  gSimHooks.markCurrentUnit = MarkTurnUnit;
-  gSimHooks.unitDisplayRequest = AddDisplayRequest;
-  gSimHooks.effectLength = GetEffectLength;
-  gSimHooks.specialSequenceStart = SpecialSequenceStart;
-  gSimHooks.unitSpriteImage = SpriteImageFacing;
 
   gMapHooks.buildingBox = PropBuildingBox;
   gMapHooks.createVisibility = CreatePropVisibility;

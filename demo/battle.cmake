@@ -53,7 +53,7 @@ endforeach()
 qk_demo_pac(PACK SubFrame/Unit FILES ${qk_demo_units})
 
 # Layer meshes (read as loose files from the game's DATA\SIMULATION folder): each
-# battle/layer/<FOLDER>/<NAME>.txt becomes <NAME>.agb and <NAME>.gad by qk-layer, laid with the X
+# battle/layer/<FOLDER>/<NAME>.txt becomes <NAME>.agb and <NAME>.gad by qk-layermesh, laid with the X
 # files beside it under the folder the battle loads it from.
 set(qk_demo_layer_places "SKYBOX=MODEL/SKYBOX" "BUILDING_01=MODEL/BUILDING_01" "EFFECT=EFFECT")
 foreach(place IN LISTS qk_demo_layer_places)
@@ -65,12 +65,13 @@ foreach(place IN LISTS qk_demo_layer_places)
   set(files ${meshes})
   foreach(src IN LISTS descriptions)
     get_filename_component(name ${src} NAME_WE)
-    set(agb ${QK_DEMO_BATTLE_DIR}/layer/${folder}/${name}.agb)
-    set(gad ${QK_DEMO_BATTLE_DIR}/layer/${folder}/${name}.gad)
+    set(base ${QK_DEMO_BATTLE_DIR}/layer/${folder}/${name})
+    set(agb ${base}.agb)
+    set(gad ${base}.gad)
     add_custom_command(OUTPUT ${agb} ${gad}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${QK_DEMO_BATTLE_DIR}/layer/${folder}
-      COMMAND $<TARGET_FILE:qk-layer> ${src} ${agb} ${gad}
-      DEPENDS qk-layer ${src}
+      COMMAND $<TARGET_FILE:qk-layermesh> ${src} ${base}
+      DEPENDS qk-layermesh ${src}
       COMMENT "Writing the layer mesh ${folder}/${name}"
       VERBATIM)
     list(APPEND files ${agb} ${gad})

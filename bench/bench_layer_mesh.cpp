@@ -1,5 +1,5 @@
-// The layer mesh renderer drawing the demo's sky box and its turn-marker effect (track evaluation,
-// transforms, states, animation and subset draws), beside the bare draw of the same
+// The layer mesh renderer drawing the demo's sky box and its effect with the animated robot (track
+// evaluation, transforms, states, animation and subset draws), beside the bare draw of the same
 // vertices and textures with one draw call per texture on the same device. No present: each pass
 // ends when the device has finished drawing.
 #define GL_GLEXT_PROTOTYPES 1
@@ -83,7 +83,7 @@ void BM_LayerMeshDraw(benchmark::State& state) {
     Device3DClear(gD3DDevice, 0, nullptr, CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     Device3DBeginScene(gD3DDevice);
     DrawLayerMeshObject(1, nullptr, frame, 0, 1, m, &scene.sky, 1.0);
-    DrawLayerMeshObject(1, nullptr, frame % 60, 6, 56, m, &scene.effect, 1.0);
+    DrawLayerMeshObject(1, nullptr, frame % 60, 0, 1, m, &scene.effect, 1.0);
     Device3DEndScene(gD3DDevice);
     Finish();
     ++frame;

@@ -3,9 +3,10 @@
 #   <NAME>.x                        an X mesh (kept as text; qk-xfile writes the form it is laid in)
 #   <name>.txt (an "image" line)    a texture drawn by qk-image into <name>.tga
 #   sel.txt.in                      the hotel wheel's cards "sel01.tga" .. "sel16.tga"
-# laid where the game looks: the hotel wheel "Select" in the pack of "SubFrame\Frame", and the
-# animated robot "ROBOT.x" with its texture in "DATA\SIMULATION\EFFECT" (the battle's own layer
-# meshes, sky box, effects and buildings, come from demo/battle.cmake).
+# laid where the game looks: the hotel wheel "Select" in the pack of "SubFrame\Frame"; the sky box
+# "MODEL\SKYBOX\SKYBOX", the effects "EFFECT\EFFECT" and the building set "MODEL\BUILDING_01\BUILD01"
+# as loose files under "DATA\SIMULATION". The animated robot is stored compressed in binary form,
+# the house in binary form, the sky as text.
 
 set(QK_DEMO_MODELS_DIR ${CMAKE_CURRENT_BINARY_DIR}/models)
 set(qk_models_src ${CMAKE_CURRENT_SOURCE_DIR}/models)
@@ -61,7 +62,19 @@ foreach(n RANGE 1 16)
 endforeach()
 qk_demo_pac(PACK SubFrame/Frame FILES ${select_files})
 
-# The animated robot, beside the battle's effects (stored compressed in binary form).
+# The battle's models.
+qk_model_layer_mesh(SKYBOX sky_files)
+qk_model_x(SKY txt sky_x)
+qk_model_texture(${qk_models_src}/sky.txt sky sky_tga)
+qk_demo_loose(DEST DATA/SIMULATION/MODEL/SKYBOX FILES ${sky_files} ${sky_x} ${sky_tga})
+
+qk_model_layer_mesh(EFFECT effect_files)
 qk_model_x(ROBOT bzip robot_x)
 qk_model_texture(${qk_models_src}/robot.txt robot robot_tga)
-qk_demo_loose(DEST DATA/SIMULATION/EFFECT FILES ${robot_x} ${robot_tga})
+qk_model_texture(${qk_models_src}/flash.txt flash flash_tga)
+qk_demo_loose(DEST DATA/SIMULATION/EFFECT FILES ${effect_files} ${robot_x} ${robot_tga} ${flash_tga})
+
+qk_model_layer_mesh(BUILD01 building_files)
+qk_model_x(HOUSE bin house_x)
+qk_model_texture(${qk_models_src}/house.txt house house_tga)
+qk_demo_loose(DEST DATA/SIMULATION/MODEL/BUILDING_01 FILES ${building_files} ${house_x} ${house_tga} ${flash_tga})

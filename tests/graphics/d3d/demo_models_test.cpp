@@ -107,10 +107,11 @@ TEST_F(DemoModelTest, EveryDemoLayerMeshLoadsItsMeshesAndItsTracksMove) {
   struct Case {
     const char* base;
     int32_t group, entry;
-    int32_t frames[2];  // two frames that must look different, or the same frame twice
-  } cases[] = {{"DATA/SIMULATION/MODEL/SKYBOX/SKYBOX", 0, 1, {0, 0}},  // one colour a side: turning shows little
-               {"DATA/SIMULATION/EFFECT/EFFECT", 6, 56, {0, 30}},
-               {"DATA/SIMULATION/MODEL/BUILDING_01/BUILD01", 1, 1, {0, 0}},
+    int32_t frames[2];  // two frames that must look different
+  } cases[] = {{"DATA/SIMULATION/MODEL/SKYBOX/SKYBOX", 0, 1, {0, 900}},
+               {"DATA/SIMULATION/EFFECT/EFFECT", 0, 0, {2, 20}},
+               {"DATA/SIMULATION/EFFECT/EFFECT", 0, 1, {0, 40}},
+               {"DATA/SIMULATION/MODEL/BUILDING_01/BUILD01", 1, 3, {0, 15}},
                {"SubFrame/Frame/Select", 0, 0, {0, 30}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.base);
@@ -132,7 +133,7 @@ TEST_F(DemoModelTest, EveryDemoLayerMeshLoadsItsMeshesAndItsTracksMove) {
       MatrixPerspectiveFovLH(gLsContext.projection, 0.78539816f, 800.0f / 600.0f, 1.0f, 400.0f);
       Device3DSetTransform(gD3DDevice, TS_PROJECTION, gLsContext.projection);
     }
-    EXPECT_GT(DrawEntry(&o, c.group, c.entry, c.frames[0]), 20);
+    EXPECT_GT(DrawEntry(&o, c.group, c.entry, c.frames[0]), 100);
     DibSurface first;
     ASSERT_TRUE(first.CreateDibSurface(800, 600, 24));
     for (int y = 0; y < 600; ++y) std::memcpy(first.ScreenRow(y), frame_.ScreenRow(y), 800 * 3);
@@ -140,8 +141,7 @@ TEST_F(DemoModelTest, EveryDemoLayerMeshLoadsItsMeshesAndItsTracksMove) {
     int changed = 0;
     for (int y = 0; y < 600; y += 2)
       for (int x = 0; x < 800; x += 2) changed += Pixel(x, y) != qktest::Pixel(first, x, y);
-    if (c.frames[0] != c.frames[1])
-      EXPECT_GT(changed, 50) << "the picture moves between frames " << c.frames[0] << " and " << c.frames[1];
+    EXPECT_GT(changed, 50) << "the picture moves between frames " << c.frames[0] << " and " << c.frames[1];
     if (sky) {
       Look(0, 1.5f, -6, 0, 1, 0);
       MatrixPerspectiveFovLH(gLsContext.projection, 0.78539816f, 800.0f / 600.0f, 1.0f, 100.0f);
@@ -149,6 +149,15 @@ TEST_F(DemoModelTest, EveryDemoLayerMeshLoadsItsMeshesAndItsTracksMove) {
     }
     FreeLayerMeshObject(&o);
   }
+  LayerMeshObject effect = {nullptr, nullptr, nullptr};
+  LoadLayerMeshObject(&effect, GamePath("DATA/SIMULATION/EFFECT/EFFECT").c_str());
+  int32_t signal = -1;
+  DrawEntry(&effect, 0, 1, 20, &signal);
+  EXPECT_EQ(signal, 1) << "the robot's entry signals when it stands";
+  Matrix4 m;
+  MatrixIdentity(&m);
+  EXPECT_EQ(DrawLayerMeshObject(0, nullptr, 31, 0, 0, m, &effect, 1.0), 0) << "the flash has ended";
+  FreeLayerMeshObject(&effect);
 }
 
 TEST_F(DemoModelTest, TheAnimatedRobotMatchesItsPicturesAtThreeTimes) {

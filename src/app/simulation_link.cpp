@@ -1,6 +1,7 @@
 #include "app/simulation_link.h"
 
 #include "base/error_message.h"
+#include "battle/command_menu.h"
 #include "battle/damage.h"
 #include "battle/move_range.h"
 #include "battle/sim_acts.h"
@@ -66,4 +67,7 @@ void RegisterSimulationEntries() {
   gSimHooks.trapSet = TrapSet;
   gSimHooks.damageNumbersShowing = DamageNumbersShowing;
   gSimHooks.unitMoveVoice = ScriptedMoveVoice;
+  // The player's command menu and screens.
+  gSimHooks.playerCommand = PlayerCommand;
+  gSimHooks.playerTurnStart = OpenActionList;
 }

@@ -36,6 +36,7 @@ struct SimHooks {
   // A display request of the unit list: kind 1 refresh, kind 3 the removed unit's fading picture.
   int (*unitDisplayRequest)(int32_t kind, int32_t slot, int32_t frames);
   int (*playerCommand)();                                   // this frame of the player's command state
+  int (*playerTurnStart)();                                 // a party unit's turn begins: its command menu
   int32_t (*effectLength)(int32_t group, int32_t number);   // ticks an effect plays
   void (*specialSequenceStart)(int32_t a, int32_t b, int32_t c, int32_t d);
   // The sprite image of a unit seen from the relative direction 0..7.

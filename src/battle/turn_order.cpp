@@ -58,6 +58,7 @@ void TurnStart(Unit* unit, int32_t newRound, int32_t previous) {
   gCommandState = 1;
   gSimEventsHeld = 0;
   gScriptScene.V[253] = 0;
+  if (unit->side == kSidePlayer && gSimHooks.playerTurnStart) gSimHooks.playerTurnStart();
 }
 
 int HeldByStatus(const Unit* unit) {

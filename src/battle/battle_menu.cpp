@@ -15,7 +15,6 @@
 #include "strategy/battle_arithmetic.h"
 
 ButtonGroup gBattleMenu;
-uint32_t gSystemMenuOpen = 0;
 int32_t gSystemMenuState = 0;
 TextureObject gMenuPartTexture;
 

@@ -3,12 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include "battle/sim_draw.h"
 #include "graphics/d3d/texture_object.h"
 #include "graphics/gdi/button_group.h"
 #include "graphics/gdi/dib_surface.h"
 
 extern ButtonGroup gBattleMenu;
-extern uint32_t gSystemMenuOpen;
 extern int32_t gSystemMenuState;        // 0 opening, 1 choosing, 2 back-to-title question, 3 suspend
                                         // question, 4 the victory condition
 extern TextureObject gMenuPartTexture;  // "SYSTEM\SIMULATION_MENU_PART.tga", shared with the cover window

@@ -20,8 +20,6 @@ ButtonGroup gActionMenu, gSpecialMenu;
 uint32_t gMenuHidden = 0, gSpecialMenuOpen = 0;
 int32_t gMenuX = 0, gMenuY = 0;
 int32_t gBoxAnswer = 0;
-TextureObject gPartyBarTexture;
-uint32_t gRightClick = 0;
 CommandHooks gCommandHooks;
 
 namespace {
@@ -326,7 +324,8 @@ int BattleWindowsStep(int* failed) {
     *failed = !StatusWindowStep(0);
     return 1;
   }
-  if (KeyIsReleased(kVkEscape)) {
+  // In a command screen Escape takes the screen back a step instead.
+  if (KeyIsReleased(kVkEscape) && gCommandState <= kCommandMenu) {
     *failed = !BattleMenuStep(1);
     return 1;
   }

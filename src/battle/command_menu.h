@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "battle/battle_frame.h"
+#include "battle/battle_setup.h"
 #include "battle/unit.h"
 #include "graphics/d3d/texture_object.h"
 #include "graphics/gdi/button_group.h"
@@ -41,10 +43,6 @@ extern uint32_t gMenuHidden;       // the space key hides the command menu
 extern uint32_t gSpecialMenuOpen;  // the special submenu shows over entry 5
 extern int32_t gMenuX, gMenuY;     // the command menu's origin; both 0 until it is first placed
 extern int32_t gBoxAnswer;         // the yes/no box's answer: 0 yes, 1 no
-// The party bar picture the command menu, the confirmation menu and the cover window draw from.
-extern TextureObject gPartyBarTexture;
-// The right button was clicked (released where it went down) this battle frame.
-extern uint32_t gRightClick;
 
 // The special submenu's layout: the leader's two buttons or everyone else's three.
 enum SpecialMenuKind : int32_t { kSpecialLeader = 0, kSpecialMember = 1 };
@@ -90,13 +88,12 @@ int DrawActionMenu();
 // Draws a group's shown buttons from the texture's pictures.
 int DrawButtonsFrom(ButtonGroup* group, TextureObject* texture);
 
-// What the command menu needs from the battle's set-up and snapshot. Empty entries: the restart
-// entry does nothing and no restart point is kept.
+// What the command menu needs from the battle's snapshot and suspend file. Empty entries: the restart
+// entry does nothing, no restart point is kept and suspending fails.
 struct CommandHooks {
   int (*restartCommand)(int32_t start);  // the restart entry: 1 starts it, 0 runs it
   void (*keepRestartPoint)();            // copies the current snapshot over the restart point
   int (*suspendWrite)();                 // the battle written to the suspend file
-  void (*cameraMoveTo)(float x, float y, float z);
 };
 extern CommandHooks gCommandHooks;
 

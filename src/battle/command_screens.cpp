@@ -36,7 +36,6 @@ int32_t gMoveStep = 0, gAttackStep = 0, gSkillStep = 0, gItemStep = 0, gWaitStep
 int32_t gActionCost = 0;
 int32_t gChestSlot = 0, gChestTrap = 0;
 int32_t gCutinAttack = 0, gCutinParam = 0, gCutinTick = 0;
-uint32_t gCutinRunning = 0, gSpecialInProgress = 0;
 int32_t gCoverList[6] = {}, gCoverCount = 0, gCoverChoice = 0;
 ButtonGroup gConfirmMenu, gCoverMenu;
 
@@ -112,7 +111,7 @@ void AimAtOwnCell(Unit* u) {
 }
 
 void CameraOn(const Unit* u) {
-  if (gCommandHooks.cameraMoveTo) gCommandHooks.cameraMoveTo(u->position[0], u->position[1], u->position[2]);
+  CameraMoveTo(u->position[0], u->position[1], u->position[2]);
 }
 
 int ChestOpenedStep(Unit* u) {

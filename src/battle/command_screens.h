@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "battle/battle_frame.h"
+#include "battle/sim_draw.h"
 #include "battle/unit.h"
 #include "graphics/gdi/button_group.h"
 
@@ -16,8 +18,6 @@ extern int32_t gSkillPage, gShownSkill, gSkillPanelX, gSkillPanelY;
 extern int32_t gItemSlot, gItemCode, gItemCost;
 extern int32_t gCoverList[6], gCoverCount, gCoverChoice;
 extern int32_t gCutinAttack, gCutinParam, gCutinTick;
-extern uint32_t gCutinRunning;       // a special attack's cut-in is playing
-extern uint32_t gSpecialInProgress;  // from a cut-in's start until its attack has ended
 extern ButtonGroup gConfirmMenu, gSkillMenu, gItemMenu, gCoverMenu;
 extern ButtonRecord gConfirmMenuButtons[2], gSkillButtons[8], gItemButtons[3], gCoverButtons[7];
 

@@ -9,7 +9,6 @@
 #include "sound/system_sound.h"
 
 ButtonGroup gStatusMenu;
-uint32_t gStatusWindowOpen = 0;
 int32_t gStatusSlot = 0;
 int32_t gStatusPage = 1;
 TextureObject gStatusWindowTexture;
@@ -164,7 +163,7 @@ int StatusWindowCycle(int32_t step) {
   const int32_t slot = StatusCycleSlot(gStatusSlot, step);
   const Unit* u = UnitInUse(slot);
   if (!u) return 1;
-  if (gCommandHooks.cameraMoveTo) gCommandHooks.cameraMoveTo(u->position[0], u->position[1], u->position[2]);
+  CameraMoveTo(u->position[0], u->position[1], u->position[2]);
   return StatusWindowBuild(slot);
 }
 

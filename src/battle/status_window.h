@@ -3,11 +3,11 @@
 #pragma once
 #include <cstdint>
 
+#include "battle/sim_draw.h"
 #include "graphics/d3d/texture_object.h"
 #include "graphics/gdi/button_group.h"
 
 extern ButtonGroup gStatusMenu;
-extern uint32_t gStatusWindowOpen;
 extern int32_t gStatusSlot;  // the party slot shown
 extern int32_t gStatusPage;  // the skill page shown, 1..3
 extern TextureObject gStatusWindowTexture;

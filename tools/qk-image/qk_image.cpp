@@ -1,5 +1,6 @@
 // qk-image: draws an image from a short text description and writes it as a TGA or BMP file with
 // the game's own surface code.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -92,8 +93,11 @@ std::string Draw(DibSurface& image, const std::vector<std::string>& words, size_
 }
 
 int Make(const std::string& in, const std::string& out) {
-  bool asTga = out.size() > 4 && out.compare(out.size() - 4, 4, ".tga") == 0;
-  bool asBmp = out.size() > 4 && out.compare(out.size() - 4, 4, ".bmp") == 0;
+  // The game names some of its pictures in capitals ("TEXTURE_01_F.BMP").
+  std::string extension = out.size() > 4 ? out.substr(out.size() - 4) : "";
+  for (char& c : extension) c = (char)std::tolower((unsigned char)c);
+  bool asTga = extension == ".tga";
+  bool asBmp = extension == ".bmp";
   if (!asTga && !asBmp) return ToolFail(kTool, out + ": the name must end in .tga or .bmp");
   std::string text;
   if (!ReadToolFile(in, text)) return ToolFail(kTool, "cannot read " + in);

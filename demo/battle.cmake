@@ -52,28 +52,3 @@ foreach(src IN LISTS qk_demo_unit_sources)
 endforeach()
 qk_demo_pac(PACK SubFrame/Unit FILES ${qk_demo_units})
 
-# Layer meshes (read as loose files from the game's DATA\SIMULATION folder): each
-# battle/layer/<FOLDER>/<NAME>.txt becomes <NAME>.agb and <NAME>.gad by qk-layer, laid with the X
-# files beside it under the folder the battle loads it from.
-set(qk_demo_layer_places "SKYBOX=MODEL/SKYBOX" "BUILDING_01=MODEL/BUILDING_01" "EFFECT=EFFECT")
-foreach(place IN LISTS qk_demo_layer_places)
-  string(REPLACE "=" ";" pair ${place})
-  list(GET pair 0 folder)
-  list(GET pair 1 dest)
-  file(GLOB descriptions CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/battle/layer/${folder}/*.txt)
-  file(GLOB meshes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/battle/layer/${folder}/*.X)
-  set(files ${meshes})
-  foreach(src IN LISTS descriptions)
-    get_filename_component(name ${src} NAME_WE)
-    set(agb ${QK_DEMO_BATTLE_DIR}/layer/${folder}/${name}.agb)
-    set(gad ${QK_DEMO_BATTLE_DIR}/layer/${folder}/${name}.gad)
-    add_custom_command(OUTPUT ${agb} ${gad}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${QK_DEMO_BATTLE_DIR}/layer/${folder}
-      COMMAND $<TARGET_FILE:qk-layer> ${src} ${agb} ${gad}
-      DEPENDS qk-layer ${src}
-      COMMENT "Writing the layer mesh ${folder}/${name}"
-      VERBATIM)
-    list(APPEND files ${agb} ${gad})
-  endforeach()
-  qk_demo_loose(DEST DATA/SIMULATION/${dest} FILES ${files})
-endforeach()

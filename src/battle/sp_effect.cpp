@@ -6,6 +6,7 @@
 
 #include "base/byte_order.h"
 #include "base/error_message.h"
+#include "base/file_access.h"
 #include "base/game_folders.h"
 #include "battle/command_screens.h"
 #include "graphics/d3d/dx_device.h"
@@ -50,10 +51,16 @@ void LoadSpEffect() {
   gSpAttackModel.model->ownsSelf = 0;
   gSpAttackModel.model->groupCount = 1;
   gSpAttackModel.model->entriesPerGroup = 1;
-  char base[300];
+  char base[300], header[310];
   std::snprintf(base, sizeof base, "%s\\Data\\Simulation\\Effect\\SpAttack", gDataRootPath);
-  LoadLayerMeshData(gSpAttackModel.model, gSpAttackModel.holders, base);
+  std::snprintf(header, sizeof header, "%s.agb", base);
   ClearSpAmfNames();
+  // A game without the cut-in shows none; its absence is no error.
+  if (!FileExists(header)) {
+    FreeLayerMeshObject(&gSpAttackModel);
+    return;
+  }
+  LoadLayerMeshData(gSpAttackModel.model, gSpAttackModel.holders, base);
 }
 
 void ReleaseSpEffect() {

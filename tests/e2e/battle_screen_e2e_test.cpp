@@ -1,6 +1,7 @@
 // What a player sees of a battle on the demo game, from a script: the loading screen with its full
 // bar, the map title over the first picture, the map with its units, radar, round panel and party
-// bar, the view turning while Q is held, and the result screen after the round limit.
+// bar, and the view turning while Q is held. (The battle's end and its result screen are the whole
+// battle's run, battle_e2e_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,29 +11,31 @@
 
 namespace {
 
-// W[1] tells the script's progress: 1 the battle is built, 2 the map title has ended, 3 the round
-// limit has ended the battle, 4 the result screen has ended.
+// W[1] tells the script's progress: 1 the battle is built, 2 the map title has ended, 3 the battle
+// has ended, 4 the result screen has ended.
 const char kScript[] =
     "#(0)\n{\n"
     "\tcalc(F[110] = 2);\n\tcalc(F[111] = 2);\n"
     "\t$SIMULATION[5][1][4];\n"
     "\t$SIMULATION[1][1];\n\tcalc(W[1] = 1);\n"
+    // The party confused for the whole battle, so that nobody waits for the player's commands.
+    "\t$SIMULATION[6][10][1][3][999][0][0];\n\t$SIMULATION[6][10][2][3][999][0][0];\n"
     "\t$SIMULATION[2][1];\n\tcalc(W[1] = 2);\n"
     "\twhile (1)\n\t{\n\t\t$SIMULATION[3];\n"
-    "\t\tif (V[1] == 1)\n\t\t{\n\t\t\tif (V[7] == 1)\n\t\t\t{\n\t\t\t\tbreak;\n\t\t\t}\n\t\t}\n\t}\n"
+    "\t\tif (V[1] == 1)\n\t\t{\n\t\t\tif (V[7] == 1)\n\t\t\t{\n\t\t\t\tbreak;\n\t\t\t}\n\t\t}\n"
+    "\t\tif (V[1] == 4)\n\t\t{\n\t\t\tif (V[14] != 0)\n\t\t\t{\n\t\t\t\tbreak;\n\t\t\t}\n\t\t}\n\t}\n"
     "\tcalc(W[1] = 3);\n\tcalc(V[0] = 0);\n"
     "\t$SIMULATION[4][0];\n\tcalc(W[1] = 4);\n"
     "\t$LCLICKWAIT;\n}\n";
 
-TEST(BattleScreenE2e, LoadingTitleMapCameraAndResultAsThePlayerSeesThem) {
+TEST(BattleScreenE2e, LoadingTitleMapAndCameraAsThePlayerSeesThem) {
   e2e::GameInstall install;
   install.AddScript("T_SCREENS", kScript);
   e2e::QkOptions options;
   options.startScript = "T_SCREENS";
   // The script begins after the 33 passes of new game's fade; the loading screen fades to black
   // while pass 36 runs; the title waits for a click from about pass 128, its caption for another;
-  // the battle's own frames run from about pass 268 until the round limit (about pass 320); the
-  // result screen waits for a click from about pass 400.
+  // the battle's own frames run from about pass 268.
   options.input =
       "36 capture loading.bmp\n"
       "130 capture title.bmp\n130 state\n"
@@ -41,22 +44,18 @@ TEST(BattleScreenE2e, LoadingTitleMapCameraAndResultAsThePlayerSeesThem) {
       "276 capture before.bmp\n276 state\n"
       "278 keydown Q\n288 keyup Q\n"
       "292 capture after.bmp\n"
-      "440 capture result.bmp\n"
-      "450 click 400 300\n470 click 400 300\n"
-      "560 state\n600 quit\n";
+      "300 quit\n";
   e2e::QkResult r = e2e::RunQk(install, options);
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
-  ASSERT_TRUE(r.StateAt(130) && r.StateAt(276) && r.StateAt(560));
+  ASSERT_TRUE(r.StateAt(130) && r.StateAt(276));
   EXPECT_EQ(r.StateAt(130)->W[1], 1) << "the map title shows";
   EXPECT_EQ(r.StateAt(276)->W[1], 2) << "the battle runs its frames";
-  EXPECT_EQ(r.StateAt(560)->W[1], 4) << "the result screen has ended";
 
-  DibSurface loading, title, before, after, result;
+  DibSurface loading, title, before, after;
   ASSERT_TRUE(e2e::LoadBmp(install.file("loading.bmp"), loading));
   ASSERT_TRUE(e2e::LoadBmp(install.file("title.bmp"), title));
   ASSERT_TRUE(e2e::LoadBmp(install.file("before.bmp"), before));
   ASSERT_TRUE(e2e::LoadBmp(install.file("after.bmp"), after));
-  ASSERT_TRUE(e2e::LoadBmp(install.file("result.bmp"), result));
 
   // The bar is full from its left end to its right end (orange, darkening with the fade to black).
   for (int32_t x : {50, 400, 750}) {
@@ -78,8 +77,6 @@ TEST(BattleScreenE2e, LoadingTitleMapCameraAndResultAsThePlayerSeesThem) {
   // Q turns the view: the compass letters have gone round the radar, the frame has stayed.
   EXPECT_NE(qktest::Pixel(after, 659, 142), 0xE0E0E0u);
   EXPECT_EQ(qktest::Pixel(after, 612, 100), 0x203050u);
-
-  EXPECT_EQ(qktest::Pixel(result, 400, 300), 0xC0C0C0u) << "the draw's result title";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/message_box_internal.h"
 #include "platform/sjis.h"
@@ -38,6 +39,27 @@ int UnansweredAnswer(unsigned style) {
   }
 }
 
+// The next of the answers QK_TEST_BOX_ANSWERS lists; 0 when there is none (left).
+int ListedAnswer() {
+  static size_t next = 0;
+  const char* list = std::getenv("QK_TEST_BOX_ANSWERS");
+  if (!list) return 0;
+  std::string text = list;
+  size_t at = 0;
+  for (size_t i = 0; i < next && at != std::string::npos; ++i) {
+    at = text.find(',', at);
+    if (at != std::string::npos) ++at;
+  }
+  if (at == std::string::npos || at >= text.size()) return 0;
+  ++next;
+  std::string word = text.substr(at, text.find(',', at) - at);
+  if (word == "ok") return kIdOk;
+  if (word == "cancel") return kIdCancel;
+  if (word == "yes") return kIdYes;
+  if (word == "no") return kIdNo;
+  return 0;
+}
+
 bool Headless() {
   const char* h = std::getenv("QK_HEADLESS");
   if (h && *h && std::strcmp(h, "0") != 0) return true;
@@ -61,6 +83,7 @@ int ShowMessageBox(const char* sjisText, const char* sjisTitle, unsigned style) 
     gRecords.push_back({sjisTitle ? sjisTitle : "", sjisText ? sjisText : "", style});
     return gRecordAnswer ? gRecordAnswer : DefaultAnswer(style);
   }
+  if (int listed = ListedAnswer()) return listed;
   if (Headless()) return UnansweredAnswer(style);
   int answer = ShowDrawnMessageBox(sjisText ? sjisText : "", SjisToUtf8(sjisTitle ? sjisTitle : ""), style);
   return answer > 0 ? answer : UnansweredAnswer(style);

@@ -38,6 +38,10 @@ int ShowMessageBox(const char* sjisText, const char* sjisTitle, unsigned style);
 // themselves always reach stderr).
 void DebugOutput(const char* sjisText);
 
+// Test hook for whole programs: QK_TEST_BOX_ANSWERS=yes,no,... (ok, cancel, yes, no) answers the
+// boxes in turn without showing them, each box taking the next answer; the boxes after the list
+// are answered as headless ones are.
+//
 // Test hook: while a recorder is installed, boxes are recorded and answered without showing.
 struct MessageBoxRecord {
   std::string title;  // Shift-JIS, as passed

@@ -277,6 +277,7 @@ int ScriptRestoreState(ScriptScene& scene, const uint8_t* state) {
   RestoreLayers(scene, state);
   gBgmVolumePercent = Word(state, kBgmPercent);
   SnowSet((int32_t)Word(state, kSnowAmount), 1);
+  SnowUpdate();  // the flakes get their places before the scene is composed
   RestoreMessageFrame();
   if (scene.composeLayer) ComposeScene(scene, scene.composeLayer);
   char bgm[sizeof gBgmName];

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int32_t kTurnStartEffect = 6060, kPoisonEffect = 6018, kRemovedEffect = 6009;
-constexpr int32_t kRemovedFrames = 32;
+constexpr int32_t kDisplayFrames = 32;  // the display requests of a turn start and a removal
 
 int Acts(int32_t side) { return side == kSidePlayer || side == kSideEnemy || side == kSideAlly; }
 
@@ -38,7 +38,7 @@ void TurnStart(Unit* unit, int32_t newRound, int32_t previous) {
   gFocusUnit = unit->index;
   CameraMoveTo(unit->position[0], unit->position[1], unit->position[2]);
   EffectAtCell(unit->cellX, unit->cellZ, kTurnStartEffect, 2.0f);
-  UnitDisplayRequestAdd(1, unit->index, nullptr, nullptr, kRemovedFrames);
+  UnitDisplayRequestAdd(1, unit->index, nullptr, nullptr, kDisplayFrames);
   if (unit->waited) {
     unit->waited = 0;
     RegenerateHp(unit, 10);
@@ -190,7 +190,7 @@ void RegenerateSp(Unit* unit, int32_t percent) {
 
 int UnitRemove(Unit* unit) {
   const int ok = EffectAtCell(unit->cellX, unit->cellZ, kRemovedEffect, 1.0f);
-  UnitDisplayRequestAdd(3, unit->index, nullptr, nullptr, kRemovedFrames);
+  UnitDisplayRequestAdd(3, unit->index, nullptr, nullptr, kDisplayFrames);
   unit->index = 0;
   return ok;
 }

@@ -5,6 +5,7 @@
 
 #include "battle/ai_step.h"
 #include "battle/battle_setup.h"
+#include "battle/command_menu.h"
 #include "battle/damage.h"
 #include "battle/move_range.h"
 #include "battle/sim_events.h"
@@ -57,6 +58,7 @@ void TurnStart(Unit* unit, int32_t newRound, int32_t previous) {
   gCommandState = 1;
   gSimEventsHeld = 0;
   gScriptScene.V[253] = 0;
+  if (unit->side == kSidePlayer) OpenActionList();
 }
 
 int HeldByStatus(const Unit* unit) {

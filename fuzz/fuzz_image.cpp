@@ -28,12 +28,28 @@ std::string SaveSeed(uint32_t bpp, int asTga) {
   return out;
 }
 
+void Put32(std::string& f, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) f[at + i] = (char)(v >> (8 * i));
+}
+
 }  // namespace
 
 QK_FUZZ_SEEDS(dir) {
   for (uint32_t bpp : {8u, 16u, 24u, 32u})
     for (int asTga = 0; asTga < 2; ++asTga)
       FuzzWriteSeed(dir, ("seed" + std::to_string(bpp) + (asTga ? ".tga" : ".bmp")).c_str(), SaveSeed(bpp, asTga));
+  // The pixels as one literal packet, and a run of one pixel.
+  std::string rle = SaveSeed(24, 1);
+  rle[2] = 10;
+  rle.insert(18, 1, (char)13);
+  rle.insert(18 + 1 + 14 * 3, 1, (char)0x80);
+  FuzzWriteSeed(dir, "rle24.tga", rle);
+  // A 124-byte header with 5-6-5 masks, rows top-down.
+  std::string v5 = SaveSeed(16, 0);
+  v5.insert(54, std::string(84, '\0'));
+  Put32(v5, 10, 138), Put32(v5, 14, 124), Put32(v5, 22, (uint32_t)-3), Put32(v5, 30, 3);
+  Put32(v5, 54, 0xF800), Put32(v5, 58, 0x07E0), Put32(v5, 62, 0x001F);
+  FuzzWriteSeed(dir, "v5-565.bmp", v5);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,7 +1,7 @@
 # Shared by the scripts: the packages the build and the tests use, installed when missing.
-QK_PACKAGES="build-essential cmake ninja-build pkg-config python3 libsdl2-dev libgl-dev libegl-dev libopengl-dev libgl1-mesa-dri
+QK_PACKAGES="build-essential cmake ninja-build pkg-config python3 libsdl2-dev libx11-dev libgl-dev libegl-dev libopengl-dev libgl1-mesa-dri
 libfreetype-dev libfontconfig-dev fonts-ipafont-gothic libvorbis-dev libogg-dev
-libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libstb-dev
+libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libstb-dev zlib1g-dev
 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool espeak-ng"
 QK_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 
@@ -25,4 +25,22 @@ qk_configure_build() {
   local dir=$1 type=$2; shift 2
   cmake -S "$QK_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
   cmake --build "$dir" -j "$(nproc)"
+}
+
+qk_sanitizer_environment() {
+  # For programs built with -fsanitize=address,undefined (the tools run during the build too):
+  # every report ends the program with a failure. Leaks inside the system libraries are suppressed by
+  # scripts/lsan.supp; ours are not.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:verify_asan_link_order=0"
+  export LSAN_OPTIONS="suppressions=$QK_ROOT/scripts/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+}
+
+qk_keep_gl_driver_loaded() {
+  # Running sanitized programs that open a GL window: Mesa unloads its driver when the window's GL
+  # goes, and what the driver's own data still pointed to would then be reported as leaked, with a
+  # stack of unknown frames that no suppression can name. Loaded first, the driver stays to the end.
+  local driver
+  driver=$(dpkg-query -L libgl1-mesa-dri | grep '/swrast_dri\.so$' | head -1)
+  if [ -n "$driver" ]; then export LD_PRELOAD="$driver${LD_PRELOAD:+:$LD_PRELOAD}"; fi
 }

@@ -1,16 +1,21 @@
 #include "app/simulation_link.h"
 
 #include "base/error_message.h"
-#include "graphics/d3d/model_camera.h"
-#include "graphics/d3d/model_helpers.h"
+#include "battle/damage.h"
+#include "battle/move_range.h"
 #include "battle/sim_acts.h"
 #include "battle/sim_events.h"
+#include "battle/sim_hooks.h"
 #include "battle/sim_state.h"
 #include "battle/simulation_command.h"
 #include "battle/skill_table.h"
+#include "battle/trap_grid.h"
+#include "battle/turn_order.h"
 #include "battle/unit_move.h"
 #include "battle/unit_type_table.h"
 #include "battle/voice_table.h"
+#include "graphics/d3d/model_camera.h"
+#include "graphics/d3d/model_helpers.h"
 #include "scenario/bridge_entries.h"
 #include "scenario/script_commands.h"
 #include "scenario/simulation_entries.h"
@@ -35,6 +40,16 @@ void MarkSnapshotDirty() { gSimSnapshotDirty = 1; }
 // A unit reached an event cell: the script hears of it as the current unit's move.
 void QueueMovedEvent(Unit* unit, int32_t) { SimEventPush(kSimEventMoved, unit, 0); }
 
+int TrapStopsMove(Unit* unit) {
+  int stopped = 0;
+  TrapCheck(unit, &stopped);
+  return stopped;
+}
+
+void ScriptedMoveVoice(int32_t slot) {
+  if (Unit* unit = UnitInUse(slot)) UnitVoice(unit);
+}
+
 }  // namespace
 
 // CheckSuspendFile and ResumeSimulation: come with the battle's snapshot; until then the title has
@@ -45,4 +60,10 @@ void RegisterSimulationEntries() {
   gScriptCommandHooks.simSnapshotDirty = MarkSnapshotDirty;
   gUnitMoveHooks.scriptedMoveRunning = ScriptedMoveRunning;
   gUnitMoveHooks.queueMovedEvent = QueueMovedEvent;
+  gUnitMoveHooks.trapCheck = TrapStopsMove;
+  // The rules of the battle's turns, traps, damage and voices.
+  gSimHooks.nextTurn = NextTurn;
+  gSimHooks.trapSet = TrapSet;
+  gSimHooks.damageNumbersShowing = DamageNumbersShowing;
+  gSimHooks.unitMoveVoice = ScriptedMoveVoice;
 }

@@ -1,5 +1,7 @@
 #include "base/format_keys.h"
 
+#include <string>
+
 #include "platform/settings.h"
 
 namespace {
@@ -10,6 +12,14 @@ const FormatKeys kDefaults = {
 
 bool gLoaded = false;
 FormatKeys gKeys;
+
+// Classes named after characters of the story, the settings naming them and our stand-ins
+// (constant data: the battle's keyword table is laid out from the stand-ins before main).
+constexpr int kWithheldClasses[3] = {49, 50, 60};
+constexpr const char* kClassSettings[3] = {"ClassName49", "ClassName50", "ClassName60"};
+constexpr const char* kClassStandIns[3] = {"賢明の神の代行者（代役）", "代役甲", "代役乙"};
+std::string gClassNames[3];
+constexpr size_t kClassNameBytes = 30;  // the width of an entry of the class table
 
 uint32_t Read(const char* name, uint32_t def, uint32_t max) {
   int64_t v = SettingsGetInt("Format", name, def);
@@ -26,6 +36,11 @@ void Load() {
   gKeys.cpsXorPos = Read("CpsXorPos", kDefaults.cpsXorPos, 0xFF);
   static const char* kSwapNames[4] = {"CpsSwap0", "CpsSwap1", "CpsSwap2", "CpsSwap3"};
   for (int i = 0; i < 4; ++i) gKeys.cpsSwap[i] = Read(kSwapNames[i], kDefaults.cpsSwap[i], 0xFFFF);
+  for (int i = 0; i < 3; ++i) {
+    gClassNames[i] = SettingsGetString("Format", kClassSettings[i], kClassStandIns[i]);
+    // A name wider than an entry would shift every later class; it keeps the stand-in.
+    if (gClassNames[i].empty() || gClassNames[i].size() > kClassNameBytes) gClassNames[i] = kClassStandIns[i];
+  }
   gLoaded = true;
 }
 
@@ -36,11 +51,26 @@ const FormatKeys& GetFormatKeys() {
   return gKeys;
 }
 
+const char* WithheldClassName(int classNumber) {
+  if (!gLoaded) Load();
+  for (int i = 0; i < 3; ++i)
+    if (kWithheldClasses[i] == classNumber) return gClassNames[i].c_str();
+  return nullptr;
+}
+
+const char* WithheldClassStandIn(int classNumber) {
+  for (int i = 0; i < 3; ++i)
+    if (kWithheldClasses[i] == classNumber) return kClassStandIns[i];
+  return nullptr;
+}
+
 const FormatKeys& DefaultFormatKeys() { return kDefaults; }
 
 void SetFormatKeysForTest(const FormatKeys* keys) {
   if (keys) {
     gKeys = *keys;
+    for (int i = 0; i < 3; ++i)
+      if (gClassNames[i].empty()) gClassNames[i] = kClassStandIns[i];
     gLoaded = true;
   } else {
     Load();

@@ -15,6 +15,14 @@
 // CPS payload scrambling of a container of N >= 776 bytes: the u32 at byte 4 is XORed with the byte
 // at N - 1 - CpsXorPos (0..255); then the bytes at P0 and P1 are exchanged, then those at P2 and P3,
 // where Pi = 8 + ((N - 8) * CpsSwapi >> 16): each CpsSwapi (0..0xFFFF) is a fraction of the payload.
+//
+// The unit-class table of "TYPE.CSV" names three classes after characters of the story (classes 49,
+// 50 and 60). Our tables use stand-ins; an installation whose table uses the story's names sets
+// them in the same section (UTF-8 in the file, at most 30 bytes in Shift-JIS each):
+//
+//   ClassName49=...
+//   ClassName50=...
+//   ClassName60=...
 #pragma once
 #include <cstdint>
 
@@ -32,5 +40,9 @@ struct FormatKeys {
 const FormatKeys& GetFormatKeys();
 // The built-in defaults alone.
 const FormatKeys& DefaultFormatKeys();
+// The name of class 49, 50 or 60 in force (Shift-JIS); null for any other class.
+const char* WithheldClassName(int classNumber);
+// Our stand-in for that class (without reading the settings).
+const char* WithheldClassStandIn(int classNumber);
 // Test hook: replaces the keys in force (or reloads them from the settings when null).
 void SetFormatKeysForTest(const FormatKeys* keys);

@@ -262,8 +262,9 @@ int WriteArchive(const char* path, const std::vector<PakSourceEntry>& entries) {
 
   FILE* f = path && *path ? OpenGameFile(path, "wb") : nullptr;
   if (!f) return ErrorMessage("WriteArchive", "cannot create %s", path ? path : "");
+  // An empty archive has no directory bytes (and the empty vector no buffer to hand to fwrite).
   bool ok = std::fwrite(head, 1, sizeof head, f) == sizeof head &&
-            std::fwrite(dir.data(), 1, dir.size(), f) == dir.size();
+            (dir.empty() || std::fwrite(dir.data(), 1, dir.size(), f) == dir.size());
   std::string scrambled;
   for (size_t i = 0; ok && i < entries.size(); ++i) {
     scrambled = entries[i].data;

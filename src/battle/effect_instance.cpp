@@ -1,6 +1,7 @@
 #include "battle/effect_instance.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "battle/map_height.h"
 #include "battle/move_range.h"
@@ -53,3 +54,9 @@ int EffectAdd(int32_t group, int32_t number, const CellPoint* cell, float scale,
   e.param3 = param3;
   return gEffects.Append(e);
 }
+
+void EffectSetFloat(EffectInstance& e, int w, float value) {
+  std::memcpy(reinterpret_cast<unsigned char*>(&e) + 4 * w, &value, sizeof value);
+}
+
+EffectInstance* EffectLast() { return gEffects.count > 0 ? &gEffects.data[gEffects.count - 1] : nullptr; }

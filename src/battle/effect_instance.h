@@ -49,3 +49,10 @@ inline int32_t EffectCodeNumber(int32_t code) { return code % 1000; }
 int EffectAdd(int32_t group, int32_t number, const CellPoint* cell, float scale, int32_t owner, int32_t unitSlot,
               const CellPoint* target, int32_t speed, int32_t param, int32_t statusKind, int32_t param2,
               int32_t param3);
+
+// Word w (0..60) of the record, for the run-time words the battle frame keeps: integer words only
+// (the float words are the named position, start, target and scale fields, or EffectSetFloat).
+inline int32_t& EffectWord(EffectInstance& e, int w) { return reinterpret_cast<int32_t*>(&e)[w]; }
+void EffectSetFloat(EffectInstance& e, int w, float value);
+// The record appended last.
+EffectInstance* EffectLast();

@@ -13,6 +13,14 @@ Unit* UnitInUse(int32_t i) {
   return u && u->index ? u : nullptr;
 }
 
+Unit* UnitAtCell(int32_t x, int32_t z) {
+  for (int32_t slot = 1; slot < gUnits.count; slot++) {
+    Unit* u = UnitInUse(slot);
+    if (u && u->action != kUnitActionDown && u->cellX == x && u->cellZ == z) return u;
+  }
+  return nullptr;
+}
+
 uint8_t OccupancyAt(int32_t x, int32_t z) {
   const uint8_t* row = gOccupancy.Row(z);
   if (!row || static_cast<uint32_t>(x) >= static_cast<uint32_t>(gOccupancy.width)) return 0;

@@ -23,3 +23,5 @@ int CellHasNoUnit(int32_t x, int32_t z);
 uint8_t OccupancyAt(int32_t x, int32_t z);
 // The unit in slot i when it is in use (own index non-zero), else null.
 Unit* UnitInUse(int32_t i);
+// The first unit in use and not down standing on (x, z); null when none.
+Unit* UnitAtCell(int32_t x, int32_t z);

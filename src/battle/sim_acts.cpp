@@ -27,6 +27,7 @@ struct ActState {
   float startYaw = 0.0f;
   double goalYaw = 0.0;
   int32_t steps = 0;
+  int32_t fadeStarted = 0;  // act 8 keeps its own flag: it counts by the colour quad
 };
 ActState gAct;
 
@@ -144,7 +145,7 @@ int PlayAnimation(const int32_t* p) {
   if (gAct.counter == 0) {
     if (!unit) return 1;
     unit->direction = p[3];
-    unit->action = 0;
+    unit->action = kUnitActionScripted;
     UnitSetAnimation(unit, p[2]);
     return p[4] != 0;
   }
@@ -164,13 +165,13 @@ int EffectAtCell(const int32_t* p) {
 // Act 8 keeps its own count: the colour quad's.
 int Fade(const int32_t* p) {
   if (!gSimHooks.fadeFinished || !gSimHooks.fadeStart || !gSimHooks.drawFrame) return 1;
-  if (gAct.counter == 0 && gSimHooks.fadeFinished()) {
+  if (!gAct.fadeStarted && gSimHooks.fadeFinished()) {
     gSimHooks.fadeStart(p[1], p[2]);
-    gAct.counter = 1;  // started
+    gAct.fadeStarted = 1;
   }
   if (gSimSkipKey && gSimHooks.fadeAdvance) gSimHooks.fadeAdvance(2);
   if (!gSimHooks.drawFrame(1, p[3])) return 1;
-  return gAct.counter != 0 && gSimHooks.fadeFinished();
+  return gAct.fadeStarted && gSimHooks.fadeFinished();
 }
 
 int RunAct(const int32_t* p) {
@@ -211,7 +212,8 @@ int SimOpAct(const int32_t* a) {
     gAct = {};
     return 1;
   }
-  if (p[0] < 1 || p[0] > 8) return 1;
+  // An act this battle does not know ends at once, reporting 0 as the operation's result.
+  if (p[0] < 1 || p[0] > 8) return 0;
   SimDrawFrame();
   if (!RunAct(p)) {
     gAct.counter += gSimSkipKey ? 3 : 1;

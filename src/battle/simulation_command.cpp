@@ -2,6 +2,7 @@
 
 #include "base/app_frame.h"
 #include "base/input.h"
+#include "battle/sim_acts.h"
 #include "battle/sim_events.h"
 #include "battle/sim_hooks.h"
 #include "battle/sim_ops.h"
@@ -23,6 +24,7 @@ int StartBattleOp(const int32_t* a) {
   ClearBattleResult();
   EnableSystemMenu(0);
   MessageWinOff(gScriptScene);
+  SimActsReset();
   gSimMapNumber = a[1];
   gRoundLimit = RoundLimitOf(a[1]);
   if (gSimHooks.startBattle) gSimHooks.startBattle(a[1], a[2], a[3]);

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "base/format_keys.h"
+
 namespace {
 
 constexpr char kWideSpace[] = "　";  // two bytes in Shift-JIS
@@ -21,9 +23,9 @@ KeywordTable MakeTable(std::initializer_list<const char*> names, int width) {
   return table;
 }
 
-}  // namespace
-
-const KeywordTable kClassKeywords = MakeTable(
+// The class table with the names of classes 49, 50 and 60 from name(class).
+KeywordTable ClassTable(const char* (*name)(int)) {
+  return MakeTable(
     {"-", "パラディン", "セリスター", "ソーサラー", "ヒーラー", "ファイター", "サモナー", "バード", "賢者",
      "アーチャー", "ドラゴン", "獣人", "盗賊", "マスコット", "ワイルドボア", "ワイルドボアリーダー", "オーク",
      "オークチーフテン", "コボルド", "コボルドリーダー", "下級衛兵（剣）", "下級衛兵（槍）", "下級衛兵（弓）",
@@ -32,11 +34,16 @@ const KeywordTable kClassKeywords = MakeTable(
      "ブリッジトロル", "狂信徒", "神官", "神官（代行者）", "衛兵", "マグマ人間（仮名）", "ウィルオーウィプス",
      "炎面イフリート", "正義の神の代行者", "アイスウルフ", "アイス人間（仮名）", "アイスコボルド",
      "賢明の神の代行者",
-     // Classes 49, 50 and 60 are named after characters of the story; these stand-ins keep their
-     // places until the story's names are settled.
-     "賢明の神の代行者（代役）", "代役甲", "天界の衛兵", "巨人族（ザコ）", "巨人族", "子鬼", "リーダー", "天使",
-     "植物のツタ", "中ボス", "ラスボス", "代役乙", "村人", "宝箱", "中ボス２", "中ボス３", "中ボス４"},
+     name(49), name(50), "天界の衛兵", "巨人族（ザコ）", "巨人族", "子鬼", "リーダー", "天使",
+     "植物のツタ", "中ボス", "ラスボス", name(60), "村人", "宝箱", "中ボス２", "中ボス３", "中ボス４"},
     30);
+}
+
+}  // namespace
+
+KeywordTable gClassKeywords = ClassTable(WithheldClassStandIn);
+
+void ClassKeywordsRefresh() { gClassKeywords = ClassTable(WithheldClassName); }
 
 const KeywordTable kElementKeywords = MakeTable({"無", "土", "風", "火", "水", "雷", "全", "宝", "人"}, 2);
 

@@ -11,7 +11,7 @@ struct KeywordTable {
 };
 
 // "TYPE.CSV" (and the skills' element, target shape and attack kind columns).
-extern const KeywordTable kClassKeywords;        // unit classes, 66 entries
+extern KeywordTable gClassKeywords;              // unit classes, 66 entries (see ClassKeywordsRefresh)
 extern const KeywordTable kElementKeywords;      // elements, 9 entries
 extern const KeywordTable kTargetShapeKeywords;  // target shapes, 12 entries
 extern const KeywordTable kAttackKindKeywords;   // attack kinds, 4 entries
@@ -21,6 +21,9 @@ extern const KeywordTable kSkillKindKeywords;     // 8 entries
 extern const KeywordTable kSkillSpecialKeywords;  // special handling, 33 entries
 extern const KeywordTable kSkillAreaKeywords;     // effect areas, 16 entries
 extern const KeywordTable kSkillUserKeywords;     // users, 15 entries
+
+// Lays out the class table with the names of classes 49, 50 and 60 in force (format settings).
+void ClassKeywordsRefresh();
 
 // Entry index of the table with its padding cut off (for messages and tests); empty when the
 // index is out of range.

@@ -19,6 +19,7 @@ constexpr int32_t kUnitStatusWords = 31;     // words 89..119
 enum UnitSide : int32_t { kSidePlayer = 1, kSideEnemy = 2, kSideNeutral = 3, kSideAlly = 4, kSideObject = 5 };
 
 enum UnitAction : int32_t {
+  kUnitActionScripted = 0,  // playing an animation the script chose; it stands when that ends
   kUnitActionStand = 1,
   kUnitActionMove = 2,
   kUnitActionAttack = 3,

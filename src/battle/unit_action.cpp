@@ -78,6 +78,7 @@ int UnitAnimationEnd(Unit* unit, int* finished) {
         *finished = 1;
       }
       break;
+    case kUnitActionScripted:
     case kUnitActionAttack:
     case kUnitActionItem:
     case kUnitActionWait:

@@ -34,6 +34,11 @@ int32_t* UnitStatusValue(Unit* unit, int32_t kind) {
 
 int32_t* UnitPoisonCauser(Unit* unit) { return StatusWord(unit, kPoisonCauserWord); }
 
+int32_t UnitStatusValueOf(Unit* unit, int32_t kind) {
+  const int32_t* value = UnitStatusValue(unit, kind);
+  return value ? *value : 0;
+}
+
 int UnitStatusActive(const Unit* unit, int32_t kind) {
   return ValidKind(kind) && unit->statuses[kDurationWord[kind] - kFirstStatusWord] != 0;
 }

@@ -33,6 +33,8 @@ int32_t* UnitStatusTurns(Unit* unit, int32_t kind);
 int32_t* UnitStatusValue(Unit* unit, int32_t kind);
 int32_t* UnitPoisonCauser(Unit* unit);
 int UnitStatusActive(const Unit* unit, int32_t kind);
+// The value word of a kind, 0 for kinds without one.
+int32_t UnitStatusValueOf(Unit* unit, int32_t kind);
 // 1 while one of the songs (kinds 7, 9, 10, 11) holds the unit; a new song is then refused.
 int UnitSongActive(const Unit* unit);
 

@@ -13,7 +13,7 @@ UnitType gTypeDefaults;
 const TableColumn kTypeColumns[] = {
     {kColumnText, kTypeName, nullptr},
     {kColumnText, kTypeSecondName, nullptr},
-    {kColumnKeyword, kTypeClass, &kClassKeywords},
+    {kColumnKeyword, kTypeClass, &gClassKeywords},
     {kColumnKeyword, kTypeElement, &kElementKeywords},
     {kColumnInt, kTypeHp, nullptr},
     {kColumnInt, kTypeAp, nullptr},
@@ -57,6 +57,7 @@ int ReadTypeRecord(char** cursor, const SimTableFile& file, UnitType* type, cons
 }  // namespace
 
 int TypeDataLoad() {
+  ClassKeywordsRefresh();
   if (LoadSimTable("TYPE.CSV", &gUnitTypeFile, &gUnitTypes, &gTypeDefaults, ReadTypeRecord)) return 1;
   return ErrorMessage("TypeDataLoad", "キャラクターデータの読み込みに失敗しました。");
 }

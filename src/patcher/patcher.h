@@ -25,6 +25,9 @@ extern int gVersionNumber;                   // a * 1000 + b * 100 + c * 10 + d
 int RunCheck();
 int InstallPathGet();
 int FileVersionGet();
+// Every carried file is there and not empty: otherwise its box, naming the first one, and 0, so
+// that nothing is written of a patch that could not be finished.
+int CarriedFilesCheck(const PatchFile* files, uint32_t count);
 int PatchConfirm();
 int FileCopy(const PatchFile& file);
 int FileSave(const char* name, const void* buffer, uint32_t size);

@@ -16,6 +16,10 @@ int PatcherRun(const PatchFile* files, uint32_t count) {
     DebugOutput("■ ERROR : !FileVersionGet( )\n");
     return 0;
   }
+  if (!CarriedFilesCheck(files, count)) {
+    DebugOutput("■ ERROR : !CarriedFilesCheck( )\n");
+    return 0;
+  }
   if (!PatchConfirm()) {
     DebugOutput("■ ERROR : !PatchConfirm( )\n");
     return 0;

@@ -35,6 +35,11 @@ const char kCopyFailedText[] =
     "あります。\n";
 
 // The game's single-instance lock: while the patcher holds it the game cannot start.
+const char kFileMissingText[] =
+    "アップデートパッチに含まれるファイルが欠けています。　　　　\r\n"
+    "このパッチではアップデートできません。\r\n"
+    "File = %s";
+
 const char kGameLockName[] = "QuortelaNocturn";
 const char kGameSettingsKey[] = "HKEY_CURRENT_USER\\Software\\ORVANE\\クォルテラアークノクターン";
 const char kGameDataDirValue[] = "DataDir";

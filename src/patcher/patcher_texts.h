@@ -8,6 +8,7 @@ extern const char kDoneText[];
 extern const char kNotInstalledText[];
 extern const char kRunningText[];
 extern const char kCopyFailedText[];      // %s: the file's relative path
+extern const char kFileMissingText[];     // %s: the relative path of the carried file that is empty
 
 extern const char kGameLockName[];
 extern const char kGameSettingsKey[];

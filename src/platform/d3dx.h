@@ -5,7 +5,7 @@
 // Image files are decoded by their own rules (BMP and TGA with either row order, also PNG and JPEG);
 // the game's own reading of its BMP and TGA files is a different thing and lives in the game.
 //
-// Meshes, their bounding box, ray picking and text X files live in d3dx_mesh.h. Not built yet:
+// Meshes, their bounding box, ray picking and meshes from X data live in d3dx_mesh.h. Not built yet:
 // Vec3Unproject and the rest of the matrix family (quaternions, planes, off-centre projections).
 #pragma once
 #include <cstdint>
@@ -24,6 +24,7 @@ Matrix4* MatrixRotationY(Matrix4* out, float angle);
 Matrix4* MatrixRotationZ(Matrix4* out, float angle);
 Matrix4* MatrixRotationYawPitchRoll(Matrix4* out, float yaw, float pitch, float roll);  // roll, pitch, then yaw
 Matrix4* MatrixLookAtLH(Matrix4* out, const Vec3* eye, const Vec3* at, const Vec3* up);
+Matrix4* MatrixLookAtRH(Matrix4* out, const Vec3* eye, const Vec3* at, const Vec3* up);
 Matrix4* MatrixPerspectiveFovLH(Matrix4* out, float fovy, float aspect, float zNear, float zFar);
 Matrix4* MatrixOrthoLH(Matrix4* out, float width, float height, float zNear, float zFar);
 

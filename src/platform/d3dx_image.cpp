@@ -1,4 +1,5 @@
 // Image files in memory: description, decoding into ARGB words, colour keys and resampling.
+#include <climits>
 #include <cstring>
 
 #pragma GCC diagnostic push
@@ -83,6 +84,11 @@ int GetImageInfoFromFileInMemory(const void* data, uint32_t size, ImageInfo3D* o
   int w = 0, h = 0, comp = 0;
   if (!DescribeHeader(p, size, &info) || !stbi_info_from_memory(p, static_cast<int>(size), &w, &h, &comp)) return 0;
   if (info.imageFileFormat == IFF_PNG) info.format = comp == 4 || comp == 2 ? FORMAT_A8R8G8B8 : FORMAT_R8G8B8;
+  // A BMP stored top-down gives its height negative; its rows are put upright when decoded.
+  if (info.imageFileFormat == IFF_BMP && h < 0) {
+    if (h == INT_MIN) return 0;
+    h = -h;
+  }
   info.width = static_cast<uint32_t>(w);
   info.height = static_cast<uint32_t>(h);
   *out = info;

@@ -95,8 +95,11 @@ Matrix4* MatrixRotationYawPitchRoll(Matrix4* out, float yaw, float pitch, float 
   return MatrixMultiply(out, out, &y);
 }
 
-Matrix4* MatrixLookAtLH(Matrix4* out, const Vec3* eye, const Vec3* at, const Vec3* up) {
-  Vec3 z = {at->x - eye->x, at->y - eye->y, at->z - eye->z};
+namespace {
+
+// The camera's axes: z from the eye towards the target (left-handed) or away from it (right-handed).
+Matrix4* LookAt(Matrix4* out, const Vec3* eye, const Vec3* at, const Vec3* up, float towards) {
+  Vec3 z = {(at->x - eye->x) * towards, (at->y - eye->y) * towards, (at->z - eye->z) * towards};
   Vec3Normalize(&z, &z);
   Vec3 x;
   Vec3Cross(&x, up, &z);
@@ -110,6 +113,16 @@ Matrix4* MatrixLookAtLH(Matrix4* out, const Vec3* eye, const Vec3* at, const Vec
   out->_41 = -Vec3Dot(&x, eye), out->_42 = -Vec3Dot(&y, eye), out->_43 = -Vec3Dot(&z, eye);
   out->_44 = 1.0f;
   return out;
+}
+
+}  // namespace
+
+Matrix4* MatrixLookAtLH(Matrix4* out, const Vec3* eye, const Vec3* at, const Vec3* up) {
+  return LookAt(out, eye, at, up, 1.0f);
+}
+
+Matrix4* MatrixLookAtRH(Matrix4* out, const Vec3* eye, const Vec3* at, const Vec3* up) {
+  return LookAt(out, eye, at, up, -1.0f);
 }
 
 Matrix4* MatrixPerspectiveFovLH(Matrix4* out, float fovy, float aspect, float zNear, float zFar) {

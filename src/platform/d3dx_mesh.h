@@ -1,16 +1,19 @@
 // Meshes of the helper library: vertices of one layout, 16-bit triangle indices and one attribute
 // (subset number) a face, drawn a subset at a time; their bounding box; and meshes read from
-// DirectX X files in text form.
+// DirectX X data (every form xfile_data.h reads).
 //
-// The X reader takes "xof 0302txt"/"0303txt" files: Mesh (faces of any size, fanned into
-// triangles), MeshNormals, MeshTextureCoords, MeshMaterialList with Material and TextureFilename,
-// inline or by reference, and Frame nesting with FrameTransformMatrix applied to positions and
-// normals; every mesh of the file joins one mesh. Other templates are skipped. Binary and
-// compressed X files, and meshes of more than 65535 vertices, are refused.
+// A Mesh object gives its faces (of any size, fanned into triangles), MeshNormals (vertices split
+// where a corner's normal differs), MeshTextureCoords, MeshVertexColors, MeshMaterialList with
+// Material and TextureFilename (inline or by reference to a top-level Material) and SkinWeights.
+// The layout is XYZ, + NORMAL, + DIFFUSE, + TEX1 as the mesh has them. Other templates are skipped;
+// meshes of more than 65535 vertices are refused.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/device3d.h"
+#include "platform/xfile_data.h"
 
 struct Mesh3D;
 
@@ -55,8 +58,24 @@ struct MeshMaterial3D {
 // The materials of MeshLoadFromX; free them with MeshMaterialsFree.
 void MeshMaterialsFree(MeshMaterial3D* materials, uint32_t count);
 
-// Reads an X file in memory into a new mesh (layout XYZ, + NORMAL when the file has normals, + TEX1
-// when it has texture coordinates), its materials (at least one: a mesh without a material list
-// gets one white material) and their count; face attributes are the material numbers.
+// The skin weights of one bone of a mesh: the frame it follows, its offset matrix, and the weights
+// of the mesh's own vertices (numbered as in the file).
+struct SkinBone3D {
+  std::string name;
+  Matrix4 offset;
+  std::vector<uint32_t> vertices;
+  std::vector<float> weights;
+};
+
+// One Mesh object of a parsed file (the file resolves references to its top-level Materials) into
+// a new mesh, its materials as the file lists them (none, and a null array, without a material
+// list) and their count, and its bones (when asked for). Face attributes are the material numbers.
+int LoadMeshFromXData(const XDataFile* file, const XDataObject* mesh, uint32_t options, Device3D* device,
+                      MeshMaterial3D** materials, uint32_t* materialCount, std::vector<SkinBone3D>* bones,
+                      Mesh3D** out);
+
+// Reads a whole X file in memory into one new mesh: every Mesh of the file, moved by the
+// FrameTransformMatrix of each Frame above it, joins it; the materials of all meshes in order (a
+// mesh without a material list brings one white material); face attributes are material numbers.
 int LoadMeshFromXInMemory(const void* data, uint32_t size, uint32_t options, Device3D* device,
                           MeshMaterial3D** materials, uint32_t* materialCount, Mesh3D** mesh);

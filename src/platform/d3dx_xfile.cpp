@@ -1,4 +1,5 @@
-// The text X-file reader behind LoadMeshFromXInMemory.
+// Meshes from X data: a Mesh object with its normals, texture coordinates, vertex colours, material
+// list and skin weights into a mesh of the helper library; and the whole-file mesh loader on top.
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -8,6 +9,7 @@
 
 #include "platform/d3dx.h"
 #include "platform/d3dx_mesh.h"
+#include "platform/xfile_data.h"
 
 namespace {
 
@@ -23,272 +25,161 @@ struct XMeshPart {
   std::vector<Vec3> normals;
   std::vector<std::vector<uint32_t>> normalFaces;
   std::vector<std::pair<float, float>> uvs;
+  std::vector<uint32_t> colours;  // ARGB per vertex; empty without MeshVertexColors
   std::vector<uint32_t> faceMaterials;
   std::vector<XMaterial> materials;
+  bool hasMaterialList = false;
+  std::vector<SkinBone3D> bones;
 };
 
-class XReader {
- public:
-  XReader(const char* p, const char* end) : p_(p), end_(end) {}
+bool ReadVectors(XDataReader* r, std::vector<Vec3>* out) {
+  uint32_t count;
+  if (!r->Count(&count, 3)) return false;
+  out->resize(count);
+  for (Vec3& v : *out)
+    if (!r->Float(&v.x) || !r->Float(&v.y) || !r->Float(&v.z)) return false;
+  return true;
+}
 
-  // Next token: "{", "}", a string (quotes kept off, *isString set), or a word/number. Commas,
-  // semicolons, GUIDs and comments are skipped. Empty at the end.
-  std::string Next(bool* isString = nullptr) {
-    if (isString) *isString = false;
-    for (;;) {
-      while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\r' || *p_ == '\n' || *p_ == ',' || *p_ == ';')) ++p_;
-      if (p_ >= end_) return {};
-      if (*p_ == '#' || (*p_ == '/' && p_ + 1 < end_ && p_[1] == '/')) {
-        while (p_ < end_ && *p_ != '\n') ++p_;
-        continue;
-      }
-      if (*p_ == '<') {
-        while (p_ < end_ && *p_ != '>') ++p_;
-        if (p_ < end_) ++p_;
-        continue;
-      }
-      break;
-    }
-    if (*p_ == '{' || *p_ == '}') return std::string(1, *p_++);
-    if (*p_ == '"') {
-      const char* start = ++p_;
-      while (p_ < end_ && *p_ != '"') ++p_;
-      std::string s(start, p_);
-      if (p_ < end_) ++p_;
-      if (isString) *isString = true;
-      return s;
-    }
-    const char* start = p_;
-    while (p_ < end_ && !strchr(" \t\r\n,;{}\"<", *p_)) ++p_;
-    return std::string(start, p_);
+bool ReadFaces(XDataReader* r, std::vector<std::vector<uint32_t>>* faces, size_t limit) {
+  uint32_t count;
+  if (!r->Count(&count, 1)) return false;
+  faces->resize(count);
+  for (std::vector<uint32_t>& face : *faces) {
+    uint32_t n;
+    if (!r->Count(&n, 1) || n < 3) return false;
+    face.resize(n);
+    for (uint32_t& index : face)
+      if (!r->UInt(&index) || index >= limit) return false;
   }
-  std::string Peek() {
-    const char* save = p_;
-    std::string t = Next();
-    p_ = save;
-    return t;
-  }
-  bool Float(float* out) {
-    const std::string t = Next();
-    char* stop = nullptr;
-    if (t.empty()) return false;
-    *out = std::strtof(t.c_str(), &stop);
-    return *stop == '\0';
-  }
-  bool Count(uint32_t* out) {
-    const std::string t = Next();
-    char* stop = nullptr;
-    if (t.empty() || t[0] == '-') return false;
-    const unsigned long v = std::strtoul(t.c_str(), &stop, 10);
-    if (*stop != '\0' || v > 0xFFFFFFFFul) return false;
-    *out = (uint32_t)v;
-    return true;
-  }
-  // Skips to the brace that closes the block just opened.
-  bool SkipBlock() {
-    for (int depth = 1; depth > 0;) {
-      bool isString;
-      const std::string t = Next(&isString);
-      if (t.empty() && !isString) return false;
-      if (!isString && t == "{") ++depth;
-      if (!isString && t == "}") --depth;
-    }
-    return true;
-  }
-  // After a template name: an optional object name, then "{".
-  bool OpenBlock(std::string* name) {
-    std::string t = Next();
-    if (t != "{") {
-      if (name) *name = t;
-      t = Next();
-    }
-    return t == "{";
-  }
+  return true;
+}
 
- private:
-  const char* p_;
-  const char* end_;
-};
+uint8_t Channel(float v) { return (uint8_t)(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f); }
 
-class XFile {
- public:
-  explicit XFile(XReader& r) : r_(r) {}
-  std::vector<XMeshPart> parts;
+// The top-level object of that name, for references; null when there is none.
+const XDataObject* Named(const XDataFile* file, const std::string& name, const char* type) {
+  for (const XDataObject& o : file->objects)
+    if (o.name == name && o.type == type) return &o;
+  return nullptr;
+}
 
-  bool ReadTop() {
-    Matrix4 identity;
-    MatrixIdentity(&identity);
-    for (;;) {
-      const std::string t = r_.Next();
-      if (t.empty()) return true;
-      if (!ReadObject(t, identity)) return false;
-    }
+bool ReadMaterial(const XDataObject* o, XMaterial* m) {
+  XDataReader r(o);
+  Material3D& mat = m->material;
+  std::memset(&mat, 0, sizeof mat);
+  if (!r.Floats(&mat.diffuse.r, 4) || !r.Float(&mat.power) || !r.Floats(&mat.specular.r, 3) ||
+      !r.Floats(&mat.emissive.r, 3))
+    return false;
+  mat.specular.a = mat.emissive.a = 1.0f;
+  for (const XDataObject& c : o->children) {
+    if (c.type != "TextureFilename" && c.type != "TextureFileName") continue;
+    XDataReader t(&c);
+    if (!t.String(&m->texture)) return false;
+    m->hasTexture = true;
   }
+  return true;
+}
 
- private:
-  XReader& r_;
-  std::map<std::string, XMaterial> namedMaterials_;
-
-  bool ReadObject(const std::string& type, const Matrix4& parent) {
-    if (type == "template") {
-      r_.Next();
-      return r_.Next() == "{" && r_.SkipBlock();
-    }
-    std::string name;
-    if (!r_.OpenBlock(&name)) return false;
-    if (type == "Frame") return ReadFrame(parent);
-    if (type == "Mesh") return ReadMesh(parent);
-    if (type == "Material") {
-      XMaterial m;
-      if (!ReadMaterial(&m)) return false;
-      namedMaterials_[name] = m;
-      return true;
-    }
-    return r_.SkipBlock();
+bool ReadMaterialList(const XDataFile* file, const XDataObject* o, XMeshPart* part) {
+  XDataReader r(o);
+  uint32_t materialCount, indexCount;
+  if (!r.UInt(&materialCount) || !r.Count(&indexCount, 1)) return false;
+  part->faceMaterials.resize(indexCount);
+  for (uint32_t& m : part->faceMaterials)
+    if (!r.UInt(&m) || m >= materialCount) return false;
+  for (const XDataObject& c : o->children) {
+    const XDataObject* material = c.IsReference() ? Named(file, c.name, "Material") : &c;
+    if (!material) return false;
+    if (material->type != "Material") continue;
+    part->materials.emplace_back();
+    if (!ReadMaterial(material, &part->materials.back())) return false;
   }
+  part->hasMaterialList = true;
+  return part->materials.size() == materialCount;
+}
 
-  bool ReadFrame(const Matrix4& parent) {
-    Matrix4 local, combined = parent;
-    for (;;) {
-      const std::string t = r_.Next();
-      if (t == "}") return true;
-      if (t.empty()) return false;
-      if (t == "FrameTransformMatrix") {
-        if (!r_.OpenBlock(nullptr)) return false;
-        for (int i = 0; i < 16; ++i)
-          if (!r_.Float(&local.m[i / 4][i % 4])) return false;
-        if (r_.Next() != "}") return false;
-        MatrixMultiply(&combined, &local, &parent);
-      } else if (!ReadObject(t, combined)) {
+bool ReadSkinWeights(const XDataObject* o, size_t vertexCount, XMeshPart* part) {
+  XDataReader r(o);
+  SkinBone3D bone;
+  uint32_t count;
+  if (!r.String(&bone.name) || !r.Count(&count, 2)) return false;
+  bone.vertices.resize(count);
+  bone.weights.resize(count);
+  for (uint32_t& v : bone.vertices)
+    if (!r.UInt(&v) || v >= vertexCount) return false;
+  if (!r.Floats(bone.weights.data(), count) || !r.Floats(&bone.offset._11, 16)) return false;
+  part->bones.push_back(std::move(bone));
+  return true;
+}
+
+bool ReadMesh(const XDataFile* file, const XDataObject* o, XMeshPart* part) {
+  XDataReader r(o);
+  if (!ReadVectors(&r, &part->positions) || !ReadFaces(&r, &part->faces, part->positions.size())) return false;
+  const size_t vertexCount = part->positions.size();
+  for (const XDataObject& c : o->children) {
+    XDataReader cr(&c);
+    if (c.type == "MeshNormals") {
+      if (!ReadVectors(&cr, &part->normals) || !ReadFaces(&cr, &part->normalFaces, part->normals.size()))
         return false;
-      }
-    }
-  }
-
-  bool ReadIndexedFaces(std::vector<std::vector<uint32_t>>* faces, uint32_t limit) {
-    uint32_t count;
-    if (!r_.Count(&count)) return false;
-    for (uint32_t f = 0; f < count; ++f) {
-      uint32_t n;
-      if (!r_.Count(&n) || n < 3) return false;
-      std::vector<uint32_t> face;
-      for (uint32_t i = 0; i < n; ++i) {
+    } else if (c.type == "MeshTextureCoords") {
+      uint32_t count;
+      if (!cr.Count(&count, 2)) return false;
+      part->uvs.resize(count);
+      for (auto& uv : part->uvs)
+        if (!cr.Float(&uv.first) || !cr.Float(&uv.second)) return false;
+    } else if (c.type == "MeshVertexColors") {
+      uint32_t count;
+      if (!cr.Count(&count, 5)) return false;
+      part->colours.assign(vertexCount, 0xFFFFFFFFu);
+      for (uint32_t i = 0; i < count; ++i) {
         uint32_t index;
-        if (!r_.Count(&index) || index >= limit) return false;
-        face.push_back(index);
+        float rgba[4];
+        if (!cr.UInt(&index) || index >= vertexCount || !cr.Floats(rgba, 4)) return false;
+        part->colours[index] = (uint32_t)Channel(rgba[3]) << 24 | Channel(rgba[0]) << 16 | Channel(rgba[1]) << 8 |
+                               Channel(rgba[2]);
       }
-      faces->push_back(std::move(face));
+    } else if (c.type == "MeshMaterialList") {
+      if (!ReadMaterialList(file, &c, part)) return false;
+    } else if (c.type == "SkinWeights") {
+      if (!ReadSkinWeights(&c, vertexCount, part)) return false;
     }
+  }
+  // Normals and coordinates that do not match the faces are left out rather than misread.
+  if (part->normalFaces.size() != part->faces.size()) part->normals.clear();
+  for (size_t f = 0; !part->normals.empty() && f < part->faces.size(); ++f)
+    if (part->normalFaces[f].size() != part->faces[f].size()) part->normals.clear();
+  if (part->uvs.size() != vertexCount) part->uvs.clear();
+  return true;
+}
+
+void TransformPart(XMeshPart* part, const Matrix4& m) {
+  for (Vec3& p : part->positions) Vec3TransformCoord(&p, &p, &m);
+  for (Vec3& n : part->normals) Vec3TransformNormal(&n, &n, &m);
+}
+
+// Every Mesh of the file with the frame transforms above it applied.
+bool CollectMeshes(const XDataFile* file, const XDataObject* o, const Matrix4& parent,
+                   std::vector<XMeshPart>* parts) {
+  if (o->type == "Mesh") {
+    parts->emplace_back();
+    if (!ReadMesh(file, o, &parts->back())) return false;
+    TransformPart(&parts->back(), parent);
     return true;
   }
-
-  bool ReadVectors(std::vector<Vec3>* out, const Matrix4* m, bool normal) {
-    uint32_t count;
-    if (!r_.Count(&count)) return false;
-    for (uint32_t i = 0; i < count; ++i) {
-      Vec3 v;
-      if (!r_.Float(&v.x) || !r_.Float(&v.y) || !r_.Float(&v.z)) return false;
-      if (normal) Vec3TransformNormal(&v, &v, m);
-      else Vec3TransformCoord(&v, &v, m);
-      out->push_back(v);
+  if (o->type != "Frame") return true;
+  Matrix4 combined = parent;
+  for (const XDataObject& c : o->children)
+    if (c.type == "FrameTransformMatrix") {
+      Matrix4 local;
+      XDataReader r(&c);
+      if (!r.Floats(&local._11, 16)) return false;
+      MatrixMultiply(&combined, &local, &parent);
     }
-    return true;
-  }
-
-  bool ReadMesh(const Matrix4& world) {
-    XMeshPart part;
-    if (!ReadVectors(&part.positions, &world, false) ||
-        !ReadIndexedFaces(&part.faces, (uint32_t)part.positions.size()))
-      return false;
-    for (;;) {
-      const std::string t = r_.Next();
-      if (t == "}") break;
-      if (t.empty()) return false;
-      if (t == "MeshNormals") {
-        if (!r_.OpenBlock(nullptr) || !ReadVectors(&part.normals, &world, true) ||
-            !ReadIndexedFaces(&part.normalFaces, (uint32_t)part.normals.size()) || r_.Next() != "}")
-          return false;
-      } else if (t == "MeshTextureCoords") {
-        uint32_t count;
-        if (!r_.OpenBlock(nullptr) || !r_.Count(&count)) return false;
-        for (uint32_t i = 0; i < count; ++i) {
-          float u, v;
-          if (!r_.Float(&u) || !r_.Float(&v)) return false;
-          part.uvs.push_back({u, v});
-        }
-        if (r_.Next() != "}") return false;
-      } else if (t == "MeshMaterialList") {
-        if (!r_.OpenBlock(nullptr) || !ReadMaterialList(&part)) return false;
-      } else {
-        if (!r_.OpenBlock(nullptr) || !r_.SkipBlock()) return false;
-      }
-    }
-    // Normals and coordinates that do not match the faces are left out rather than misread.
-    if (part.normalFaces.size() != part.faces.size()) part.normals.clear();
-    for (size_t f = 0; !part.normals.empty() && f < part.faces.size(); ++f)
-      if (part.normalFaces[f].size() != part.faces[f].size()) part.normals.clear();
-    if (part.uvs.size() != part.positions.size()) part.uvs.clear();
-    parts.push_back(std::move(part));
-    return true;
-  }
-
-  bool ReadMaterialList(XMeshPart* part) {
-    uint32_t materialCount, indexCount;
-    if (!r_.Count(&materialCount) || !r_.Count(&indexCount)) return false;
-    for (uint32_t i = 0; i < indexCount; ++i) {
-      uint32_t m;
-      if (!r_.Count(&m)) return false;
-      part->faceMaterials.push_back(m);
-    }
-    for (;;) {
-      const std::string t = r_.Next();
-      if (t == "}") break;
-      if (t.empty()) return false;
-      if (t == "{") {  // a reference to a named material
-        const std::string name = r_.Next();
-        if (r_.Next() != "}") return false;
-        auto it = namedMaterials_.find(name);
-        if (it == namedMaterials_.end()) return false;
-        part->materials.push_back(it->second);
-      } else if (t == "Material") {
-        XMaterial m;
-        if (!r_.OpenBlock(nullptr) || !ReadMaterial(&m)) return false;
-        part->materials.push_back(m);
-      } else if (!r_.OpenBlock(nullptr) || !r_.SkipBlock()) {
-        return false;
-      }
-    }
-    if (part->materials.size() != materialCount) return false;
-    for (uint32_t m : part->faceMaterials)
-      if (m >= materialCount) return false;
-    return true;
-  }
-
-  bool ReadMaterial(XMaterial* m) {
-    Material3D& mat = m->material;
-    std::memset(&mat, 0, sizeof mat);
-    if (!r_.Float(&mat.diffuse.r) || !r_.Float(&mat.diffuse.g) || !r_.Float(&mat.diffuse.b) ||
-        !r_.Float(&mat.diffuse.a) || !r_.Float(&mat.power) || !r_.Float(&mat.specular.r) ||
-        !r_.Float(&mat.specular.g) || !r_.Float(&mat.specular.b) || !r_.Float(&mat.emissive.r) ||
-        !r_.Float(&mat.emissive.g) || !r_.Float(&mat.emissive.b))
-      return false;
-    mat.specular.a = mat.emissive.a = 1.0f;
-    for (;;) {
-      const std::string t = r_.Next();
-      if (t == "}") return true;
-      if (t.empty()) return false;
-      if (t == "TextureFilename" || t == "TextureFileName") {
-        bool isString = false;
-        if (!r_.OpenBlock(nullptr)) return false;
-        m->texture = r_.Next(&isString);
-        m->hasTexture = isString;
-        if (!isString || r_.Next() != "}") return false;
-      } else if (!r_.OpenBlock(nullptr) || !r_.SkipBlock()) {
-        return false;
-      }
-    }
-  }
-};
+  for (const XDataObject& c : o->children)
+    if (!CollectMeshes(file, &c, combined, parts)) return false;
+  return true;
+}
 
 char* CopyString(const std::string& s) {
   char* out = static_cast<char*>(std::malloc(s.size() + 1));
@@ -296,53 +187,36 @@ char* CopyString(const std::string& s) {
   return out;
 }
 
-}  // namespace
-
-int LoadMeshFromXInMemory(const void* data, uint32_t size, uint32_t options, Device3D* device,
-                          MeshMaterial3D** materials, uint32_t* materialCount, Mesh3D** mesh) {
-  if (!materials || !materialCount || !mesh) return 0;
-  *materials = nullptr;
-  *materialCount = 0;
-  *mesh = nullptr;
-  const char* text = static_cast<const char*>(data);
-  if (!text || size < 16 || std::memcmp(text, "xof ", 4) != 0 || std::memcmp(text + 8, "txt ", 4) != 0) return 0;
-  XReader reader(text + 16, text + size);
-  XFile file(reader);
-  if (!file.ReadTop() || file.parts.empty()) return 0;
-
-  bool normals = true, uvs = true;
-  for (const XMeshPart& part : file.parts) {
+// The parts as one mesh: vertices split where a corner's normal differs, faces fanned into
+// triangles, attributes the material numbers (counted across the parts).
+int BuildMesh(const std::vector<XMeshPart>& parts, const std::vector<XMaterial>& materials,
+              const std::vector<uint32_t>& materialBase, uint32_t options, Device3D* device,
+              MeshMaterial3D** outMaterials, uint32_t* materialCount, Mesh3D** mesh) {
+  bool normals = true, uvs = true, colours = true;
+  for (const XMeshPart& part : parts) {
     normals = normals && !part.normals.empty();
     uvs = uvs && !part.uvs.empty();
+    colours = colours && !part.colours.empty();
   }
-  const uint32_t fvf = FVF_XYZ | (normals ? FVF_NORMAL : 0) | (uvs ? FVF_TEX1 : 0);
-  std::vector<float> vertices;
+  const uint32_t fvf = FVF_XYZ | (normals ? FVF_NORMAL : 0) | (colours ? FVF_DIFFUSE : 0) | (uvs ? FVF_TEX1 : 0);
+  struct Corner {
+    size_t part;
+    uint32_t vertex, normal;
+  };
+  std::vector<Corner> corners;
   std::vector<uint16_t> indices;
   std::vector<uint32_t> attributes;
-  std::vector<XMaterial> allMaterials;
-  std::map<std::pair<size_t, uint64_t>, uint32_t> corners;  // (part, vertex << 32 | normal) -> output vertex
-  for (size_t pi = 0; pi < file.parts.size(); ++pi) {
-    const XMeshPart& part = file.parts[pi];
-    const uint32_t materialBase = (uint32_t)allMaterials.size();
-    if (part.materials.empty()) {
-      XMaterial white;
-      std::memset(&white.material, 0, sizeof white.material);
-      white.material.diffuse = {1, 1, 1, 1};
-      white.material.specular.a = white.material.emissive.a = 1.0f;
-      allMaterials.push_back(white);
-    }
-    allMaterials.insert(allMaterials.end(), part.materials.begin(), part.materials.end());
+  std::map<std::pair<size_t, uint64_t>, uint32_t> seen;  // (part, vertex << 32 | normal) -> output vertex
+  for (size_t pi = 0; pi < parts.size(); ++pi) {
+    const XMeshPart& part = parts[pi];
     for (size_t f = 0; f < part.faces.size(); ++f) {
       std::vector<uint32_t> out;
       for (size_t c = 0; c < part.faces[f].size(); ++c) {
         const uint32_t v = part.faces[f][c], n = normals ? part.normalFaces[f][c] : 0;
-        auto [it, fresh] = corners.try_emplace({pi, (uint64_t)v << 32 | n}, (uint32_t)(vertices.size() / 8));
+        auto [it, fresh] = seen.try_emplace({pi, (uint64_t)v << 32 | n}, (uint32_t)corners.size());
         if (fresh) {
-          const Vec3& p = part.positions[v];
-          const Vec3 nv = normals ? part.normals[n] : Vec3{0, 0, 0};
-          const auto uv = uvs ? part.uvs[v] : std::pair<float, float>{0, 0};
-          vertices.insert(vertices.end(), {p.x, p.y, p.z, nv.x, nv.y, nv.z, uv.first, uv.second});
-          if (vertices.size() / 8 > 65535) return 0;
+          corners.push_back({pi, v, n});
+          if (corners.size() > 65535) return 0;
         }
         out.push_back(it->second);
       }
@@ -352,12 +226,11 @@ int LoadMeshFromXInMemory(const void* data, uint32_t size, uint32_t options, Dev
           : part.faceMaterials[f < part.faceMaterials.size() ? f : part.faceMaterials.size() - 1];
       for (size_t c = 2; c < out.size(); ++c) {
         indices.insert(indices.end(), {(uint16_t)out[0], (uint16_t)out[c - 1], (uint16_t)out[c]});
-        attributes.push_back(materialBase + material);
+        attributes.push_back(materialBase[pi] + material);
       }
     }
   }
-  if (!CreateMesh3DFVF((uint32_t)attributes.size(), (uint32_t)(vertices.size() / 8), options, fvf, device, mesh))
-    return 0;
+  if (!CreateMesh3DFVF((uint32_t)attributes.size(), (uint32_t)corners.size(), options, fvf, device, mesh)) return 0;
   uint8_t* vb;
   uint16_t* ib;
   uint32_t* ab;
@@ -365,25 +238,94 @@ int LoadMeshFromXInMemory(const void* data, uint32_t size, uint32_t options, Dev
   Mesh3DLockIndexBuffer(*mesh, 0, reinterpret_cast<void**>(&ib));
   Mesh3DLockAttributeBuffer(*mesh, 0, &ab);
   const uint32_t stride = Mesh3DGetVertexSize(*mesh);
-  for (size_t i = 0; i < vertices.size() / 8; ++i) {
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const XMeshPart& part = parts[corners[i].part];
     uint8_t* d = vb + i * stride;
-    std::memcpy(d, &vertices[i * 8], 12);
-    if (normals) std::memcpy(d + 12, &vertices[i * 8 + 3], 12);
-    if (uvs) std::memcpy(d + (normals ? 24 : 12), &vertices[i * 8 + 6], 8);
+    std::memcpy(d, &part.positions[corners[i].vertex], 12);
+    d += 12;
+    if (normals) {
+      std::memcpy(d, &part.normals[corners[i].normal], 12);
+      d += 12;
+    }
+    if (colours) {
+      std::memcpy(d, &part.colours[corners[i].vertex], 4);
+      d += 4;
+    }
+    if (uvs) {
+      const float uv[2] = {part.uvs[corners[i].vertex].first, part.uvs[corners[i].vertex].second};
+      std::memcpy(d, uv, 8);
+    }
   }
   std::memcpy(ib, indices.data(), indices.size() * sizeof(uint16_t));
   std::memcpy(ab, attributes.data(), attributes.size() * sizeof(uint32_t));
+  Mesh3DUnlockVertexBuffer(*mesh);
+  Mesh3DUnlockIndexBuffer(*mesh);
+  Mesh3DUnlockAttributeBuffer(*mesh);
 
-  *materials = static_cast<MeshMaterial3D*>(std::calloc(allMaterials.size(), sizeof(MeshMaterial3D)));
-  if (!*materials) {
+  *outMaterials = nullptr;
+  *materialCount = (uint32_t)materials.size();
+  if (materials.empty()) return 1;
+  *outMaterials = static_cast<MeshMaterial3D*>(std::calloc(materials.size(), sizeof(MeshMaterial3D)));
+  if (!*outMaterials) {
     Mesh3DRelease(*mesh);
     *mesh = nullptr;
+    *materialCount = 0;
     return 0;
   }
-  for (size_t i = 0; i < allMaterials.size(); ++i) {
-    (*materials)[i].material = allMaterials[i].material;
-    if (allMaterials[i].hasTexture) (*materials)[i].textureFilename = CopyString(allMaterials[i].texture);
+  for (size_t i = 0; i < materials.size(); ++i) {
+    (*outMaterials)[i].material = materials[i].material;
+    if (materials[i].hasTexture) (*outMaterials)[i].textureFilename = CopyString(materials[i].texture);
   }
-  *materialCount = (uint32_t)allMaterials.size();
   return 1;
+}
+
+void ClearOut(MeshMaterial3D** materials, uint32_t* materialCount, Mesh3D** mesh) {
+  *materials = nullptr;
+  *materialCount = 0;
+  *mesh = nullptr;
+}
+
+}  // namespace
+
+int LoadMeshFromXData(const XDataFile* file, const XDataObject* object, uint32_t options, Device3D* device,
+                      MeshMaterial3D** materials, uint32_t* materialCount, std::vector<SkinBone3D>* bones,
+                      Mesh3D** mesh) {
+  if (!materials || !materialCount || !mesh) return 0;
+  ClearOut(materials, materialCount, mesh);
+  if (bones) bones->clear();
+  if (!file || !object || object->type != "Mesh") return 0;
+  std::vector<XMeshPart> parts(1);
+  if (!ReadMesh(file, object, &parts[0])) return 0;
+  if (!BuildMesh(parts, parts[0].materials, {0}, options, device, materials, materialCount, mesh)) return 0;
+  if (bones) *bones = std::move(parts[0].bones);
+  return 1;
+}
+
+int LoadMeshFromXInMemory(const void* data, uint32_t size, uint32_t options, Device3D* device,
+                          MeshMaterial3D** materials, uint32_t* materialCount, Mesh3D** mesh) {
+  if (!materials || !materialCount || !mesh) return 0;
+  ClearOut(materials, materialCount, mesh);
+  XDataFile file;
+  if (!ParseXData(data, size, &file)) return 0;
+  Matrix4 identity;
+  MatrixIdentity(&identity);
+  std::vector<XMeshPart> parts;
+  for (const XDataObject& o : file.objects)
+    if (!CollectMeshes(&file, &o, identity, &parts)) return 0;
+  if (parts.empty()) return 0;
+  // Every part brings its materials; a part without a list brings one white material.
+  std::vector<XMaterial> all;
+  std::vector<uint32_t> base;
+  for (const XMeshPart& part : parts) {
+    base.push_back((uint32_t)all.size());
+    if (part.materials.empty()) {
+      XMaterial white;
+      std::memset(&white.material, 0, sizeof white.material);
+      white.material.diffuse = {1, 1, 1, 1};
+      white.material.specular.a = white.material.emissive.a = 1.0f;
+      all.push_back(white);
+    }
+    all.insert(all.end(), part.materials.begin(), part.materials.end());
+  }
+  return BuildMesh(parts, all, base, options, device, materials, materialCount, mesh);
 }

@@ -275,7 +275,7 @@ int Device3DPresent(Device3D* d) {
   SDL_Window* window = static_cast<SDL_Window*>(d->window);
   if (WindowSdlHandle() != window) return 0;  // the window has gone
   int dw = 0, dh = 0;
-  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  WindowDrawableSize(&dw, &dh);
   const LetterboxRect box = WindowLetterbox();
   const int w = d->backBuffer->width, h = d->backBuffer->height;
   AttachSurfaceToFbo(d->readFbo, d->backBuffer, nullptr);

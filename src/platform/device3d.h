@@ -18,12 +18,16 @@
 // the program's window (scaled and letterboxed when the window is larger) and keeps it, so the last
 // frame can always be read back. Without a window the device runs headless on its own context.
 //
+// - Fog (vertex or table mode; range fog measures the distance from the eye) applies to transformed
+//   vertices only; pre-transformed vertices are drawn without fog.
+// - Generated texture coordinates (TCI_CAMERASPACE* in TEXCOORDINDEX) are camera-space (x, y, z, 1)
+//   and go through the whole texture matrix under TTFF_COUNT2.
+//
 // Not built (no caller needs them yet): vertex blending weights (FVF_XYZB1..5 are laid out but not
-// blended), fog, the specular, ambient and emissive material-source states (the material serves),
-// the SPECULAR and TEMP stage arguments, ADDSMOOTH and the premodulate stage ops, texture-coordinate
-// generation (TEXCOORDINDEX flags above the index), texture transforms other than COUNT2 of
-// two-component coordinates, volume and cube textures, multisampling, clip planes, cursors, gamma
-// ramps, programmable shaders, CopyRects and writing into the back buffer from the CPU.
+// blended), the specular, ambient and emissive material-source states (the material serves), the
+// SPECULAR and TEMP stage arguments, ADDSMOOTH and the premodulate stage ops, texture transforms
+// other than COUNT2, volume and cube textures, multisampling, clip planes, cursors, gamma ramps,
+// programmable shaders, CopyRects and writing into the back buffer from the CPU.
 #pragma once
 #include <cstdint>
 
@@ -185,8 +189,28 @@ enum RenderState3D : uint32_t {
   RS_NORMALIZENORMALS,       // 0
   RS_DIFFUSEMATERIALSOURCE,  // MCS_COLOR1
   RS_CLIPPING,               // 1 (always clipped)
+  RS_FOGENABLE,              // 0
+  RS_FOGCOLOR,               // 0 (ARGB; alpha not used)
+  RS_FOGTABLEMODE,           // FOG_NONE (per pixel)
+  RS_FOGVERTEXMODE,          // FOG_NONE (per vertex)
+  RS_FOGSTART,               // 0.0f (float bits, FloatState3D)
+  RS_FOGEND,                 // 1.0f
+  RS_FOGDENSITY,             // 1.0f
+  RS_RANGEFOGENABLE,         // 0
   RS_COUNT
 };
+enum FogMode3D : uint32_t { FOG_NONE = 0, FOG_EXP = 1, FOG_EXP2 = 2, FOG_LINEAR = 3 };
+// The bits of a float render state, and back.
+inline uint32_t FloatState3D(float f) {
+  uint32_t u;
+  __builtin_memcpy(&u, &f, sizeof u);
+  return u;
+}
+inline float StateFloat3D(uint32_t u) {
+  float f;
+  __builtin_memcpy(&f, &u, sizeof f);
+  return f;
+}
 enum ZBuffer3D : uint32_t { ZB_FALSE = 0, ZB_TRUE = 1, ZB_USEW = 2 };
 enum FillMode3D : uint32_t { FILL_POINT = 1, FILL_WIREFRAME = 2, FILL_SOLID = 3 };
 enum ShadeMode3D : uint32_t { SHADE_FLAT = 1, SHADE_GOURAUD = 2, SHADE_PHONG = 3 };
@@ -236,7 +260,7 @@ enum StageState3D : uint32_t {
   TSS_ALPHAOP,        // stage 0 TOP_SELECTARG1, others TOP_DISABLE
   TSS_ALPHAARG1,      // TA_TEXTURE
   TSS_ALPHAARG2,      // TA_CURRENT
-  TSS_TEXCOORDINDEX,  // the stage's own number
+  TSS_TEXCOORDINDEX,  // the stage's own number; coordinate set 0..7, or'ed with a TCI_* generation
   TSS_ADDRESSU,       // TADDRESS_WRAP
   TSS_ADDRESSV,       // TADDRESS_WRAP
   TSS_BORDERCOLOR,    // 0 (ARGB)
@@ -274,6 +298,13 @@ enum StageArg3D : uint32_t {
   TA_TFACTOR = 3,
   TA_COMPLEMENT = 0x10,      // modifier: 1 - x
   TA_ALPHAREPLICATE = 0x20,  // modifier: the argument's alpha in every channel
+};
+// Texture coordinates generated from camera-space values instead of read from the vertex.
+enum TexCoordGen3D : uint32_t {
+  TCI_PASSTHRU = 0,
+  TCI_CAMERASPACENORMAL = 0x10000,
+  TCI_CAMERASPACEPOSITION = 0x20000,
+  TCI_CAMERASPACEREFLECTIONVECTOR = 0x30000,
 };
 enum TextureAddress3D : uint32_t { TADDRESS_WRAP = 1, TADDRESS_MIRROR = 2, TADDRESS_CLAMP = 3, TADDRESS_BORDER = 4 };
 enum TextureFilter3D : uint32_t { TEXF_NONE = 0, TEXF_POINT = 1, TEXF_LINEAR = 2, TEXF_ANISOTROPIC = 3 };

@@ -331,6 +331,61 @@ void LoadTextureTransform(const Matrix4& m) {
   glLoadMatrixf(gl);
 }
 
+// Camera-space coordinates for the active texture unit; eye planes are given under an identity
+// modelview so that they stand in camera space.
+void SetTexGen(uint32_t generate) {
+  const GLenum coords[3] = {GL_S, GL_T, GL_R};
+  const GLenum enables[3] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R};
+  if (generate == TCI_PASSTHRU) {
+    for (GLenum e : enables) glDisable(e);
+    glDisable(GL_TEXTURE_GEN_Q);
+    return;
+  }
+  const GLint mode = generate == TCI_CAMERASPACENORMAL ? GL_NORMAL_MAP
+                     : generate == TCI_CAMERASPACEPOSITION ? GL_EYE_LINEAR
+                                                           : GL_REFLECTION_MAP;
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  for (int c = 0; c < 3; ++c) {
+    glTexGeni(coords[c], GL_TEXTURE_GEN_MODE, mode);
+    if (mode == GL_EYE_LINEAR) {
+      float plane[4] = {0, 0, 0, 0};
+      plane[c] = 1.0f;
+      glTexGenfv(coords[c], GL_EYE_PLANE, plane);
+    }
+    glEnable(enables[c]);
+  }
+  glPopMatrix();
+  glMatrixMode(GL_TEXTURE);
+  glDisable(GL_TEXTURE_GEN_Q);
+}
+
+void SetFog(Device3D* d, bool screen) {
+  const uint32_t* rs = d->rs;
+  const uint32_t mode = rs[RS_FOGTABLEMODE] != FOG_NONE ? rs[RS_FOGTABLEMODE] : rs[RS_FOGVERTEXMODE];
+  if (screen || !rs[RS_FOGENABLE] || mode == FOG_NONE || mode > FOG_LINEAR) {
+    glDisable(GL_FOG);
+    return;
+  }
+  glEnable(GL_FOG);
+  glFogi(GL_FOG_MODE, mode == FOG_EXP ? GL_EXP : mode == FOG_EXP2 ? GL_EXP2 : GL_LINEAR);
+  glFogf(GL_FOG_START, StateFloat3D(rs[RS_FOGSTART]));
+  glFogf(GL_FOG_END, StateFloat3D(rs[RS_FOGEND]));
+  glFogf(GL_FOG_DENSITY, StateFloat3D(rs[RS_FOGDENSITY]));
+  float colour[4];
+  ArgbToFloats(rs[RS_FOGCOLOR], colour);
+  glFogfv(GL_FOG_COLOR, colour);
+  glHint(GL_FOG_HINT, rs[RS_FOGTABLEMODE] != FOG_NONE ? GL_NICEST : GL_FASTEST);
+#ifdef GL_FOG_DISTANCE_MODE_NV
+  static const bool radial = [] {
+    const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return ext && strstr(ext, "GL_NV_fog_distance") != nullptr;
+  }();
+  if (radial) glFogi(GL_FOG_DISTANCE_MODE_NV, rs[RS_RANGEFOGENABLE] ? GL_EYE_RADIAL_NV : GL_EYE_PLANE_ABSOLUTE_NV);
+#endif
+}
+
 void SetStages(Device3D* d) {
   uint32_t enabled = kStages3D;
   for (uint32_t i = 0; i < kStages3D; i++)
@@ -361,10 +416,14 @@ void SetStages(Device3D* d) {
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
     SetCombiner(i, false, tss[TSS_COLOROP], tss[TSS_COLORARG0], tss[TSS_COLORARG1], tss[TSS_COLORARG2]);
     SetCombiner(i, true, tss[TSS_ALPHAOP], tss[TSS_ALPHAARG0], tss[TSS_ALPHAARG1], tss[TSS_ALPHAARG2]);
-    if (tss[TSS_TEXTURETRANSFORMFLAGS] == TTFF_COUNT2)
-      LoadTextureTransform(d->textureMatrix[i]);
-    else
+    const uint32_t generate = tss[TSS_TEXCOORDINDEX] & ~0xFFFFu;
+    SetTexGen(generate);
+    if (tss[TSS_TEXTURETRANSFORMFLAGS] != TTFF_COUNT2)
       glLoadIdentity();
+    else if (generate)
+      glLoadMatrixf(&d->textureMatrix[i]._11);  // (x, y, z, 1) through the whole matrix
+    else
+      LoadTextureTransform(d->textureMatrix[i]);
   }
   glActiveTexture(GL_TEXTURE0);
   glMatrixMode(GL_MODELVIEW);
@@ -400,6 +459,8 @@ void Device3DResetState(Device3D* d) {
   rs[RS_LOCALVIEWER] = 1;
   rs[RS_DIFFUSEMATERIALSOURCE] = MCS_COLOR1;
   rs[RS_CLIPPING] = 1;
+  rs[RS_FOGEND] = FloatState3D(1.0f);
+  rs[RS_FOGDENSITY] = FloatState3D(1.0f);
   for (uint32_t i = 0; i < kStages3D; i++) {
     uint32_t* tss = d->tss[i];
     tss[TSS_COLOROP] = i == 0 ? TOP_MODULATE : TOP_DISABLE;
@@ -450,7 +511,8 @@ int Device3DSetTextureStageState(Device3D* d, uint32_t stage, StageState3D state
        state == TSS_ALPHAARG1 || state == TSS_ALPHAARG2) &&
       !StageArgKnown(value))
     return 0;
-  if (state == TSS_TEXCOORDINDEX && value >= kStages3D) return 0;
+  if (state == TSS_TEXCOORDINDEX && ((value & 0xFFFF) >= kStages3D || value > (TCI_CAMERASPACEREFLECTIONVECTOR | 0xFFFF)))
+    return 0;
   if (state == TSS_TEXTURETRANSFORMFLAGS && value != TTFF_DISABLE && value != TTFF_COUNT2) return 0;
   d->tss[stage][state] = value;
   return 1;
@@ -588,5 +650,6 @@ void Device3DApplyDrawState(Device3D* d, uint32_t fvf) {
   else
     Load(Multiply(d->world, d->view));
   SetRaster(d);
+  SetFog(d, screen);
   SetStages(d);
 }

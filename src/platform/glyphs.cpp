@@ -18,10 +18,14 @@
 #include "platform/sjis.h"
 
 struct GlyphFont {
-  FT_Face face;
+  FT_Face face;  // null once FreeType has been shut down
   FT_Size size;
   FT_Pos emboldenStrength;  // 26.6 pixels; 0 = the face's own weight
   GlyphTextMetrics metrics;
+  // The request it was made for, and how many hold it.
+  std::string name;
+  int32_t height, width, weight;
+  int users;
 };
 
 namespace {
@@ -46,8 +50,44 @@ struct OpenFace {
 };
 std::vector<OpenFace> gOpenFaces;
 
-// At exit: the open faces, FreeType, and fontconfig's own process-wide state.
+// Fonts made, one per face name, size and weight: setting a size up is costly (the face's hinting
+// program runs), and text is drawn with a few fonts over and over. Those nobody holds are kept up to
+// kKeptFonts, the oldest let go first.
+std::vector<GlyphFont*> gFonts;
+constexpr size_t kKeptFonts = 32;
+
+void FreeFont(GlyphFont* font) {
+  if (font->size) FT_Done_Size(font->size);
+  delete font;
+}
+
+void TrimFonts() {
+  size_t unused = 0;
+  for (GlyphFont* f : gFonts) unused += f->users == 0;
+  for (size_t i = 0; unused > kKeptFonts && i < gFonts.size();) {
+    if (gFonts[i]->users == 0) {
+      FreeFont(gFonts[i]);
+      gFonts.erase(gFonts.begin() + (ptrdiff_t)i);
+      --unused;
+    } else {
+      ++i;
+    }
+  }
+}
+
+// At exit: the fonts, the open faces, FreeType, and fontconfig's own process-wide state. A font
+// still held is only cut loose (it draws nothing more) and freed when its holder lets it go.
 void ReleaseAll() {
+  for (GlyphFont* f : gFonts) {
+    if (f->users == 0) {
+      FreeFont(f);
+    } else {
+      FT_Done_Size(f->size);
+      f->face = nullptr;
+      f->size = nullptr;
+    }
+  }
+  gFonts.clear();
   for (OpenFace& f : gOpenFaces) FT_Done_Face(f.face);
   gOpenFaces.clear();
   FT_Done_FreeType(gLibrary);
@@ -172,6 +212,13 @@ GlyphFont* GlyphFontCreate(const LogFont* request) {
   char name[33];
   memcpy(name, request->faceName, 32);
   name[32] = 0;
+  for (GlyphFont* f : gFonts) {
+    if (f->name == name && f->height == request->height && f->width == request->width &&
+        f->weight == request->weight) {
+      ++f->users;
+      return f;
+    }
+  }
   bool wantBold = request->weight >= 600;
   const ResolvedFace& resolved = Resolve(name, wantBold);
   if (resolved.file.empty()) return nullptr;
@@ -229,16 +276,22 @@ GlyphFont* GlyphFontCreate(const LogFont* request) {
     FT_Done_Size(size);
     return nullptr;
   }
-  GlyphFont* font = new GlyphFont{face, size, 0, m};
+  GlyphFont* font = new GlyphFont{face, size, 0, m, name, request->height, request->width, request->weight, 1};
   if (wantBold && !resolved.fileIsBold)
     font->emboldenStrength = (FT_Pos)std::lround(emPx * 64 / (request->weight >= 800 ? 16 : 24));
+  gFonts.push_back(font);
+  TrimFonts();
   return font;
 }
 
 void GlyphFontDelete(GlyphFont* font) {
-  if (!font) return;
-  FT_Done_Size(font->size);
-  delete font;
+  if (!font || font->users <= 0) return;
+  --font->users;
+  if (!font->face) {  // cut loose at exit
+    if (font->users == 0) delete font;
+    return;
+  }
+  TrimFonts();
 }
 
 void GlyphFontGetMetrics(const GlyphFont* font, GlyphTextMetrics* out) {
@@ -247,7 +300,7 @@ void GlyphFontGetMetrics(const GlyphFont* font, GlyphTextMetrics* out) {
 
 int32_t GlyphGetOutline(GlyphFont* font, uint32_t code, uint32_t format, GlyphMetrics* metrics,
                         uint32_t bufferSize, void* buffer) {
-  if (!font || !metrics) return kGlyphError;
+  if (!font || !font->face || !metrics) return kGlyphError;
   if (format != kGlyphBitmap && format != kGlyphGray2 && format != kGlyphGray4 && format != kGlyphGray8)
     return kGlyphError;
   FT_Face face = font->face;

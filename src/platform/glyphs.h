@@ -51,7 +51,9 @@ constexpr int32_t kGlyphError = -1;
 
 struct GlyphFont;
 
-// A font for the request; null when no usable face is installed.
+// A font for the request; null when no usable face is installed. A font is made once per face
+// name, size and weight: asking again for the same gives the same font, and GlyphFontDelete lets
+// go of it (a few fonts nobody holds are kept for the next request).
 GlyphFont* GlyphFontCreate(const LogFont* request);
 void GlyphFontDelete(GlyphFont* font);
 void GlyphFontGetMetrics(const GlyphFont* font, GlyphTextMetrics* out);

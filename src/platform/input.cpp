@@ -152,6 +152,24 @@ int VirtualKeyFromSdl(SDL_Scancode sc, SDL_Keycode key, int numLock) {
   }
 }
 
+int InputEventKey(const SDL_Event& e, bool* down) {
+  if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+    if (e.key.repeat || !EventIsForWindow(e.key.windowID)) return 0;
+    *down = e.type == SDL_KEYDOWN;
+    return VirtualKeyFromSdl(e.key.keysym.scancode, e.key.keysym.sym, gKeys.toggle[kVkNumLock] & 1);
+  }
+  if (e.type == TypedKeyEventType() && e.type != 0) {
+    *down = e.user.data1 == nullptr;
+    return e.user.code & 0xFF;
+  }
+  if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+    if (!EventIsForWindow(e.button.windowID)) return 0;
+    *down = e.type == SDL_MOUSEBUTTONDOWN;
+    return ButtonVk(e.button.button);
+  }
+  return 0;
+}
+
 int TranslateInputEvent(const SDL_Event& e, uint32_t* message, uintptr_t* wParam, intptr_t* lParam) {
   SeedLocks();
   if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {

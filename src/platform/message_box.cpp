@@ -1,11 +1,11 @@
 #include "platform/message_box.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "platform/message_box_internal.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -39,9 +39,31 @@ int UnansweredAnswer(unsigned style) {
   }
 }
 
+// The next of the answers QK_TEST_BOX_ANSWERS lists; 0 when there is none (left).
+int ListedAnswer() {
+  static size_t next = 0;
+  const char* list = std::getenv("QK_TEST_BOX_ANSWERS");
+  if (!list) return 0;
+  std::string text = list;
+  size_t at = 0;
+  for (size_t i = 0; i < next && at != std::string::npos; ++i) {
+    at = text.find(',', at);
+    if (at != std::string::npos) ++at;
+  }
+  if (at == std::string::npos || at >= text.size()) return 0;
+  ++next;
+  std::string word = text.substr(at, text.find(',', at) - at);
+  if (word == "ok") return kIdOk;
+  if (word == "cancel") return kIdCancel;
+  if (word == "yes") return kIdYes;
+  if (word == "no") return kIdNo;
+  return 0;
+}
+
 bool Headless() {
   const char* h = std::getenv("QK_HEADLESS");
   if (h && *h && std::strcmp(h, "0") != 0) return true;
+  if (MessageBoxTestHooked()) return false;
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return true;
   return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
@@ -61,41 +83,10 @@ int ShowMessageBox(const char* sjisText, const char* sjisTitle, unsigned style) 
     gRecords.push_back({sjisTitle ? sjisTitle : "", sjisText ? sjisText : "", style});
     return gRecordAnswer ? gRecordAnswer : DefaultAnswer(style);
   }
+  if (int listed = ListedAnswer()) return listed;
   if (Headless()) return UnansweredAnswer(style);
-
-  SDL_MessageBoxButtonData buttons[2];
-  int count = 0;
-  switch (style & 0xF) {
-    case kMbOkCancel:
-      buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdOk, "OK"};
-      buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdCancel, "Cancel"};
-      count = 2;
-      break;
-    case kMbYesNo:
-      buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdYes, "Yes"};
-      buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdNo, "No"};
-      count = 2;
-      break;
-    default:
-      buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdOk,
-                    "OK"};
-      count = 1;
-      break;
-  }
-  unsigned icon = style & 0xF0;
-  Uint32 flags = icon == kMbIconHand ? SDL_MESSAGEBOX_ERROR
-                 : icon == kMbIconExclamation ? SDL_MESSAGEBOX_WARNING
-                                              : SDL_MESSAGEBOX_INFORMATION;
-  SDL_MessageBoxData data{};
-  data.flags = flags;
-  data.window = SDL_GetKeyboardFocus();
-  data.title = title.c_str();
-  data.message = text.c_str();
-  data.numbuttons = count;
-  data.buttons = buttons;
-  int answer = 0;
-  if (SDL_ShowMessageBox(&data, &answer) != 0 || answer <= 0) return UnansweredAnswer(style);
-  return answer;
+  int answer = ShowDrawnMessageBox(sjisText ? sjisText : "", SjisToUtf8(sjisTitle ? sjisTitle : ""), style);
+  return answer > 0 ? answer : UnansweredAnswer(style);
 }
 
 void DebugOutput(const char* sjisText) {

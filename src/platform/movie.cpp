@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/macros.h>
 #include <libavutil/mem.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -23,6 +24,8 @@ extern "C" {
 namespace {
 
 constexpr int kReadBlock = 32768;
+// The scaler's widest steps: a converted row's start and length are kept to multiples of this.
+constexpr int kRowAlign = 64;
 
 struct Picture {
   AVFrame* frame;
@@ -40,13 +43,22 @@ struct MovieStream {
   AVCodecContext* audio = nullptr;
   SwsContext* scale = nullptr;
   SwrContext* resample = nullptr;
+  // What the resampler was set up for; a decoded frame in another format sets it up again.
+  AVChannelLayout resampleLayout = {};
+  int resampleFormat = -1, resampleRate = 0;
+  int soundRate = 0;  // of the buffer: the resampler's output, stereo 16-bit
   int64_t startMs = 0;        // the container's first timestamp
   int64_t frameMs = 40;       // one picture's length
   int64_t videoEndMs = 0;     // end of the last decoded picture
+  int64_t lastPictureMs = 0;  // when the last decoded picture is due
+  int64_t restartMs = 0;      // added to the timestamps since the last new start
   int demuxEnd = 0, videoDrained = 0, audioDrained = 0;
 
   std::deque<Picture> pictures;  // decoded, not yet due
-  std::vector<uint8_t> frame;    // the newest picture, BGRA
+  // The newest picture, BGRA: rows of frameStride bytes, aligned and padded as the scaler's wide
+  // steps need them, with slack behind the last row. Columns past the width are not shown.
+  uint8_t* frame = nullptr;
+  int32_t frameStride = 0;
   int32_t width = 0, height = 0;
   int hasFrame = 0;
 
@@ -113,11 +125,40 @@ void ReceivePictures(MovieStream* m) {
       return;
     }
     int64_t ms = m->videoEndMs;
-    if (f->best_effort_timestamp != AV_NOPTS_VALUE) ms = StreamMs(m, m->videoIndex, f->best_effort_timestamp);
+    if (f->best_effort_timestamp != AV_NOPTS_VALUE) {
+      ms = StreamMs(m, m->videoIndex, f->best_effort_timestamp) + m->restartMs;
+      // A timestamp that goes back is a new start (movies joined into one file): it and the
+      // pictures after it follow the last picture instead of all falling due at once.
+      if (ms < m->lastPictureMs) {
+        m->restartMs += m->videoEndMs - ms;
+        ms = m->videoEndMs;
+      }
+    }
     if (ms < 0) ms = 0;
+    m->lastPictureMs = ms;
     if (ms + m->frameMs > m->videoEndMs) m->videoEndMs = ms + m->frameMs;
     m->pictures.push_back({f, ms});
   }
+}
+
+// Sets the resampler up for sound in the given format, to the buffer's stereo 16-bit at its rate.
+int SetUpResampler(MovieStream* m, const AVChannelLayout* layout, int format, int rate) {
+  swr_free(&m->resample);
+  av_channel_layout_uninit(&m->resampleLayout);
+  m->resampleFormat = -1;
+  m->resampleRate = 0;
+  AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+  AVChannelLayout* in = const_cast<AVChannelLayout*>(layout);  // the library only reads it
+  if (rate <= 0 ||
+      swr_alloc_set_opts2(&m->resample, &stereo, AV_SAMPLE_FMT_S16, m->soundRate, in, (AVSampleFormat)format, rate,
+                          0, nullptr) < 0 ||
+      swr_init(m->resample) < 0 || av_channel_layout_copy(&m->resampleLayout, layout) < 0) {
+    swr_free(&m->resample);
+    return 0;
+  }
+  m->resampleFormat = format;
+  m->resampleRate = rate;
+  return 1;
 }
 
 void ReceiveSound(MovieStream* m) {
@@ -127,6 +168,15 @@ void ReceiveSound(MovieStream* m) {
     if (r < 0) {
       if (r == AVERROR_EOF) m->audioDrained = 1;
       break;
+    }
+    // The sound's format may change inside the stream (joined files, a damaged one): channels,
+    // layout, sample format or rate. A frame that no resampler takes is left out.
+    if (!m->resample || f->format != m->resampleFormat || f->sample_rate != m->resampleRate ||
+        av_channel_layout_compare(&f->ch_layout, &m->resampleLayout) != 0) {
+      if (!SetUpResampler(m, &f->ch_layout, f->format, f->sample_rate)) {
+        av_frame_unref(f);
+        continue;
+      }
     }
     const int room = swr_get_out_samples(m->resample, f->nb_samples);
     if (room > 0) {
@@ -172,8 +222,8 @@ void ShowPicture(MovieStream* m, AVFrame* f) {
   m->scale = sws_getCachedContext(m->scale, f->width, f->height, (AVPixelFormat)f->format, m->width, m->height,
                                   AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!m->scale) return;
-  uint8_t* dst[4] = {m->frame.data(), nullptr, nullptr, nullptr};
-  int dstStride[4] = {m->width * 4, 0, 0, 0};
+  uint8_t* dst[4] = {m->frame, nullptr, nullptr, nullptr};
+  int dstStride[4] = {m->frameStride, 0, 0, 0};
   sws_scale(m->scale, f->data, f->linesize, 0, f->height, dst, dstStride);
   m->hasFrame = 1;
 }
@@ -273,7 +323,12 @@ int MovieStreamOpen(const char* sjisPath, MovieStream** out) {
   if (m->audioIndex >= 0 && !(m->audio = OpenDecoder(m->format->streams[m->audioIndex]))) m->audioIndex = -1;
   m->width = m->video->width;
   m->height = m->video->height;
-  m->frame.assign((size_t)m->width * m->height * 4, 0);
+  m->frameStride = FFALIGN(m->width * 4, kRowAlign);
+  const size_t frameBytes = (size_t)m->frameStride * m->height + kRowAlign;
+  if (!(m->frame = (uint8_t*)av_mallocz(frameBytes))) {
+    MovieStreamClose(m);
+    return 0;
+  }
   // The clock starts with the first picture.
   const AVStream* video = m->format->streams[m->videoIndex];
   if (video->start_time != AV_NOPTS_VALUE)
@@ -295,6 +350,7 @@ void MovieStreamClose(MovieStream* m) {
   for (Picture& p : m->pictures) av_frame_free(&p.frame);
   sws_freeContext(m->scale);
   swr_free(&m->resample);
+  av_channel_layout_uninit(&m->resampleLayout);
   avcodec_free_context(&m->video);
   avcodec_free_context(&m->audio);
   avformat_close_input(&m->format);
@@ -303,6 +359,7 @@ void MovieStreamClose(MovieStream* m) {
     avio_context_free(&m->io);
   }
   if (m->file) std::fclose(m->file);
+  av_free(m->frame);
   delete m;
 }
 
@@ -327,11 +384,8 @@ int MovieStreamAttachAudio(MovieStream* m, SoundDevice* device) {
   if (m->sound || !m->audio) return 1;
   const int rate = m->audio->sample_rate;
   if (rate <= 0) return 0;
-  AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-  if (swr_alloc_set_opts2(&m->resample, &stereo, AV_SAMPLE_FMT_S16, rate, &m->audio->ch_layout,
-                          m->audio->sample_fmt, rate, 0, nullptr) < 0 ||
-      swr_init(m->resample) < 0)
-    return 0;
+  m->soundRate = rate;
+  if (!SetUpResampler(m, &m->audio->ch_layout, m->audio->sample_fmt, rate)) return 0;
   const PcmFormat format = {kPcmFormatTag, 2, (uint32_t)rate, (uint32_t)rate * 4, 4, 16};
   m->soundBytes = (uint32_t)rate * 4;  // one second ahead at most
   return PcmBufferCreate(device, format, m->soundBytes, kPcmCtrlVolume | kPcmGlobalFocus | kPcmSoftware, &m->sound);
@@ -400,8 +454,8 @@ int MovieStreamAdvance(MovieStream* m) {
 
 int MovieStreamFrame(MovieStream* m, const uint8_t** pixels, uint32_t* stride) {
   if (!m || !m->hasFrame) return 0;
-  *pixels = m->frame.data();
-  *stride = (uint32_t)m->width * 4;
+  *pixels = m->frame;
+  *stride = (uint32_t)m->frameStride;
   return 1;
 }
 

@@ -1,6 +1,8 @@
 // The window itself: creation, showing, style, full screen, letterbox and the desktop queries.
 #include "platform/window.h"
 
+#include <SDL_syswm.h>
+
 #include <string>
 
 #include "platform/sjis.h"
@@ -69,11 +71,30 @@ void WindowClientSize(int* width, int* height) {
   *height = gPlatformWindow.clientHeight;
 }
 
+void WindowDrawableSize(int* width, int* height) {
+  *width = *height = 0;
+  const PlatformWindow& w = gPlatformWindow;
+  if (!w.sdl) return;
+  SDL_GL_GetDrawableSize(w.sdl, width, height);
+  // Under X the window keeps its own size when nobody is there to grant full screen, while SDL
+  // reports the desktop's; ask the server what the window really has.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(w.sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) && attributes.width > 0 &&
+        attributes.height > 0) {
+      *width = attributes.width;
+      *height = attributes.height;
+    }
+  }
+}
+
 LetterboxRect WindowLetterbox() {
   const PlatformWindow& w = gPlatformWindow;
   if (!w.sdl) return {0, 0, 0, 0};
   int dw = 0, dh = 0;
-  SDL_GL_GetDrawableSize(w.sdl, &dw, &dh);
+  WindowDrawableSize(&dw, &dh);
   return FitLetterbox(dw, dh, w.clientWidth, w.clientHeight);
 }
 
@@ -85,7 +106,7 @@ void WindowToClient(int windowX, int windowY, int* clientX, int* clientY) {
     return;
   }
   int ww = 0, wh = 0;
-  SDL_GetWindowSize(w.sdl, &ww, &wh);
+  WindowDrawableSize(&ww, &wh);
   MapThroughLetterbox(FitLetterbox(ww, wh, w.clientWidth, w.clientHeight), w.clientWidth, w.clientHeight,
                       windowX, windowY, clientX, clientY);
 }
@@ -253,6 +274,13 @@ int DesktopDepth() {
 }
 
 void WindowTestSetDesktopDepth(int bits) { gDepthOverride = bits; }
+
+int CursorShowCount(int show) {
+  static int count = 0;
+  count += show ? 1 : -1;
+  if (EnsureVideo()) SDL_ShowCursor(count >= 0 ? SDL_ENABLE : SDL_DISABLE);
+  return count;
+}
 
 int ScreenSaverEnabled() { return EnsureVideo() && SDL_IsScreenSaverEnabled() ? 1 : 0; }
 

@@ -162,6 +162,10 @@ int WindowIsForeground();
 int DesktopSize(int* width, int* height);
 int DesktopDepth();
 
+// The mouse cursor's display count: show non-zero adds one, zero takes one away; the cursor is
+// shown over the window while the count is 0 or more (it starts at 0). Result: the new count.
+int CursorShowCount(int show);
+
 // The screen saver: whether it is allowed now, and allowing or stopping it.
 int ScreenSaverEnabled();
 void ScreenSaverEnable(int on);
@@ -170,7 +174,8 @@ void ScreenSaverEnable(int on);
 
 // Handles every waiting event and posted message, delivering them to the procedure; also answers
 // raise requests from a second copy (single_instance.h). Stops at a posted quit, which it removes:
-// result 0 then, else 1.
+// result 0 then, else 1. A key or mouse button that goes down in one pump has its release (and what
+// follows it) delivered by the next pump, so every press is seen down by at least one frame.
 int WindowPumpMessages();
 // Calls the procedure at once and returns its result (0 when there is no window).
 intptr_t WindowSendMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);

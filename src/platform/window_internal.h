@@ -15,6 +15,8 @@ struct LetterboxRect {
 
 // The SDL window, or null when there is none.
 SDL_Window* WindowSdlHandle();
+// The drawable's real size in pixels, asked every time (the desktop may not have given full screen).
+void WindowDrawableSize(int* width, int* height);
 // Where the picture goes in the drawable (pixels, origin top left): the whole drawable in a window,
 // the largest centred rectangle of the picture's shape in full screen.
 LetterboxRect WindowLetterbox();

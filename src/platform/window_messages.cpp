@@ -129,8 +129,19 @@ int WindowPumpMessages() {
       WindowToForeground();
     }
     SDL_PumpEvents();
+    // A key or button that went down in this pump keeps its release for the next one, so that a
+    // press and release between two frames (a quick click, a tap) is still seen down for a frame.
+    // The release and everything after it wait, in order.
+    uint8_t wentDown[256] = {};
     SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Dispatch(e);
+    while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      bool down = false;
+      int vk = InputEventKey(e, &down);
+      if (vk && !down && wentDown[vk]) break;
+      if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) break;
+      if (vk && down) wentDown[vk] = 1;
+      Dispatch(e);
+    }
   }
   // The quit is the last thing in the queue: everything before it has been handled.
   if (gQuitPending) {

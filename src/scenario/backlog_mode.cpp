@@ -50,10 +50,7 @@ void BuildButtons() {
 
 // The scene as it stands, without its message window, at half brightness.
 int ComposeDarkScene() {
-  ComposeBackground(gScriptScene, &gBacklogScreen);
-  if (!SnowDrawBack(&gBacklogScreen)) return 0;
-  ComposeBustups(gScriptScene, &gBacklogScreen);
-  if (!SnowDrawFront(&gBacklogScreen)) return 0;
+  if (!ComposeSceneLayers(gScriptScene, &gBacklogScreen)) return 0;
   return gBacklogScreen.BlitDibBrightness(&gBacklogScreen, kHalfBrightness);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "scenario/game_mode.h"
 #include "scenario/message_window.h"
+#include "scenario/scene_replay_mode.h"
 #include "scenario/script_commands.h"
 #include "scenario/script_scene.h"
 #include "scenario/system_screens.h"
@@ -23,8 +24,8 @@ constexpr uint32_t kIconFrameMs = 500;
 
 bool IconMode() {
   if (gMessageReadState != 0) return false;
-  // The scene replay also hides it while its own leave dialog is open: comes with the scene replay.
-  return gGameMode == kModeScenario || gGameMode == kModeSceneReplay;
+  // The scene replay hides it while its "end the replay?" dialog is open.
+  return gGameMode == kModeScenario || (gGameMode == kModeSceneReplay && gReplayState != kReplayConfirm);
 }
 
 bool MessageWaits(const ScriptScene& scene) {

@@ -57,10 +57,7 @@ int ComposeMenuScreen() {
   if (gMenuKeepScreen) {
     if (!gMenuScreen.CopyDibSurface(&gWorkScreen)) return 0;
   } else {
-    ComposeBackground(gScriptScene, &gMenuScreen);
-    if (!SnowDrawBack(&gMenuScreen)) return 0;
-    ComposeBustups(gScriptScene, &gMenuScreen);
-    if (!SnowDrawFront(&gMenuScreen)) return 0;
+    if (!ComposeSceneLayers(gScriptScene, &gMenuScreen)) return 0;
   }
   if (!gMenuScreen.BlitDibBrightness(&gMenuScreen, 128)) return 0;
   return gMenuScreen.BlitDibSurfaceKey(&gMenuPart, kPanelX, kPanelY, kPanelSource);

@@ -169,8 +169,7 @@ int WaitStep(ScriptScene& scene, const MessageArgs& a, const MessageInput& in, u
     if ((in.space && state == 0) || scene.hideRequest) {
       scene.hideRequest = 0;
       scene.hidden = 1;
-      ComposeBackground(scene, scene.workScreen);
-      ComposeBustups(scene, scene.workScreen);
+      ComposeSceneLayers(scene, scene.workScreen);
     }
     return 0;
   }

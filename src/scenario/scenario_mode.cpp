@@ -8,8 +8,10 @@
 #include "scenario/game_mode.h"
 #include "scenario/menu_mode.h"
 #include "scenario/quick_save.h"
+#include "scenario/scene_compose.h"
 #include "scenario/script_scene.h"
 #include "scenario/seen_flags.h"
+#include "scenario/snow.h"
 #include "scenario/system_screens.h"
 #include "scenario/title_mode.h"
 
@@ -110,6 +112,20 @@ int RunBar(ScriptScene& scene, bool skipKey) {
   return result == kButtonDecided ? BarDecided(scene, gBarGroup.decided) : 1;
 }
 
+// While snow falls it moves on every frame. The scene is built again around it whenever nothing
+// else is drawing on the screen: while a message waits, whole, in its window or with the window
+// hidden (full-screen text and the choices keep their own pictures).
+void SnowFrame(ScriptScene& scene) {
+  if (gSnowAmount == 0) return;
+  SnowUpdate();
+  if (scene.commandIndex != kCommandMessage || !scene.textDone || scene.dimmed) return;
+  if (scene.hidden)
+    ComposeSceneLayers(scene, scene.workScreen);
+  else
+    ComposeScene(scene, scene.workScreen);
+  ScenarioBarRefresh(scene.workScreen);
+}
+
 }  // namespace
 
 int ScenarioMode(int init) {
@@ -144,6 +160,7 @@ int ScenarioMode(int init) {
   if (gSkipScreenDraw) return 1;  // a strategy screen or the battle drew this frame
   if (gSystemMenuEnabled && CheckCancel()) return MenuMode(1, 0);
   if (gMouse.wheelDelta) return BacklogMode(1);
+  SnowFrame(scene);
   return RunBar(scene, skipKey);
 }
 

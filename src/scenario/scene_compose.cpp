@@ -1,12 +1,19 @@
 #include "scenario/scene_compose.h"
 
 #include "scenario/script_scene.h"
+#include "scenario/snow.h"
 #include "scenario/system_screens.h"
 
 void ComposeScene(ScriptScene& scene, DibSurface* target) {
-  ComposeBackground(scene, target);
-  ComposeBustups(scene, target);
+  ComposeSceneLayers(scene, target);
   ComposeMessageWindow(scene, target);
+}
+
+int ComposeSceneLayers(ScriptScene& scene, DibSurface* target) {
+  ComposeBackground(scene, target);
+  int ok = SnowDrawBack(target);
+  ComposeBustups(scene, target);
+  return SnowDrawFront(target) && ok;
 }
 
 void ComposeBackground(ScriptScene& scene, DibSurface* target) {

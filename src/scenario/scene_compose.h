@@ -1,6 +1,7 @@
-// Scene composition: the background layer, the three bust-ups and the message window laid onto a
-// target surface, in that order. The message text lives on the window canvas ("MessageFrame"), so
-// composing the window brings its text back as well.
+// Scene composition: the background layer, the back rows of the snow, the three bust-ups, the front
+// rows of the snow and the message window laid onto a target surface, in that order. The message
+// text lives on the window canvas ("MessageFrame"), so composing the window brings its text back as
+// well.
 #pragma once
 #include "graphics/gdi/dib_surface.h"
 
@@ -9,8 +10,11 @@ struct ScriptScene;
 // The live message window inside "MessageFrame", drawn at the same place on the screen.
 constexpr DibRect kMessageWindowRect = {16, 412, 785, 595};
 
-// ComposeBackground, ComposeBustups and ComposeMessageWindow onto the target.
+// ComposeSceneLayers and ComposeMessageWindow onto the target.
 void ComposeScene(ScriptScene& scene, DibSurface* target);
+// The scene without its message window: the background, the snow's back rows, the bust-ups and the
+// snow's front rows. 0 when the snow could not be drawn.
+int ComposeSceneLayers(ScriptScene& scene, DibSurface* target);
 // The background layer copied whole onto the target, or opaque black when there is none.
 void ComposeBackground(ScriptScene& scene, DibSurface* target);
 // The shown bust-ups, slot 0 first (later slots cover earlier ones), blended by their alpha; a

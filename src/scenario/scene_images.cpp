@@ -93,12 +93,16 @@ int CgLoadToSurface(DibSurface* surface, const char* name) {
   return TakePicture(surface, image, size);
 }
 
+uint8_t* ReadBustupImage(const char* name, uint32_t* size) {
+  return ReadPicture(&gBustupArchive, name, "cps", true, "Bu", "tga", size);
+}
+
 int BustupLoad(ScriptScene& scene, int32_t slot, int32_t red, int32_t green, int32_t blue) {
   if (slot < 0 || slot >= kBustupSlotCount) return 0;
   const char* name = scene.bustupNames[slot];
   if (!*name) return 1;
   uint32_t size = 0;
-  uint8_t* image = ReadPicture(&gBustupArchive, name, "cps", true, "Bu", "tga", &size);
+  uint8_t* image = ReadBustupImage(name, &size);
   DibSurface picture;
   if (!BuildPicture(&picture, image, size)) return 0;
   DibRect rect = {0, 0, picture.width - 1, picture.height - 1};

@@ -16,6 +16,9 @@ int LayerLoad(ScriptScene& scene, int32_t layer);
 // the colour percentages are stored, and a percentage other than 100 scales that channel. An empty
 // name gives 1.
 int BustupLoad(ScriptScene& scene, int32_t slot, int32_t red, int32_t green, int32_t blue);
+// A bust-up's image file image as a new malloc'ed block (free it with std::free): the entry
+// "<name>.cps" of the BUSTUP archive, decoded, else the loose "Bu\<name>.tga". Null when neither.
+uint8_t* ReadBustupImage(const char* name, uint32_t* size);
 // Layer 2 takes layer 1's picture, name, kind and reserved word, and becomes the background.
 void CommitBackground(ScriptScene& scene);
 // A CG picture into any surface: the entry "<name>.cps" of the CG archive, else loose

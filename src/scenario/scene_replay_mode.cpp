@@ -14,11 +14,10 @@
 #include "sound/sound_play.h"
 #include "sound/system_sound.h"
 
+int32_t gReplayState = kReplayOpening;
+
 namespace {
 
-enum ReplayState : int32_t { kReplayOpening = 0, kReplayRunning = 1, kReplayConfirm = 2 };
-
-int32_t gReplayState = kReplayOpening;
 DibSurface gReplayReturnScreen;  // the scene behind the "end the replay?" dialog
 
 int ReplayBackToGallery() {

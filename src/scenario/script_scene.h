@@ -78,6 +78,7 @@ struct ScriptScene {
   uint32_t placeWords[3] = {};         // shown by the save screens
   uint32_t bustupShown[kBustupSlotCount] = {};
   uint32_t backgroundLayer = 0;        // 0 none (black), else the layer drawn as background
+  uint32_t reservedWords[32] = {};     // read by nothing; carried through the saves as they are
 
   int32_t stepCounter = 0;             // of the running command; 0 idle
   uint32_t waitCounter = 0;            // of the running command; 0 idle

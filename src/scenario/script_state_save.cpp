@@ -46,6 +46,7 @@ enum StateOffset : uint32_t {
   kBustupBlue = 15528,
   kBustupNames = 15540,
   kBackgroundLayer = 15612,
+  kReservedWords = 15616,
   kBgmName = 15748,
   kBacklogText = 15772,
   kBacklogName = 47772,
@@ -139,6 +140,7 @@ void RestoreWindowAndBustups(ScriptScene& scene, const uint8_t* state) {
     BustupLoad(scene, slot, scene.bustupRed[slot], scene.bustupGreen[slot], scene.bustupBlue[slot]);
   }
   scene.backgroundLayer = Word(state, kBackgroundLayer);
+  GetWords(state + kReservedWords, scene.reservedWords, 32);
   scene.stepCounter = 0;
   scene.waitCounter = 0;
   scene.hideRequest = 0;
@@ -217,6 +219,7 @@ void ScriptSaveState(const ScriptScene& scene, uint8_t* state) {
   for (int slot = 0; slot < kBustupSlotCount; ++slot)
     PutText(state + kBustupNames + kLayerNameSize * slot, scene.bustupNames[slot], kLayerNameSize);
   PutWord(state + kBackgroundLayer, scene.backgroundLayer);
+  PutWords(state + kReservedWords, scene.reservedWords, 32);
   PutText(state + kBgmName, gBgmName, sizeof gBgmName);
   for (int i = 0; i < kBacklogSize; ++i) {
     PutText(state + kBacklogText + kBacklogTextSize * i, scene.backlogText[i], kBacklogTextSize);
@@ -274,6 +277,7 @@ int ScriptRestoreState(ScriptScene& scene, const uint8_t* state) {
   RestoreLayers(scene, state);
   gBgmVolumePercent = Word(state, kBgmPercent);
   SnowSet((int32_t)Word(state, kSnowAmount), 1);
+  SnowUpdate();  // the flakes get their places before the scene is composed
   RestoreMessageFrame();
   if (scene.composeLayer) ComposeScene(scene, scene.composeLayer);
   char bgm[sizeof gBgmName];

@@ -23,7 +23,8 @@ void SoftWipe(const TransitionLines& t, bool forward, int32_t p, int32_t step) {
   if (forward) {
     CopyLines(t, end - step + 1, end);
   } else {
-    CopyLines(t, end, end + step - 1);
+    // Upward takes one row more than leftward takes columns.
+    CopyLines(t, end, t.columns ? end + step - 1 : end + step);
   }
 }
 

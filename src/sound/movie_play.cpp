@@ -9,6 +9,7 @@
 #include "graphics/d3d/dx_device.h"
 #include "graphics/d3d/screen_present.h"
 #include "graphics/gdi/dib_surface.h"
+#include "platform/window.h"
 #include "sound/movie_player.h"
 #include "sound/sound_channel.h"
 #include "sound/sound_play.h"
@@ -54,6 +55,8 @@ void MoviePlay(const char* name, uint32_t* flag) {
   char path[kGamePathSize * 2];
   std::snprintf(path, sizeof path, "%s\\Pack\\%s.pak", PackRoot(kPackMovie1), name);
   const int32_t volume = (int32_t)SoundSettingVolume(gSystemConfig.bgmVolume) - 10000;
+  CursorShowCount(1);
   MoviePlayModal(gMainWindow, path, volume, flag);
+  CursorShowCount(0);
   if (gMainWindow) SoundBgmPlay(music, 1, 0);
 }

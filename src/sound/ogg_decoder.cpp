@@ -9,20 +9,35 @@
 
 namespace {
 
-// A page header is 27 bytes plus its segment table; the last page's capture pattern lies at least
-// this far before the end.
-constexpr uint32_t kLastPageSearchBack = 28;
+// A page header is 27 bytes plus its segment table; a page is taken when this much of it is there.
+constexpr uint32_t kPageHeadBytes = 28;
+constexpr uint8_t kPageFirst = 2, kPageLast = 4;  // header flags: beginning and end of a stream
 
-// Finds the last page and gives the low word of its granule position.
-int LastGranule(const uint8_t* data, uint32_t size, uint32_t* granule) {
-  if (size < kLastPageSearchBack) return 0;
-  for (uint32_t at = size - kLastPageSearchBack + 1; at-- > 0;) {
-    if (std::memcmp(data + at, "OggS", 4) == 0) {
-      *granule = LoadU32LE(data + at + 6);
-      return 1;
+// The low word of the granule position of the first link's last page. A chained file plays only its
+// first link: its pages are those of the first page's serial number, up to its end-of-stream page or
+// to where the next link begins. Bytes between pages are passed over as the page reader does.
+int FirstLinkGranule(const uint8_t* data, uint32_t size, uint32_t serial, uint32_t* granule) {
+  int found = 0;
+  for (uint32_t at = 0; size >= kPageHeadBytes && at <= size - kPageHeadBytes;) {
+    if (std::memcmp(data + at, "OggS", 4) != 0) {
+      ++at;
+      continue;
     }
+    const uint8_t flags = data[at + 5];
+    if (LoadU32LE(data + at + 14) == serial) {
+      *granule = LoadU32LE(data + at + 6);
+      found = 1;
+      if (flags & kPageLast) break;
+    } else if (found && (flags & kPageFirst)) {
+      break;
+    }
+    const uint32_t segments = data[at + 26];
+    uint64_t next = (uint64_t)at + 27 + segments;
+    if (next > size) break;
+    for (uint32_t i = 0; i < segments; ++i) next += data[at + 27 + i];
+    at = (uint32_t)std::min<uint64_t>(next, size);
   }
-  return 0;
+  return found;
 }
 
 int Fail(OggDecoder* d) {
@@ -51,17 +66,23 @@ int OggDecoderOpen(OggDecoder* d, const uint8_t* data, uint32_t size, uint32_t l
   std::memcpy(in, data, size);
   ogg_sync_wrote(&d->sync, (long)size);
 
-  // The identification header on the first page, the comment and codebook headers on the second.
+  // The identification header on the first page; the comment and codebook headers behind it, on as
+  // many pages as they take (long ones are split).
   if (ogg_sync_pageout(&d->sync, &d->page) != 1) return Fail(d);
-  ogg_stream_init(&d->stream, ogg_page_serialno(&d->page));
+  const uint32_t serial = (uint32_t)ogg_page_serialno(&d->page);
+  ogg_stream_init(&d->stream, (int)serial);
   if (ogg_stream_pagein(&d->stream, &d->page) != 0) return Fail(d);
   if (ogg_stream_packetout(&d->stream, &d->packet) != 1) return Fail(d);
   if (vorbis_synthesis_headerin(&d->info, &d->comment, &d->packet) < 0) return Fail(d);
-  if (ogg_sync_pageout(&d->sync, &d->page) != 1) return Fail(d);
-  if (ogg_stream_pagein(&d->stream, &d->page) != 0) return Fail(d);
-  for (int i = 0; i < 2; ++i) {
-    if (ogg_stream_packetout(&d->stream, &d->packet) < 1) return Fail(d);
-    if (vorbis_synthesis_headerin(&d->info, &d->comment, &d->packet) < 0) return Fail(d);
+  for (int headers = 1; headers < 3;) {
+    const int got = ogg_stream_packetout(&d->stream, &d->packet);
+    if (got < 0) return Fail(d);
+    if (got == 1) {
+      if (vorbis_synthesis_headerin(&d->info, &d->comment, &d->packet) < 0) return Fail(d);
+      ++headers;
+      continue;
+    }
+    if (ogg_sync_pageout(&d->sync, &d->page) != 1 || ogg_stream_pagein(&d->stream, &d->page) != 0) return Fail(d);
   }
 
   const uint64_t channels = (uint64_t)d->info.channels;
@@ -79,7 +100,7 @@ int OggDecoderOpen(OggDecoder* d, const uint8_t* data, uint32_t size, uint32_t l
   d->format.bitsPerSample = 16;
 
   uint32_t granule = 0;
-  if (!LastGranule(data, size, &granule)) return Fail(d);
+  if (!FirstLinkGranule(data, size, serial, &granule)) return Fail(d);
   const uint64_t total = (uint64_t)granule * channels * 2;
   // No packet decodes to more than half a long block, and every packet takes at least a byte: a
   // length beyond that is a damaged page, which would keep a channel or a static buffer waiting.

@@ -17,7 +17,7 @@ constexpr uint32_t kOggChunkSamples = 4096;
 struct OggDecoder {
   const uint8_t* data;  // the Ogg file (not owned)
   uint32_t size;
-  uint32_t totalBytes;  // PCM length of the whole stream: last granule position x channels x 2
+  uint32_t totalBytes;  // PCM length of the stream (of its first link): last granule x channels x 2
   PcmFormat format;     // 16-bit PCM in the stream's channels and rate
   uint32_t ended;       // the stream's data has been delivered completely; only silence follows
   uint32_t exhausted;   // decoding reached the end of the stream

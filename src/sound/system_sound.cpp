@@ -32,9 +32,9 @@ void SystemSePlay(int which) { SoundBufferPlay(&gSystemSeBuffers[which], SoundSe
 
 int SoundSystemSeLoad() {
   if (!gDirectSound) return 1;
-  int all = 1;
-  for (int i = 0; i < kSystemSeCount; ++i) all &= SoundSeLoad(kSystemSeNames[i], &gSystemSeBuffers[i]);
-  return all;
+  // A sound that cannot be loaded is left out: its buffer stays empty and plays nothing.
+  for (int i = 0; i < kSystemSeCount; ++i) SoundSeLoad(kSystemSeNames[i], &gSystemSeBuffers[i]);
+  return 1;
 }
 
 void SoundSystemSeRelease() {

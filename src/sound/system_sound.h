@@ -9,7 +9,7 @@ enum SystemSe : int { kSystemSeFocus, kSystemSeDecision, kSystemSeChange, kSyste
 extern PcmBuffer* gSystemSeBuffers[kSystemSeCount];
 
 // Loads "#System_Focus", "#System_Decision", "#System_Change", "#System_Cancel" and "#System_Menu".
-// 1 when all five are loaded, or when there is no sound device (they then play nothing).
+// Those that cannot be loaded are left out and play nothing; the result is always 1.
 int SoundSystemSeLoad();
 void SoundSystemSeRelease();
 

@@ -49,6 +49,8 @@ void SetBattleCharaData(int32_t slot, int32_t type);
 // Fills one unit from a person record; row is the person number or the enemy's PersonBase row.
 void PersonToUnit(const Person* record, int32_t slot, int32_t row);
 
+// The element affinity in percent of an attack element on a defending one; 0 outside the table.
+int32_t ElementAffinity(int32_t attack, int32_t defend);
 // Damage of a plain weapon attack of unit a on unit d; 0 for a miss or an error.
 int32_t GetFirePower(int32_t a, int32_t d);
 // Status effects on a plain attack's hit chance and damage.

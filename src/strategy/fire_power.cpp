@@ -18,17 +18,14 @@ constexpr double kDegreeToRadian = 0.01745329231621442;
 
 double LevelFactor(int32_t level) { return std::sqrt((level + 1) * 0.5); }
 
-int32_t StatusValue(Unit* unit, int32_t kind) {
-  const int32_t* v = UnitStatusValue(unit, kind);
-  return v ? *v : 0;
-}
+int32_t StatusValue(Unit* unit, int32_t kind) { return UnitStatusValueOf(unit, kind); }
 
-int32_t Affinity(int32_t attack, int32_t defend) {
+}  // namespace
+
+int32_t ElementAffinity(int32_t attack, int32_t defend) {
   if (attack < 0 || attack >= kElementCount || defend < 0 || defend >= kElementCount) return 0;
   return gAttributeMatrix[attack][defend];
 }
-
-}  // namespace
 
 void StatusModifiers(int32_t a, int32_t d, double* hit, double* damage) {
   Unit* A = gUnits.At(a);
@@ -85,7 +82,7 @@ int32_t GetFirePower(int32_t a, int32_t d) {
   if (RandomRange(0, 100) < GetUnitOutfitBoxPara(a, 3)) damage = w[kWbCriticalPercent] * damage * 0.01;
 
   const int32_t element = w[kWbElement];
-  damage = (GetOutfitAttrBonus(a, element) + Affinity(element, D->element)) * damage * 0.01;
+  damage = (GetOutfitAttrBonus(a, element) + ElementAffinity(element, D->element)) * damage * 0.01;
 
   // Striking down gains up to half, striking up loses up to half; each unit of distance costs 1 %.
   double dist = GetDistance3D(A->position, D->position);

@@ -21,6 +21,7 @@
 #include "strategy/person.h"
 #include "strategy/person_growth.h"
 #include "strategy/strategy_flags.h"
+#include "strategy/strategy_pictures.h"
 #include "strategy/subframe_frame.h"
 
 namespace {
@@ -34,6 +35,7 @@ constexpr int32_t kFigureGroup = 1, kFigureId = 0;
 constexpr uint32_t kFigureGlyphFormat = 6;
 constexpr int32_t kFigureSize = 18;
 constexpr int32_t kPoseDivisor = 35, kPoseMax = 2;
+constexpr int32_t kPoseCentreX = 540;
 
 int32_t Partner() { return gScriptScene.F[kFHotelA]; }
 
@@ -54,14 +56,17 @@ void MakePoseCanvas(DcnLayout* layout) {
 
 // The partner's pose, chosen by the battle trust, stands centred at x 540 on the bottom edge of the
 // canvas.
-void DrawPose(DcnLayout*, int32_t person) {
+void DrawPose(DcnLayout* layout, int32_t person) {
   int32_t pose = gScriptScene.F[kFTrust + person] / kPoseDivisor;
   if (pose > kPoseMax) pose = kPoseMax;
   const char* name = GetPoseName(person, pose);
   if (!name) return;
+  LoadBustUp(name);
+  int32_t w = 0, h = 0;
+  GetBustUpSize(&w, &h);
   SetClipEnable(1);
-  // LoadBustUp(name), then DrawBustUp(0, &layout->part[1], 540 - w / 2, 600 - h, 0, 1.0) from its size
-  // and ReleaseBustUp: come with the bust-up loader.
+  DrawBustUp(0, &layout->part[1], kPoseCentreX - w / 2, kDcnScreenH - h, kBlitNoAlpha, 1.0);
+  ReleaseBustUp();
 }
 
 void DrawLvModeScreen() { SubFrameCommonDraw(); }

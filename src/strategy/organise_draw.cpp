@@ -6,15 +6,18 @@
 #include "graphics/gdi/targa_blit.h"
 #include "scenario/script_scene.h"
 #include "strategy/battle_arithmetic.h"
+#include "strategy/chara_list.h"
 #include "strategy/dcn_layout.h"
 #include "strategy/organise_input.h"
 #include "strategy/organise_mode.h"
 #include "strategy/person.h"
 #include "strategy/person_growth.h"
 #include "strategy/sortie_list.h"
+#include "strategy/strategy_pictures.h"
 #include "strategy/strategy_flags.h"
 #include "strategy/subframe_frame.h"
 #include "strategy/subframe_save_block.h"
+#include "strategy/subframe_tables.h"
 
 namespace {
 
@@ -26,11 +29,7 @@ constexpr int32_t kFaceColumnX = 408, kFaceW = 64, kFaceH = 80;
 constexpr int32_t kPlateX = 256, kPlateW = 120, kPlateH = 16;
 constexpr int32_t kPanelGroup = 2;
 
-// The panel's figures are written with the layouts' glyph renderer; every text call sets its own
-// format, size and colour.
-GlyphRenderer& gPanelText = gDcnGlyphRenderer;
-
-const char* const kElementNames[] = {"無", "土", "風", "火", "水", "雷", "全", "宝", "人"};
+GlyphRenderer& gPanelText = gSubFrameText;
 
 void DrawSortieSlot(TargaSurface* dst, int32_t x, int32_t y, int32_t person, int32_t hovered) {
   const TargaSurface* sheet = gSlotPicture.pixels ? &gSlotPicture : &gWorkLayout.part[0];
@@ -41,11 +40,10 @@ void DrawSortieSlot(TargaSurface* dst, int32_t x, int32_t y, int32_t person, int
   int32_t row = hovered * kSlotH;
   if (gScriptScene.F[kFSortie + person] == kSortieFixed) row += kFixedRowOffset;
   BlitTargaSurface(sheet, dst, x, y, 0, row, kSlotW, kSlotH, kBlitAlpha, 1.0);
-  // DrawFace(hovered, PersonBase word 30, 2, dst, x + 12, y + 6): comes with the face cells.
+  DrawFace(hovered, PersonFace(person), 2, dst, x + 12, y + 6);
   BlitTargaSurface(&gWorkLayout.part[1], dst, x + 24, y + 112, kPlateX, person * kPlateH + 8, kPlateW, kPlateH,
                    kBlitAlpha, 1.0);
-  // With the person's LvPtData word 0 and F[60 + p] both set, the bonus mark (32x16 at 168, 344 of
-  // the character-list sheet) at (x + 10, y + 10): comes with the character list.
+  if (PersonHasBonus(person)) DrawBonusMark(dst, x + 10, y + 10);
 }
 
 void DrawSortieSlots(TargaSurface* dst) {
@@ -56,16 +54,7 @@ void DrawSortieSlots(TargaSurface* dst) {
   }
 }
 
-// Black when the value is the base, blue when the bonus raises it, dark red when it is lower.
-void CompareColour(int32_t base, int32_t value) {
-  if (value > base) {
-    gPanelText.SetColor(0, 0, 255);
-  } else if (value < base) {
-    gPanelText.SetColor(128, 0, 0);
-  } else {
-    gPanelText.SetColor(0, 0, 0);
-  }
-}
+void CompareColour(int32_t base, int32_t value) { SetCompareColour(&gPanelText, base, value); }
 
 void DrawFigure(TargaSurface* image, int32_t x, int32_t y, int32_t base, int32_t value) {
   CompareColour(base, value);
@@ -92,7 +81,7 @@ void DrawOrgInfo(int32_t p) {
   int32_t sx = 0, sy = 0;
   TargaSurface* image = DcnGetTextImage(&gWorkLayout, kPanelGroup, 0, &sx, &sy);
   if (image) {
-    // DrawFace(0, PersonBase word 30, 3, image, sx, sy): comes with the face cells.
+    DrawFace(0, PersonFace(p), 3, image, sx, sy);
     BlitTargaSurface(&gWorkLayout.part[1], image, sx + 8, sy + 118, kPlateX, 16 * p + 8, 96, 16, kBlitAlpha, 1.0);
     for (int32_t i = 0; i < gScriptScene.F[kFTrust + p] / 10; ++i) {
       BlitTargaSurface(&gWorkLayout.part[1], image, sx + 8 + 10 * i, sy + 102, 8, 344, 16, 16, kBlitAlpha, 1.0);
@@ -108,7 +97,7 @@ void DrawOrgInfo(int32_t p) {
   gr.SetColor(0, 0, 0);
   gr.SetGlyphFormat(6);
   gr.SetFontSize(12);
-  if (ps.element >= 0 && ps.element <= 8) gr.DrawTextF(image, sx + 112, sy + 32, "%s", kElementNames[ps.element]);
+  gr.DrawTextF(image, sx + 112, sy + 32, "%s", ElementName(ps.element));
   gr.SetFontSize(11);
   gr.DrawTextF(image, sx + 92, sy + 18, "%2d", ps.level + 1);
   gr.SetGlyphFormat(1);
@@ -141,8 +130,7 @@ void OrgDraw() {
     DrawOrgInfo(gOrgScreen.listHover >= 0 ? gOrgScreen.listHover : gOrgScreen.slotHover);
     DcnRender(&gWorkLayout, &gTgaVram);
     DrawSortieSlots(&gTgaVram);
-    // DrawCharaListPage(&gTgaVram, 0, 2, gOrgScreen.listHover, gOrgScreen.page): comes with the
-    // character list.
+    DrawCharaListPage(&gTgaVram, 0, 2, gOrgScreen.listHover, gOrgScreen.page);
     if (gVMesh) {
       BlitTargaToTexture(&gTgaVram, GetTexturePtr(&gTextureList, gVMesh->textureIds[0]), 0, 0, 0, 0,
                          TargaWidth(&gTgaVram), TargaHeight(&gTgaVram), 0);

@@ -3,12 +3,13 @@
 #include <cstdio>
 
 #include "base/input.h"
-#include "graphics/gdi/bitmap_font.h"
 #include "scenario/script_scene.h"
+#include "sound/system_sound.h"
+#include "strategy/chara_list.h"
 #include "strategy/dcn_layout.h"
 #include "strategy/sortie_list.h"
 
-OrgScreenState gOrgScreen = {0, 0, -1, -1, 1};
+OrgScreenState gOrgScreen = {0, 0, -1, -1, 1, kDcnNoHit};
 
 const int32_t kSortieSlotPos[6][2] = {{256, 170}, {404, 170}, {256, 308}, {404, 308}, {256, 446}, {404, 446}};
 constexpr int32_t kSortieSlotW = 144, kSortieSlotH = 136;
@@ -16,7 +17,6 @@ constexpr int32_t kSortieSlotW = 144, kSortieSlotH = 136;
 // Buttons of group 0.
 enum : int32_t { kOrgLeave = 0, kOrgSortie = 1, kOrgSortieForced = 2, kOrgMenu = 3 };
 constexpr int32_t kOrgButtonGroup = 0, kOrgPageGroup = 3;
-constexpr int32_t kOrgPageFont = 1;
 
 int SortieSlotHit(int32_t x, int32_t y) {
   for (int i = 0; i < 6; ++i) {
@@ -27,24 +27,20 @@ int SortieSlotHit(int32_t x, int32_t y) {
 }
 
 void DrawOrgPage(DcnLayout* layout) {
-  DcnClearText(layout, kOrgPageGroup, 0);
   if (gOrgScreen.page > gOrgScreen.lastPage) gOrgScreen.page = gOrgScreen.lastPage;
-  int32_t sx = 0, sy = 0;
-  TargaSurface* image = DcnGetTextImage(layout, kOrgPageGroup, 0, &sx, &sy);
-  if (image) {
-    char text[16];
-    snprintf(text, sizeof text, "%d", gOrgScreen.page + 1);
-    DrawFFString(kOrgPageFont, image, sx + 8, sy + 4, text);
-    snprintf(text, sizeof text, "%d", gOrgScreen.lastPage + 1);
-    DrawFFString(kOrgPageFont, image, sx + 40, sy + 4, text);
-  }
-  DcnSetRedraw(1);
+  DrawListPageText(layout, gOrgScreen.page, gOrgScreen.lastPage);
 }
 
 int32_t OrgButtonInput(DcnLayout* layout) {
   int32_t group = -1;
   const int32_t id = DcnHitTestGroup(layout, 0, 0, &group);
+  const int32_t hover = id == kDcnNoHit ? kDcnNoHit : group * 256 + id;
+  if (hover != gOrgScreen.buttonHover) {
+    gOrgScreen.buttonHover = hover;
+    if (id != kDcnNoHit) SoundFocusPlay();
+  }
   if (id == kDcnNoHit || !gSubFrameInput.leftPressed) return kOrgStepInput;
+  SoundDecisionPlay();
   if (group == kOrgButtonGroup) {
     switch (id) {
       case kOrgLeave:

@@ -8,6 +8,7 @@ struct DcnLayout;
 enum OrgStep : int32_t {
   kOrgStepInput = 2,
   kOrgStepStatus = 3,
+  kOrgStepStatusRuns = 4,
   kOrgStepMenu = 5,
   kOrgStepFadeOut = 45,
 };
@@ -17,6 +18,7 @@ struct OrgScreenState {
   int32_t listHover;  // person under the mouse in the list, -1 = none
   int32_t slotHover;  // person under the mouse in the slots, -1 = none
   int32_t listChanged;
+  int32_t buttonHover;  // id of the button under the mouse, 32767 = none
 };
 extern OrgScreenState gOrgScreen;
 

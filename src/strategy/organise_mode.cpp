@@ -10,9 +10,12 @@
 #include "graphics/gdi/targa_clip.h"
 #include "scenario/game_mode.h"
 #include "scenario/script_scene.h"
+#include "sound/system_sound.h"
+#include "strategy/chara_list.h"
 #include "strategy/dcn_layout.h"
 #include "strategy/organise_input.h"
 #include "strategy/sortie_list.h"
+#include "strategy/status_mode.h"
 #include "strategy/strategy_flags.h"
 #include "strategy/subframe_frame.h"
 
@@ -21,6 +24,7 @@ namespace {
 constexpr int32_t kStageRightX = 809;  // the stage picture is right-aligned here
 constexpr int32_t kFStage = 157;       // stage picture number, 0 = 1
 constexpr int32_t kFMustFight = 150;   // the battle cannot be refused
+constexpr int32_t kListX = 0, kListY = 2;  // the character list's area
 
 void LoadStagePicture(DcnLayout* layout) {
   const int32_t stage = gScriptScene.F[kFStage] ? gScriptScene.F[kFStage] : 1;
@@ -36,8 +40,13 @@ void LoadStagePicture(DcnLayout* layout) {
 }
 
 // After a person moved: the list, its page and the sortie list again.
+void RebuildList() {
+  const int32_t last = DrawCharaList(0);
+  gOrgScreen.lastPage = last < 0 ? 0 : last;
+}
+
 void RebuildLists() {
-  // gOrgScreen.lastPage = DrawCharaList(0): comes with the character list.
+  RebuildList();
   DrawOrgPage(&gWorkLayout);
   CreateSortieList();
 }
@@ -57,7 +66,12 @@ int SlotInput() {
     RebuildLists();
     return 1;
   }
-  // A left click: SetStatusPerson(person) and step 3, the status screen: comes with the status screen.
+  if (gSubFrameInput.leftPressed) {
+    SoundDecisionPlay();
+    SetStatusPerson(person);
+    gSubFrameStep = kOrgStepStatus;
+    return 1;
+  }
   return 0;
 }
 
@@ -66,17 +80,18 @@ const SubFrameScreen kOrgScreen = {"OrgFunc", "InitOrgFunc", InitOrgFunc, Releas
 }  // namespace
 
 int OrgListInput() {
-  // The person under the mouse (CharaListHit(0, &page, 0, 2)) and the wheel over the list area
-  // (CharaListScroll(0, 2, &page)): come with the character list. Until then no person is there.
+  int32_t page = gOrgScreen.page;
+  const int32_t hovered = CharaListHit(0, &page, kListX, kListY);
+  const int scroll = CharaListScroll(kListX, kListY, &page);
   int joined = 0;
-  const int answer = OrgListAnswer(&gWorkLayout, -1, -1, gOrgScreen.page, &joined);
+  const int answer = OrgListAnswer(&gWorkLayout, hovered, scroll, page, &joined);
   if (joined) RebuildLists();
   return answer;
 }
 
 int InitOrgFunc() {
   SetClipRect(0, 0, kDcnScreenW, kDcnScreenH);
-  gOrgScreen = {0, 0, -1, -1, 1};
+  gOrgScreen = {0, 0, -1, -1, 1, kDcnNoHit};
   SetClipEnable(1);
   char path[kGamePathSize + 64];
   snprintf(path, sizeof path, "%s\\SubFrame\\Frame\\Org.dcn", gDataRootPath);
@@ -88,7 +103,7 @@ int InitOrgFunc() {
     DcnSetVisible(&gWorkLayout, kDcnHoverButton, 0, 1, 0);
     DcnSetVisible(&gWorkLayout, kDcnHoverButton, 0, 2, 1);
   }
-  // gOrgScreen.lastPage = DrawCharaList(0): comes with the character list.
+  RebuildList();
   DrawOrgPage(&gWorkLayout);
   KeepOrgSlotPicture();
   CreateSortieList();
@@ -99,7 +114,7 @@ int InitOrgFunc() {
 void ReleaseOrg() {
   RemoveDrawCallback(OrgDraw);
   ReleaseOrgSlotPicture();
-  // ReleaseCharaList(): comes with the character list.
+  ReleaseCharaList();
   DcnFree(&gWorkLayout);
   SetClipEnable(0);
   gFadeMeshVisible = 0;
@@ -119,14 +134,31 @@ int OrgFunc(int32_t fadeIn, int32_t fadeOut) {
     case kOrgStepInput: {
       if (SlotInput()) return 0;
       const int list = OrgListInput();
-      // list 2: SetStatusPerson(gOrgScreen.listHover) and step 3: comes with the status screen.
+      if (list == 2) {
+        SoundDecisionPlay();
+        SetStatusPerson(gOrgScreen.listHover);
+        gSubFrameStep = kOrgStepStatus;
+      }
       if (list != 0) return 0;
       gSubFrameStep = gSubFrameInput.rightPressed ? kOrgStepMenu : OrgButtonInput(&gWorkLayout);
       return 0;
     }
-    // Steps 3 and 4, the status screen nested with this screen's draw callbacks paused
-    // (PauseDrawCallbacks, StatusFunc(0, 0) until it finishes, ResumeDrawCallbacks, the list
-    // rebuilt): come with the status screen.
+    // The status screen runs inside this one, on its own step word, with this screen's drawing
+    // paused.
+    case kOrgStepStatus:
+      PauseDrawCallbacks();
+      StatusFunc(0, 0);
+      gSubFrameStep = kOrgStepStatusRuns;
+      return 0;
+    case kOrgStepStatusRuns:
+      if (!StatusFunc(0, 0)) return 0;
+      ResumeDrawCallbacks();
+      RebuildList();
+      DrawOrgPage(&gWorkLayout);
+      gOrgScreen.listChanged = 1;
+      DcnSetRedraw(1);
+      gSubFrameStep = kOrgStepInput;
+      return 0;
     case kOrgStepMenu:
       SubFrameMenuStep();
       return 0;

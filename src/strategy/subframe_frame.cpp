@@ -38,21 +38,6 @@ namespace {
 int32_t gVMeshTexture = -1;
 int32_t gFadeMeshTexture = -1;
 
-void ReleaseMesh(LsMesh** mesh, int32_t* texture) {
-  FreeLsMeshArray(mesh, 1);
-  if (*texture >= 0) ReleaseTextureID(&gTextureList, *texture);
-  *texture = -1;
-}
-
-// A one-quad screen mesh over the whole screen on a new empty texture of its own name.
-int CreateScreenMesh(LsMesh** mesh, int32_t* texture, uint32_t side, float z, const char* name) {
-  *mesh = AllocLsMeshArray(1);
-  if (!*mesh) return 0;
-  Texture3D* created = nullptr;
-  *texture = LoadTextureID(&gTextureList, side, side, &created, FORMAT_A8R8G8B8, name);
-  return CreateRHWLsMesh(*mesh, &gTextureList, 0.0f, 0.0f, (float)kSubFrameScreenW, (float)kSubFrameScreenH, z, name);
-}
-
 int32_t ScriptF(int32_t index) { return index >= 0 && index < kScriptVarCount ? gScriptScene.F[index] : 0; }
 
 // The level-point gauges are cleared once, on the first screen of the game; the marker is re-armed
@@ -68,6 +53,21 @@ void MarkGameStart() {
 }
 
 }  // namespace
+
+void ReleaseScreenMesh(LsMesh** mesh, int32_t* texture) {
+  FreeLsMeshArray(mesh, 1);
+  if (*texture >= 0) ReleaseTextureID(&gTextureList, *texture);
+  *texture = -1;
+}
+
+int CreateScreenMesh(LsMesh** mesh, int32_t* texture, uint32_t side, float x, float y, float w, float h, float z,
+                     const char* name) {
+  *mesh = AllocLsMeshArray(1);
+  if (!*mesh) return 0;
+  Texture3D* created = nullptr;
+  *texture = LoadTextureID(&gTextureList, side, side, &created, FORMAT_A8R8G8B8, name);
+  return CreateRHWLsMesh(*mesh, &gTextureList, x, y, w, h, z, name);
+}
 
 void InitSubFrame3D() {
   Device3D* d = gD3DDevice;
@@ -119,11 +119,13 @@ int InitToFunc() {
   char path[kGamePathSize + 64];
   snprintf(path, sizeof path, "%s\\SubFrame\\Frame\\Marker.tga", gDataRootPath);
   if (!LoadTargaImage(0, &gMarkerImage, path)) return 0;
-  if (!CreateScreenMesh(&gVMesh, &gVMeshTexture, kVMeshTextureSide, 1.0f, "VMesh"))
+  if (!CreateScreenMesh(&gVMesh, &gVMeshTexture, kVMeshTextureSide, 0.0f, 0.0f, kSubFrameScreenW, kSubFrameScreenH, 1.0f,
+                        "VMesh"))
     return ErrorMessage("InitToFunc", "pVMesh Create Error");
   SetRHWLsMeshUV(gVMesh, (float)kVMeshTextureSide, (float)kVMeshTextureSide, 0.0f, 0.0f, (float)kSubFrameScreenW,
                  (float)kSubFrameScreenH);
-  if (!CreateScreenMesh(&gFadeMesh, &gFadeMeshTexture, 2, 0.0f, "FadeMesh"))
+  if (!CreateScreenMesh(&gFadeMesh, &gFadeMeshTexture, 2, 0.0f, 0.0f, kSubFrameScreenW, kSubFrameScreenH, 0.0f,
+                        "FadeMesh"))
     return ErrorMessage("InitToFunc", "pFadeMesh Create Error");
   SetRHWLsMeshColor(gFadeMesh, 0, 0, 0, 0);
   MarkGameStart();
@@ -137,8 +139,8 @@ int ReleaseToFunc() {
   FreeDataTable(kTableCityMatrix);
   ReleaseTargaSurface(&gTgaVram);
   ReleaseTargaSurface(&gMarkerImage);
-  ReleaseMesh(&gVMesh, &gVMeshTexture);
-  ReleaseMesh(&gFadeMesh, &gFadeMeshTexture);
+  ReleaseScreenMesh(&gVMesh, &gVMeshTexture);
+  ReleaseScreenMesh(&gFadeMesh, &gFadeMeshTexture);
   for (const SubFrameReleaseFunc* release = kSubFrameScreenReleases; *release; ++release) (*release)();
   return 1;
 }

@@ -32,6 +32,11 @@ extern uint32_t gSubFrameRunning;  // set once InitToFunc succeeded for the scre
 int InitToFunc();
 // Releases every screen's resources and the common frame. Returns 1.
 int ReleaseToFunc();
+// A one-quad screen mesh at (x, y) of w x h on a new empty side x side texture of its own name;
+// 1/0. ReleaseScreenMesh frees both (texture -1 = none).
+int CreateScreenMesh(LsMesh** mesh, int32_t* texture, uint32_t side, float x, float y, float w, float h, float z,
+                     const char* name);
+void ReleaseScreenMesh(LsMesh** mesh, int32_t* texture);
 // The 3D state the screens draw with: camera, projection, lights, blending, alpha test.
 void InitSubFrame3D();
 

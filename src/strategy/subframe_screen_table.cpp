@@ -4,6 +4,8 @@
 #include "strategy/level_mode.h"
 #include "strategy/organise_mode.h"
 #include "strategy/person_growth.h"
+#include "strategy/status_mode.h"
+#include "strategy/strategy_pictures.h"
 #include "strategy/subframe_func.h"
 #include "strategy/subframe_save_block.h"
 
@@ -12,6 +14,10 @@ namespace {
 int StatusExportScreen(int32_t person, int32_t) { return ExportPersonStatus(person); }
 
 int GiveItemScreen(int32_t mode, int32_t item) { return GiveItem(mode, item); }
+
+// A screen of its own that is not here yet: it finishes at once and, unlike an empty slot, leaves
+// V[0] as it is, since the screen itself gives no result there.
+int ScreenNotHere(int32_t, int32_t) { return 1; }
 
 }  // namespace
 
@@ -42,11 +48,11 @@ SubFrameScreenFunc gSubFrameTable[kSubFrameSlotCount] = {
     SubFrameNoScreen,    // 18
     SubFrameNoScreen,    // 19
     OrgFunc,             // 20 organisation
-    SubFrameNoScreen,    // 21 status
-    SubFrameNoScreen,    // 22 result
-    SubFrameNoScreen,    // 23 story page
+    StatusFunc,          // 21 status
+    ScreenNotHere,       // 22 result
+    ScreenNotHere,       // 23 story page
     StatusExportScreen,  // 24 person status export
-    SubFrameNoScreen,    // 25 first-visit city set-up
+    ScreenNotHere,       // 25 first-visit city set-up
     LvModeFunc,          // 26 level mode
     GiveItemScreen,      // 27 give item
 };
@@ -54,5 +60,8 @@ SubFrameScreenFunc gSubFrameTable[kSubFrameSlotCount] = {
 // City, shops, story page, hotel, organisation, status screen, face cells, item icons.
 const SubFrameReleaseFunc kSubFrameScreenReleases[] = {
     ReleaseOrg,
+    ReleaseStatus,
+    ReleaseFace,
+    ReleaseItemCg,
     nullptr,
 };

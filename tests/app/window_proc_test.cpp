@@ -40,6 +40,7 @@ TEST_F(AppWindowTest, AltEnterAndMaximiseToggleFullScreenOnTheNextStep) {
   SendKeyEvent(kVkReturn, 0);
   SendKeyEvent(kVkReturn, 1);
   SendKeyEvent(kVkMenu, 1);
+  ASSERT_EQ(AppFrameStep(), 1);  // the keys go down; their releases come with the next step
   ASSERT_EQ(AppFrameStep(), 1);
   EXPECT_EQ(gFullScreenToggleRequest, 1u);
   EXPECT_EQ(gFullScreen, 0u);
@@ -120,11 +121,16 @@ TEST_F(AppWindowTest, MouseMessagesBecomeThisFramesInput) {
   AppFrameStep();
   EXPECT_EQ(gMouse.wheelDelta, -120);
 
-  // A click whose press and release both arrive between two frames is not seen.
+  // A quick click, its press and release both between two frames, is pressed in the next frame
+  // and released in the one after.
   InjectMouseButton(kVkRButton, 1, 5, 5);
   InjectMouseButton(kVkRButton, 0, 5, 5);
   AppFrameStep();
-  EXPECT_EQ(gMouse.rightPressed | gMouse.rightDown | gMouse.rightReleased, 0);
+  EXPECT_EQ(gMouse.rightPressed, 1);
+  EXPECT_EQ(gMouse.rightDown, 1);
+  AppFrameStep();
+  EXPECT_EQ(gMouse.rightReleased, 1);
+  EXPECT_EQ(gMouse.rightDown, 0);
 }
 
 TEST_F(AppWindowTest, ColourDepthWarnings) {

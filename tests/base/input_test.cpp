@@ -47,11 +47,14 @@ TEST_F(InputTest, KeyStatesFollowTheTransitionTable) {
   }
 }
 
-TEST_F(InputTest, AKeyTappedBetweenTwoFramesIsMissed) {
+TEST_F(InputTest, AKeyTappedBetweenTwoFramesIsPressedOneFrameAndReleasedTheNext) {
   SendKeyEvent(kVkReturn, 0);
   SendKeyEvent(kVkReturn, 1);
-  Frame();
-  EXPECT_EQ(KeyGetState(kVkReturn), kKeyUp);
+  const int expected[] = {kKeyPressed, kKeyReleased, kKeyUp};
+  for (int state : expected) {
+    Frame();
+    EXPECT_EQ(KeyGetState(kVkReturn), state);
+  }
 }
 
 TEST_F(InputTest, ToggleAndDirectKeyTests) {
@@ -59,6 +62,7 @@ TEST_F(InputTest, ToggleAndDirectKeyTests) {
   KeySetToggle(kVkCapital, !before);
   WindowPumpMessages();
   EXPECT_EQ(KeyToggleState(kVkCapital), !before);
+  WindowPumpMessages();  // the tap's release comes with the next pump
   EXPECT_EQ(KeyIsDownNow(kVkCapital), 0);  // tapped: down and up again
   KeySetToggle(kVkCapital, !before);       // already so: no tap
   WindowPumpMessages();

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "base/csv_reader.h"
+#include "base/format_keys.h"
+#include "platform/sjis.h"
 #include "battle/skill_table.h"
 #include "battle/table_keywords.h"
 #include "battle/unit_type_table.h"
@@ -48,7 +50,7 @@ TEST(KeywordTables, EveryEntryFindsItselfAtItsBoundary) {
     const KeywordTable* table;
     int count, width;
   };
-  const Case cases[] = {{&kClassKeywords, 66, 30},       {&kElementKeywords, 9, 2},
+  const Case cases[] = {{&gClassKeywords, 66, 30},       {&kElementKeywords, 9, 2},
                         {&kTargetShapeKeywords, 12, 12}, {&kAttackKindKeywords, 4, 4},
                         {&kSkillKindKeywords, 8, 8},     {&kSkillSpecialKeywords, 33, 24},
                         {&kSkillAreaKeywords, 16, 14},   {&kSkillUserKeywords, 15, 4}};
@@ -118,6 +120,26 @@ TEST_F(SimTables, TypeRowsTakeRecordZerosCellsWhereEmpty) {
   EXPECT_EQ(gUnitTypes.At(3), nullptr);
   EXPECT_EQ(gUnitTypes.At(-1), nullptr);
   EXPECT_TRUE(MessageBoxRecorded().empty());
+}
+
+TEST_F(SimTables, TheStoryNamedClassesComeFromTheFormatSettings) {
+  const std::string file = TypeLine({{0, "0"}, {1, "兵士"}, {3, "-"}, {4, "無"}, {15, "無指定"}}) +
+                           TypeLine({{0, "1"}, {3, "物語の名"}}) + TypeLine({{0, "2"}, {3, "代役乙"}});
+  WriteLoose("TYPE.CSV", file);
+  {
+    // A name too wide for the table keeps the stand-in.
+    // The settings file is UTF-8; the program's texts are Shift-JIS.
+    qktest::SettingsSandbox settings(
+        SjisToUtf8("[Format]\nClassName50=物語の名\nClassName60=ずっとずっと長すぎる名前の登場人物です\n"));
+    SetFormatKeysForTest(nullptr);
+    ASSERT_TRUE(TypeDataLoad());
+    EXPECT_EQ(gUnitTypes.data[1].word[kTypeClass], 50);
+    EXPECT_EQ(gUnitTypes.data[2].word[kTypeClass], 60);
+  }
+  SetFormatKeysForTest(nullptr);
+  MessageBoxRecorderClear();
+  EXPECT_FALSE(TypeDataLoad()) << "without the setting the story's name is unknown";
+  EXPECT_EQ(BoxTitles(), std::vector<std::string>{"TypeDataLoad"});
 }
 
 TEST_F(SimTables, BadTypeFilesFailWithTheirBox) {

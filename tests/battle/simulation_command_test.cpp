@@ -2,6 +2,7 @@
 
 #include "battle/camera_orbit.h"
 #include "battle/move_range.h"
+#include "battle/unit_action.h"
 #include "battle/unit_status.h"
 #include "sim_fixture.h"
 
@@ -351,7 +352,7 @@ TEST_F(SimCommand, CameraStoreAndActs) {
   EXPECT_NEAR(gCameraYaw, 3.14159265 / 2, 1e-5);
   EXPECT_EQ(Sim({10, 3, 0, 0, 0}), 1);
   EXPECT_EQ(gCameraYaw, 0.0f);
-  EXPECT_EQ(Sim({10, 9}), 1) << "unknown acts end at once";
+  EXPECT_EQ(Sim({10, 9}), 0) << "unknown acts end at once with 0";
 }
 
 TEST_F(SimCommand, ScriptedMoveWalksTheRoute) {
@@ -370,6 +371,34 @@ TEST_F(SimCommand, ScriptedMoveWalksTheRoute) {
   // Outside the map the act ends at once with V[31] = 0.
   EXPECT_EQ(Sim({10, 5, u->index, 9, 1, 2}), 1);
   EXPECT_EQ(V()[31], 0);
+}
+
+TEST_F(SimCommand, ScriptedAnimationsAndFadesEndOnTheirOwnTerms) {
+  MakeMap(4, 4);
+  Unit* u = MakeUnit(kFighterRow, 1, 1);
+  // Act 6 without p4 waits for the animation to play through; the unit then stands.
+  EXPECT_EQ(Sim({10, 6, u->index, 5, 3, 0}), 0);
+  EXPECT_EQ(u->direction, 3);
+  EXPECT_EQ(u->animation, 5);
+  EXPECT_EQ(Sim({10, 6, u->index, 5, 3, 0}), 0);
+  int finished = 0;
+  UnitAnimationEnd(u, &finished);
+  EXPECT_EQ(u->action, kUnitActionStand);
+  EXPECT_EQ(Sim({10, 6, u->index, 5, 3, 0}), 1);
+
+  // Act 8 starts one fade and ends when the colour quad has finished it.
+  static int fadeDone, fadesStarted;
+  fadeDone = 1, fadesStarted = 0;
+  gSimHooks.fadeFinished = [] { return fadeDone; };
+  gSimHooks.fadeStart = [](int32_t, int32_t) { fadesStarted++, fadeDone = 0; };
+  gSimHooks.drawFrame = [](int32_t, int32_t) { return 1; };
+  EXPECT_EQ(Sim({10, 8, 1, 16}), 0);
+  EXPECT_EQ(Sim({10, 8, 1, 16}), 0);
+  fadeDone = 1;
+  EXPECT_EQ(Sim({10, 8, 1, 16}), 1);
+  EXPECT_EQ(fadesStarted, 1);
+  EXPECT_EQ(Sim({10, 8, 0, 16}), 0) << "the next act 8 starts a fade of its own";
+  EXPECT_EQ(fadesStarted, 2);
 }
 
 }  // namespace

@@ -27,17 +27,16 @@ namespace e2e {
 
 namespace {
 
-std::string QkProgram() {
-  if (const char* game = std::getenv("QK_GAME_DIR")) return std::string(game) + "/QK";
-  if (const char* build = std::getenv("QK_BUILD_DIR")) return std::string(build) + "/game/QK";
+std::string BuildDir() {
+  if (const char* build = std::getenv("QK_BUILD_DIR")) return build;
   // This program lives in <build>/tests/e2e.
   char self[4096];
   ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "game/QK";
+  if (n <= 0) return ".";
   self[n] = 0;
   std::string path = self;
   for (int up = 0; up < 3; ++up) path = path.substr(0, path.rfind('/'));
-  return path + "/game/QK";
+  return path;
 }
 
 void DrainStderr(QkRun& run, int waitMs) {
@@ -54,6 +53,13 @@ void DrainStderr(QkRun& run, int waitMs) {
 }
 
 }  // namespace
+
+std::string QkProgram() {
+  if (const char* game = std::getenv("QK_GAME_DIR")) return std::string(game) + "/QK";
+  return BuildDir() + "/game/QK";
+}
+
+std::string PatcherProgram() { return BuildDir() + "/QK_V101"; }
 
 // The demo game beside the program: the content a full start (logo, title, story) needs.
 std::string DemoGameDir() {
@@ -118,6 +124,11 @@ void GameInstall::SetSettings(const std::string& extra) {
 
 QkRun StartQk(const GameInstall& install, const std::vector<std::string>& args,
               const std::map<std::string, std::string>& env) {
+  return StartProgram(install, QkProgram(), args, env);
+}
+
+QkRun StartProgram(const GameInstall& install, const std::string& program, const std::vector<std::string>& args,
+                   const std::map<std::string, std::string>& env) {
   std::map<std::string, std::string> vars;
   for (char** e = environ; *e; ++e) {
     const char* eq = std::strchr(*e, '=');
@@ -132,7 +143,6 @@ QkRun StartQk(const GameInstall& install, const std::vector<std::string>& args,
   std::vector<std::string> envText;
   for (const auto& [k, v] : vars) envText.push_back(k + "=" + v);
 
-  std::string program = QkProgram();
   std::vector<std::string> argText = {program};
   argText.insert(argText.end(), args.begin(), args.end());
 

@@ -76,6 +76,11 @@ struct QkRun {
 // Starts QK with the arguments and extra environment variables.
 QkRun StartQk(const GameInstall& install, const std::vector<std::string>& args,
               const std::map<std::string, std::string>& env = {});
+// The same for another program of the build (the patcher: PatcherProgram()).
+QkRun StartProgram(const GameInstall& install, const std::string& program, const std::vector<std::string>& args,
+                   const std::map<std::string, std::string>& env = {});
+std::string QkProgram();       // <build>/game/QK
+std::string PatcherProgram();  // <build>/QK_V101
 // Waits up to timeoutMs for it to end (then kills it), collecting stderr. Returns the exit code.
 int WaitQk(QkRun& run, int timeoutMs);
 // Sends a signal.

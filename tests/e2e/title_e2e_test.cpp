@@ -32,7 +32,7 @@ TEST(TitleE2e, NewGameFromTheTitleShowsTheStorysFirstMessage) {
   ASSERT_TRUE(e2e::LoadBmp(install.file("story.bmp"), screen));
   ASSERT_EQ(screen.width, 800);
   EXPECT_EQ(screen.bpp, 24);
-  EXPECT_EQ(qktest::Pixel(screen, 100, 450), 0x28305Au);  // the message window's name plate
+  EXPECT_EQ(qktest::Pixel(screen, 216, 450), 0x28305Au);  // the name plate, under the name
   // The message's glyphs: light pixels on the window's dark body, where its first line goes.
   int light = 0;
   for (int32_t y = 476; y < 510; ++y)

@@ -145,6 +145,22 @@ TEST_F(PatcherTest, ConfirmationShowsTheInstalledVersionOnceUpToDateAndNoWritesN
   }
 }
 
+// A patch that lacks one of its files would stop half-way: it refuses before asking, and nothing
+// is written, whichever file it is.
+TEST_F(PatcherTest, AnEmptyCarriedFileRefusesThePatchBeforeTheConfirmation) {
+  const std::string installed = ProgramWithVersion("1, 0, 0, 0");
+  for (size_t empty : {size_t(0), size_t(2), size_t(3)}) {
+    SCOPED_TRACE(empty);
+    std::vector<PatchFile> files = files_;
+    files[empty].size = 0;
+    if (empty == 3) files[empty].data = nullptr;
+    MessageBoxRecorderClear();
+    EXPECT_EQ(PatcherRun(files.data(), (uint32_t)files.size()), 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{Formatted(kFileMissingText, files[empty].relativePath)});
+    EXPECT_EQ(Written(), (std::vector<std::string>{installed, "", "", ""}));
+  }
+}
+
 TEST_F(PatcherTest, MissingOrUnusableGameFolderSettingShowsTheNotInstalledBox) {
   const std::string cases[] = {
       "",                                                  // no section at all

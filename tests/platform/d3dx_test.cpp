@@ -14,8 +14,9 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// A 24-bit BMP, rows bottom-up as the format stores them; pixel(x, y) with y = 0 the top row.
-std::string Bmp24(int w, int h, uint32_t (*pixel)(int, int)) {
+// A 24-bit BMP, rows bottom-up as the format stores them (or top-down, with its height negative);
+// pixel(x, y) with y = 0 the top row.
+std::string Bmp24(int w, int h, uint32_t (*pixel)(int, int), bool topDown = false) {
   const int stride = (w * 3 + 3) & ~3;
   std::string f(54 + stride * h, '\0');
   auto put32 = [&](int at, uint32_t v) { memcpy(&f[at], &v, 4); };
@@ -24,13 +25,13 @@ std::string Bmp24(int w, int h, uint32_t (*pixel)(int, int)) {
   put32(10, 54);
   put32(14, 40);
   put32(18, w);
-  put32(22, h);
+  put32(22, topDown ? (uint32_t)-h : (uint32_t)h);
   f[26] = 1;
   f[28] = 24;
   for (int y = 0; y < h; y++)
     for (int x = 0; x < w; x++) {
       const uint32_t c = pixel(x, y);
-      char* p = &f[54 + (h - 1 - y) * stride + x * 3];
+      char* p = &f[54 + (topDown ? y : h - 1 - y) * stride + x * 3];
       p[0] = c & 255, p[1] = (c >> 8) & 255, p[2] = (c >> 16) & 255;
     }
   return f;
@@ -165,6 +166,21 @@ TEST_F(D3dxTextureTest, FileImageRoundsUpToPowersOfTwoAndLandsTopLeftUnfiltered)
   EXPECT_EQ(Texels(t, &w)[63 * w + 127] >> 24, 0xFFu);
   Texture3DRelease(t);
   EXPECT_FALSE(CreateTexture3DFromFileInMemory(d_, "not an image at all", 19, &t));
+}
+
+TEST_F(D3dxTextureTest, ATopDownBmpLoadsUpright) {
+  const std::string bmp = Bmp24(3, 5, [](int x, int y) -> uint32_t { return (uint32_t)(y << 16 | x); }, true);
+  ImageInfo3D info;
+  ASSERT_TRUE(GetImageInfoFromFileInMemory(bmp.data(), bmp.size(), &info));
+  EXPECT_EQ(info.width, 3u);
+  EXPECT_EQ(info.height, 5u);
+  Texture3D* t = nullptr;
+  ASSERT_TRUE(CreateTexture3DFromFileInMemoryEx(d_, bmp.data(), bmp.size(), kDefault3D, kDefault3D, 1, 0,
+                                                FORMAT_A8R8G8B8, POOL_MANAGED, FILTER_NONE, kDefault3D, 0, nullptr, &t));
+  uint32_t w = 0;
+  const std::vector<uint32_t> texels = Texels(t, &w);
+  for (int y = 0; y < 5; ++y) EXPECT_EQ(texels[y * w + 2], 0xFF000002u | (uint32_t)y << 16) << y;
+  Texture3DRelease(t);
 }
 
 TEST_F(D3dxTextureTest, ColourKeyClearsMatchingPixelsAndTgaKeepsAlphaAndOrigin) {

@@ -399,6 +399,112 @@ TEST_F(Device3DTest, StagesCombineFactorTextureAndTransformedCoordinates) {
   Texture3DRelease(t);
 }
 
+// A camera at the origin looking down +z with a 90-degree field; lighting off.
+void Camera3D(Device3D* d) {
+  Matrix4 view, projection;
+  MatrixIdentity(&view);
+  MatrixPerspectiveFovLH(&projection, 1.5707964f, 800.0f / 600.0f, 1.0f, 100.0f);
+  Device3DSetTransform(d, TS_VIEW, &view);
+  Device3DSetTransform(d, TS_PROJECTION, &projection);
+  Device3DSetRenderState(d, RS_LIGHTING, 0);
+  Device3DSetRenderState(d, RS_CULLMODE, CULL_NONE);
+}
+
+struct NormalV {
+  float x, y, z, nx, ny, nz;
+};
+
+TEST_F(Device3DTest, LinearAndExponentialFogByDepthAndNoneOnScreenVertices) {
+  Device3DClear(d_, 0, nullptr, CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  Device3DBeginScene(d_);
+  Camera3D(d_);
+  Device3DSetRenderState(d_, RS_FOGENABLE, 1);
+  Device3DSetRenderState(d_, RS_FOGCOLOR, 0xFFFF0000);
+  Device3DSetRenderState(d_, RS_FOGSTART, FloatState3D(0.0f));
+  Device3DSetRenderState(d_, RS_FOGEND, FloatState3D(10.0f));
+  Device3DSetRenderState(d_, RS_FOGDENSITY, FloatState3D(0.5f));
+  Device3DSetFVF(d_, kWorldFvf);
+  // Quads across the view at depth z, each a column of its own on the screen.
+  auto quad = [&](float x0, float x1, float z) {
+    const WorldV v[4] = {{x0 * z, -z * 0.2f, z, 0xFFFFFFFF}, {x1 * z, -z * 0.2f, z, 0xFFFFFFFF},
+                         {x0 * z, z * 0.2f, z, 0xFFFFFFFF}, {x1 * z, z * 0.2f, z, 0xFFFFFFFF}};
+    ASSERT_TRUE(Device3DDrawPrimitiveUP(d_, PT_TRIANGLESTRIP, 2, v, sizeof(WorldV)));
+  };
+  struct Case {
+    uint32_t table, vertex;
+    float z;
+    int x;  // probe column
+    float fogged;  // share of the fog colour
+  } cases[] = {
+      {FOG_NONE, FOG_LINEAR, 2.0f, 220, 0.2f},
+      {FOG_NONE, FOG_LINEAR, 8.0f, 300, 0.8f},
+      {FOG_LINEAR, FOG_NONE, 5.0f, 380, 0.5f},
+      {FOG_NONE, FOG_EXP, 2.0f, 460, 1.0f - std::exp(-1.0f)},
+      {FOG_NONE, FOG_EXP2, 2.0f, 540, 1.0f - std::exp(-1.0f)},
+      {FOG_NONE, FOG_NONE, 8.0f, 620, 0.0f},  // enabled without a mode: no fog
+  };
+  for (const Case& c : cases) {
+    Device3DSetRenderState(d_, RS_FOGTABLEMODE, c.table);
+    Device3DSetRenderState(d_, RS_FOGVERTEXMODE, c.vertex);
+    const float sx = (c.x - 400.0f) / 400.0f * (800.0f / 600.0f);  // x / z at the probe
+    quad(sx - 0.05f, sx + 0.05f, c.z);
+  }
+  Device3DSetRenderState(d_, RS_FOGVERTEXMODE, FOG_LINEAR);
+  Rect(-0.5f, -0.5f, 9.5f, 9.5f, 0xFFFFFFFF);  // pre-transformed: never fogged
+  Device3DEndScene(d_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    const uint32_t p = Pixel(c.x, 300);
+    const int want = (int)std::lround(255.0f * (1.0f - c.fogged));
+    EXPECT_EQ(p >> 16, 0xFFu);
+    EXPECT_NEAR((int)(p >> 8 & 0xFF), want, 3);
+    EXPECT_NEAR((int)(p & 0xFF), want, 3);
+  }
+  EXPECT_EQ(Pixel(5, 5), 0xFFFFFFu);
+  uint32_t v = 0;
+  ASSERT_TRUE(Device3DGetRenderState(d_, RS_FOGEND, &v));
+  EXPECT_EQ(StateFloat3D(v), 10.0f);
+}
+
+TEST_F(Device3DTest, GeneratedCoordinatesFromCameraSpaceGoThroughTheTextureMatrix) {
+  // A 2x1 texture, red then blue: u below 0.5 samples red.
+  Texture3D* t = MakeTexture(2, 1, FORMAT_A8R8G8B8, {0xFFFF0000, 0xFF0000FF});
+  Device3DClear(d_, 0, nullptr, CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  Device3DBeginScene(d_);
+  Camera3D(d_);
+  Device3DSetTexture(d_, 0, t);
+  Device3DSetTextureStageState(d_, 0, TSS_TEXTURETRANSFORMFLAGS, TTFF_COUNT2);
+  Device3DSetFVF(d_, FVF_XYZ | FVF_NORMAL);
+  auto quad = [&](float x0, float x1, float nz) {
+    const NormalV v[4] = {{x0, -1, 5, 0, 0, nz}, {x1, -1, 5, 0, 0, nz}, {x0, 1, 5, 0, 0, nz}, {x1, 1, 5, 0, 0, nz}};
+    ASSERT_TRUE(Device3DDrawPrimitiveUP(d_, PT_TRIANGLESTRIP, 2, v, sizeof(NormalV)));
+  };
+  Matrix4 m;
+  // Position: u = x / 4 + 0.5, so the left half of a quad is red and the right half blue.
+  MatrixIdentity(&m);
+  m._11 = 0.25f, m._22 = 0.0f, m._33 = 0.0f, m._41 = 0.5f, m._42 = 0.5f;
+  Device3DSetTransform(d_, TS_TEXTURE0, &m);
+  ASSERT_TRUE(Device3DSetTextureStageState(d_, 0, TSS_TEXCOORDINDEX, TCI_CAMERASPACEPOSITION));
+  quad(-2.0f, 2.0f, -1.0f);
+  // Normal: u = -nz / 4 + 0.5; a normal towards the camera (-z) samples blue, away from it red.
+  MatrixIdentity(&m);
+  m._11 = 0.0f, m._22 = 0.0f, m._31 = -0.25f, m._33 = 0.0f, m._41 = 0.5f, m._42 = 0.5f;
+  Device3DSetTransform(d_, TS_TEXTURE0, &m);
+  ASSERT_TRUE(Device3DSetTextureStageState(d_, 0, TSS_TEXCOORDINDEX, TCI_CAMERASPACENORMAL));
+  quad(3.0f, 4.0f, -1.0f);
+  quad(5.0f, 6.0f, 1.0f);
+  Device3DEndScene(d_);
+  // x / z = 0.8 * (px - 400) / 400 * (4 / 3) ... probes at x = -1, 1 (position), 3.5 and 5.5 (normals).
+  auto column = [](float x) { return (int)std::lround(400.0f + x / 5.0f * 0.75f * 400.0f); };
+  EXPECT_EQ(Pixel(column(-1.0f), 300), 0xFF0000u);
+  EXPECT_EQ(Pixel(column(1.0f), 300), 0x0000FFu);
+  EXPECT_EQ(Pixel(column(3.5f), 300), 0x0000FFu);
+  EXPECT_EQ(Pixel(column(5.5f), 300), 0xFF0000u);
+  EXPECT_FALSE(Device3DSetTextureStageState(d_, 0, TSS_TEXCOORDINDEX, 0x40000));
+  EXPECT_FALSE(Device3DSetTextureStageState(d_, 0, TSS_TEXCOORDINDEX, TCI_CAMERASPACENORMAL | 8));
+  Texture3DRelease(t);
+}
+
 TEST_F(Device3DTest, BuffersIndicesLinesAndClearRectangles) {
   VertexBuffer3D* vb = nullptr;
   IndexBuffer3D* ib = nullptr;

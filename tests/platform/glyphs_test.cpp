@@ -54,6 +54,28 @@ TEST(Glyphs, FaceIsResolvedAndNamedOnStderr) {
   GlyphFontDelete(font);
 }
 
+// A font is made once for a face, size and weight: asked again (also after being let go) it is
+// the same font; another size is another font.
+TEST(Glyphs, AFontIsMadeOncePerFaceSizeAndWeight) {
+  LogFont f = Font("ＭＳ ゴシック", 20, 10);
+  GlyphFont* a = GlyphFontCreate(&f);
+  ASSERT_NE(a, nullptr);
+  GlyphFont* b = GlyphFontCreate(&f);
+  EXPECT_EQ(b, a);
+  GlyphFontDelete(b);
+  GlyphFontDelete(a);
+  EXPECT_EQ(GlyphFontCreate(&f), a);
+  EXPECT_GT(Get(a, kHiraganaA).size, 0);
+  LogFont bigger = Font("ＭＳ ゴシック", 22, 11), bold = Font("ＭＳ ゴシック", 20, 10, 700);
+  GlyphFont* c = GlyphFontCreate(&bigger);
+  GlyphFont* d = GlyphFontCreate(&bold);
+  EXPECT_NE(c, a);
+  EXPECT_NE(d, a);
+  GlyphFontDelete(a);
+  GlyphFontDelete(c);
+  GlyphFontDelete(d);
+}
+
 TEST(Glyphs, CellMetricsFollowTheRequest) {
   struct Case {
     int32_t height, width;

@@ -9,6 +9,7 @@
 
 namespace {
 
+using qktest::PumpAll;
 using qktest::Recorded;
 using qktest::RecordedMessage;
 using qktest::RecordedOf;
@@ -78,7 +79,7 @@ struct Typed {
 std::vector<RecordedMessage> TypeAndPump(const std::vector<Typed>& keys) {
   Recorded().clear();
   for (const Typed& k : keys) SendKeyEvent(k.vk, k.up);
-  WindowPumpMessages();
+  PumpAll();
   return Recorded();
 }
 
@@ -198,7 +199,7 @@ TEST_F(WindowTest, MouseButtonsAndWheelArriveAtClientPositions) {
   InjectMouseWheel(-1);
   InjectMouseButton(kVkMButton, 0, 14, 24);
   InjectMouseButton(kVkRButton, 0, 15, 25);
-  WindowPumpMessages();
+  PumpAll();
 
   const RecordedMessage expected[] = {
       {kWmMouseMove, 0, MessagePack(100, 200)},
@@ -218,6 +219,30 @@ TEST_F(WindowTest, MouseButtonsAndWheelArriveAtClientPositions) {
     EXPECT_EQ(Recorded()[i].lParam, expected[i].lParam) << "#" << i;
   }
   EXPECT_EQ(MessageSignedHigh(Recorded()[6].wParam), -120);
+}
+
+TEST_F(WindowTest, AReleaseInThePumpOfItsPressWaitsForTheNextPump) {
+  // A touchpad tap: the press and the release arrive together, with a move after them.
+  InjectMouseButton(kVkLButton, 1, 10, 20);
+  InjectMouseButton(kVkLButton, 0, 10, 20);
+  InjectMouseMove(30, 40);
+  SendKeyEvent(kVkSpace, 0);
+  SendKeyEvent(kVkSpace, 1);
+  WindowPumpMessages();
+  ASSERT_EQ(Recorded().size(), 1u);
+  EXPECT_EQ(Recorded()[0].id, (uint32_t)kWmLButtonDown);
+  EXPECT_LT(KeyStateBits(kVkLButton), 0);
+  WindowPumpMessages();
+  // The release, the move and the key's press; the key's release waits once more.
+  ASSERT_EQ(Recorded().size(), 4u);
+  EXPECT_EQ(Recorded()[1].id, (uint32_t)kWmLButtonUp);
+  EXPECT_EQ(Recorded()[2].id, (uint32_t)kWmMouseMove);
+  EXPECT_EQ(Recorded()[3].id, (uint32_t)kWmKeyDown);
+  EXPECT_LT(KeyStateBits(kVkSpace), 0);
+  WindowPumpMessages();
+  ASSERT_EQ(Recorded().size(), 5u);
+  EXPECT_EQ(Recorded()[4].id, (uint32_t)kWmKeyUp);
+  EXPECT_EQ(KeyStateBits(kVkSpace) & 0x8000, 0);
 }
 
 TEST(TextInputTest, SwitchingReportsThePreviousState) {

@@ -35,6 +35,11 @@ inline intptr_t RecordingProc(uint32_t id, uintptr_t wParam, intptr_t lParam) {
   return WindowDefaultProc(id, wParam, lParam);
 }
 
+// Pumps until the queue is empty: a press and its release come in two pumps.
+inline void PumpAll() {
+  for (int i = 0; i < 16; ++i) WindowPumpMessages();
+}
+
 // The messages of one kind, in order.
 inline std::vector<RecordedMessage> RecordedOf(uint32_t id) {
   std::vector<RecordedMessage> out;

@@ -5,6 +5,7 @@
 
 #include "message_fixture.h"
 #include "scenario/click_wait_icon.h"
+#include "scenario/scene_replay_mode.h"
 #include "scenario/script_commands.h"
 
 namespace messagetest {
@@ -84,25 +85,29 @@ TEST_F(ClickWaitIconTest, OnlyWhileAMessageWaitsForThePlayer) {
   SetScriptCommandTable(commands, 2);
   struct Case {
     const char* what;
-    int32_t mode;
+    int32_t mode, replayState;
     uint32_t readState, shown, done, hidden, fast;
     int32_t lastCommand;
     bool drawn;
   } cases[] = {
-      {"waiting message", kModeScenario, 0, 1, 1, 0, 0, 0, true},
-      {"scene replay", kModeSceneReplay, 0, 1, 1, 0, 0, 0, true},
-      {"system menu", kModeMenu, 0, 1, 1, 0, 0, 0, false},
-      {"automatic message", kModeScenario, 3, 1, 1, 0, 0, 0, false},
-      {"text still drawing", kModeScenario, 0, 1, 0, 0, 0, 0, false},
-      {"window hidden", kModeScenario, 0, 1, 1, 1, 0, 0, false},
-      {"fast message", kModeScenario, 0, 1, 1, 0, 1, 0, false},
-      {"no message shown", kModeScenario, 0, 0, 1, 0, 0, 0, false},
-      {"KEYWAIT ignores the message", kModeScenario, 0, 0, 0, 1, 1, 1, true},
-      {"KEYWAIT outside the scene", kModeBacklog, 0, 0, 0, 0, 0, 1, false},
+      {"waiting message", kModeScenario, kReplayRunning, 0, 1, 1, 0, 0, 0, true},
+      {"scene replay", kModeSceneReplay, kReplayRunning, 0, 1, 1, 0, 0, 0, true},
+      {"scene replay asking to leave", kModeSceneReplay, kReplayConfirm, 0, 1, 1, 0, 0, 0, false},
+      {"scene player with the replay state left at its dialog", kModeScenario, kReplayConfirm, 0, 1, 1, 0, 0, 0, true},
+      {"system menu", kModeMenu, kReplayRunning, 0, 1, 1, 0, 0, 0, false},
+      {"automatic message", kModeScenario, kReplayRunning, 3, 1, 1, 0, 0, 0, false},
+      {"text still drawing", kModeScenario, kReplayRunning, 0, 1, 0, 0, 0, 0, false},
+      {"window hidden", kModeScenario, kReplayRunning, 0, 1, 1, 1, 0, 0, false},
+      {"fast message", kModeScenario, kReplayRunning, 0, 1, 1, 0, 1, 0, false},
+      {"no message shown", kModeScenario, kReplayRunning, 0, 0, 1, 0, 0, 0, false},
+      {"KEYWAIT ignores the message", kModeScenario, kReplayRunning, 0, 0, 0, 1, 1, 1, true},
+      {"KEYWAIT outside the scene", kModeBacklog, kReplayRunning, 0, 0, 0, 0, 0, 1, false},
   };
   const std::vector<uint8_t> before = Pixels(gWorkScreen);
+  const int32_t replayState = gReplayState;
   for (const Case& c : cases) {
     gGameMode = c.mode;
+    gReplayState = c.replayState;
     gMessageReadState = c.readState;
     scene_->messageShown = c.shown;
     scene_->textDone = c.done;
@@ -116,6 +121,7 @@ TEST_F(ClickWaitIconTest, OnlyWhileAMessageWaitsForThePlayer) {
     DrawClickWaitIcon(*scene_, 0);
     EXPECT_TRUE(Pixels(gWorkScreen) == before) << c.what;
   }
+  gReplayState = replayState;
 }
 
 }  // namespace

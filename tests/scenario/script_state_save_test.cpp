@@ -92,6 +92,8 @@ class ScriptStateTest : public savetest::SaveFolderTest {
     std::strcpy(s.layerNames[3], "NO_SUCH_CG");
     s.layerKinds[3] = 0;
     s.layerReserved[3] = 6;
+    s.reservedWords[0] = 0x01020304;
+    s.reservedWords[31] = 0xFFFFFFFF;
     // Not saved: whatever the restored scene held before stays or is reset.
     s.stepCounter = 3;
     s.hidden = 1;
@@ -175,6 +177,8 @@ TEST_F(ScriptStateTest, StateRoundTripsThroughItsStoredForm) {
   EXPECT_EQ(r.backlogCount, 99u);
   EXPECT_STREQ(r.layerNames[3], "NO_SUCH_CG");  // its picture is missing: the restore goes on
   EXPECT_EQ(r.layerReserved[3], 6u);
+  EXPECT_EQ(r.reservedWords[0], 0x01020304u);
+  EXPECT_EQ(r.reservedWords[31], 0xFFFFFFFFu);
   EXPECT_EQ(r.stepCounter, 0);
   EXPECT_EQ(r.hidden, 0u);
   EXPECT_EQ(r.fast, 0u);

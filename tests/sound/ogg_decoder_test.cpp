@@ -79,6 +79,43 @@ TEST(OggDecoder, RefusesALengthTheFileCannotHold) {
   EXPECT_EQ(dec.Open(ogg), 0);
 }
 
+// A 6 KB comment on pages of 4 KB: the comment and codebook headers are spread over three pages;
+// the stream still decodes exactly as with a short comment.
+TEST(OggDecoder, HeadersSpreadOverSeveralPagesAreRead) {
+  OggEncodeOptions longNote;
+  longNote.note = std::string(6000, 'n');
+  longNote.headerPageBytes = 4096;
+  const std::string ogg = ToneOgg(0.5, 22050, 1, 440, 0.5, longNote);
+  const size_t second = ogg.find("OggS", 4), third = ogg.find("OggS", second + 4);
+  ASSERT_LT(third, (size_t)6000);  // the comment goes on past the second page
+  const std::string plain = DecodeAll(ToneOgg(0.5, 22050, 1, 440));
+  ASSERT_EQ(plain.size(), 22050u);
+  EXPECT_EQ(DecodeAll(ogg), plain);
+}
+
+// Links joined into one file: only the first plays, and its length is the stream's length whether
+// the later link is shorter or longer.
+TEST(OggDecoder, AChainedStreamIsItsFirstLink) {
+  OggEncodeOptions second;
+  second.serial = 0x514B0002;
+  struct Case {
+    double first, later;
+  };
+  for (const Case c : {Case{1.0, 0.3}, Case{0.3, 1.0}}) {
+    SCOPED_TRACE(c.first);
+    const std::string first = ToneOgg(c.first, 22050, 1, 440);
+    const std::string chained = first + ToneOgg(c.later, 22050, 1, 660, 0.5, second);
+    Decoder dec;
+    ASSERT_EQ(dec.Open(chained), 1);
+    EXPECT_EQ(dec.d->totalBytes, (uint32_t)std::lround(c.first * 22050) * 2);
+    uint8_t* image = nullptr;
+    uint32_t size = 0;
+    ASSERT_EQ(OggDecodeToWave((const uint8_t*)chained.data(), (uint32_t)chained.size(), &image, &size), 1);
+    std::unique_ptr<uint8_t, decltype(&std::free)> hold(image, &std::free);
+    EXPECT_EQ(std::string((char*)image + 44, size - 44), DecodeAll(first));
+  }
+}
+
 TEST(OggDecoder, SamplesAreEightTenthsOfFullScaleTruncated) {
   struct Case {
     float in;

@@ -10,6 +10,7 @@
 #include "base/pak_archive.h"
 #include "base/system_config.h"
 #include "platform/clock.h"
+#include "platform/message_box.h"
 #include "platform/paths.h"
 #include "sound/sound_channel.h"
 #include "sound/sound_play.h"
@@ -195,6 +196,21 @@ TEST_F(SoundDevicePath, InterfaceSoundsPlayFromTheirStaticBuffers) {
   const Span span = NonSilent(capture.Stop());
   ASSERT_TRUE(span.any) << "the decision sound was not heard";
   EXPECT_LT((span.last - span.first) / kRate, 0.25);
+}
+
+TEST_F(SoundDevicePath, AnInterfaceSoundThatIsMissingIsLeftOut) {
+  CapturedSound capture(2);
+  TestArchive sound(&gSoundArchive, {{"#System_Decision.ogg", ToneOgg(0.2, 22050, 2, 440)}});
+  MessageBoxRecorderBegin(0);
+  EXPECT_EQ(SoundSystemSeLoad(), 1);
+  MessageBoxRecorderEnd();
+  EXPECT_NE(gSystemSeBuffers[kSystemSeDecision], nullptr);
+  EXPECT_EQ(gSystemSeBuffers[kSystemSeFocus], nullptr);
+  SoundFocusPlay();  // nothing to play
+  SoundDecisionPlay();
+  SleepMs(300);
+  SoundSystemSeRelease();
+  EXPECT_TRUE(NonSilent(capture.Stop()).any) << "the sound that was there is played";
 }
 
 }  // namespace

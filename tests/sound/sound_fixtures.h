@@ -21,11 +21,12 @@
 namespace soundtest {
 
 // A sine tone as an Ogg Vorbis file.
-inline std::string ToneOgg(double seconds, int rate, int channels, double freq, double amp = 0.5) {
+inline std::string ToneOgg(double seconds, int rate, int channels, double freq, double amp = 0.5,
+                           const OggEncodeOptions& options = OggEncodeOptions()) {
   SynthBuffer b = SynthNew(rate, channels, seconds);
   SynthAdd(b, kWaveSine, {0.0001, 0, 1, 0}, {0, seconds, freq, amp, 0, 0});
   std::string ogg;
-  EXPECT_TRUE(EncodeOggVorbis(SynthToPcm16(b), channels, rate, 0.3f, ogg));
+  EXPECT_TRUE(EncodeOggVorbis(SynthToPcm16(b), channels, rate, 0.3f, ogg, options));
   return ogg;
 }
 

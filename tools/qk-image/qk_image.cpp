@@ -8,6 +8,9 @@
 
 #include "font_sheet.h"
 #include "graphics/gdi/dib_surface.h"
+#include "graphics/gdi/glyph_text.h"
+#include "graphics/gdi/text_style.h"
+#include "platform/sjis.h"
 #include "tool_files.h"
 
 namespace {
@@ -23,6 +26,8 @@ int Usage(FILE* to) {
                "  fill X0 Y0 X1 Y1 COLOUR     a rectangle, corners included\n"
                "  line X0 Y0 X1 Y1 COLOUR     a line, both ends drawn\n"
                "  repeat N DX DY COMMAND...   the command N times, moved by DX, DY each time\n"
+               "  text X Y HEIGHT RRGGBB WORDS...  a line of text (UTF-8) with the game's glyphs, its\n"
+               "                              top-left at X, Y, HEIGHT pixels high\n"
                "Coordinates count from the top-left corner. COLOUR is the pixel's raw value in hex:\n"
                "RRGGBB at 24 bits, AARRGGBB at 32 bits, a palette index at 8 bits.\n");
   return to == stderr ? 2 : 0;
@@ -52,6 +57,26 @@ std::string Draw(DibSurface& image, const std::vector<std::string>& words, size_
       std::string error = Draw(image, words, at + 4, dx + i * stepX, dy + i * stepY);
       if (!error.empty()) return error;
     }
+    return "";
+  }
+  if (name == "text") {
+    long v[3], colour;
+    if (words.size() < at + 6) return "text X Y HEIGHT RRGGBB WORDS...";
+    for (int i = 0; i < 3; ++i)
+      if (!Number(words[at + 1 + i], v[i])) return "'" + words[at + 1 + i] + "' is no number";
+    if (!Number(words[at + 4], colour, 16)) return "'" + words[at + 4] + "' is no hex colour";
+    std::string utf8 = words[at + 5];
+    for (size_t i = at + 6; i < words.size(); ++i) utf8 += " " + words[i];
+    std::string sjis;
+    if (!Utf8ToSjis(utf8, sjis)) return "'" + utf8 + "' has characters Shift-JIS lacks";
+    TextStyle style;
+    TextStyleInit(&style);
+    SetTextStyleHeight(&style, (int32_t)v[2]);
+    style.shadowOn = 0;
+    // The style takes a colour reference: red in the low byte.
+    style.colour = (uint32_t)((colour >> 16) & 0xFF) | (uint32_t)(colour & 0xFF00) | (uint32_t)((colour & 0xFF) << 16);
+    if (!DrawGlyphText(&style, &image, (int32_t)(v[0] + dx), (int32_t)(v[1] + dy), sjis.c_str()))
+      return "the text '" + utf8 + "' could not be drawn";
     return "";
   }
   if (name != "fill" && name != "line") return "unknown command '" + name + "'";

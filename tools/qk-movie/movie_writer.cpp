@@ -86,13 +86,14 @@ void FillTone(AVFrame* f, const MovieSpec& spec, int64_t firstSample) {
   for (int i = 0; i < f->nb_samples; ++i) {
     const double t = (double)(firstSample + i) / spec.sampleRate;
     const int16_t v = (int16_t)std::lround(std::sin(2 * M_PI * spec.toneHz * t) * 12000);
-    s[2 * i] = s[2 * i + 1] = v;
+    for (int c = 0; c < spec.channels; ++c) s[spec.channels * i + c] = v;
   }
 }
 
 int WriteAll(Writer& w, const char* hostPath, const MovieSpec& spec) {
   if (spec.width < 16 || spec.height < 16 || spec.width % 2 || spec.height % 2 || spec.fps <= 0 || spec.seconds <= 0)
     return w.Fail("bad movie size");
+  if (spec.channels != 1 && spec.channels != 2) return w.Fail("bad channel count");
   if (avformat_alloc_output_context2(&w.out, nullptr, "mpeg", hostPath) < 0) return w.Fail("no MPEG muxer");
   w.packet = av_packet_alloc();
   if (!w.packet || !OpenTrack(w, w.video, AV_CODEC_ID_MPEG1VIDEO)) return 0;
@@ -111,8 +112,7 @@ int WriteAll(Writer& w, const char* hostPath, const MovieSpec& spec) {
     AVCodecContext* ac = w.audio.codec;
     ac->sample_fmt = AV_SAMPLE_FMT_S16;
     ac->sample_rate = spec.sampleRate;
-    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    av_channel_layout_copy(&ac->ch_layout, &stereo);
+    av_channel_layout_default(&ac->ch_layout, spec.channels);
     ac->bit_rate = 128000;
     ac->time_base = AVRational{1, spec.sampleRate};
     if (!StartTrack(w, w.audio)) return 0;

@@ -11,6 +11,7 @@ struct MovieSpec {
   int fps = 25;
   double seconds = 3.0;
   int withSound = 1;
+  int channels = 2;  // of the tone: 1 or 2
   int sampleRate = 44100;
   double toneHz = 440.0;
 };

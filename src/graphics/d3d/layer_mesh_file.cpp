@@ -153,3 +153,121 @@ int ParseLayerMeshGad(LayerMeshModel* model, const uint8_t* data, uint32_t size)
   for (LayerMeshEntry& entry : parsed) FreeLayerMeshEntry(&entry);
   return ok;
 }
+
+// ---- writing ----
+namespace {
+
+void PutFloats(uint8_t* p, const float* v, int count) {
+  for (int i = 0; i < count; ++i) StoreF32LE(p + 4 * i, v[i]);
+}
+void PutColour(uint8_t* p, const Color4& c) {
+  const float v[4] = {c.r, c.g, c.b, c.a};
+  PutFloats(p, v, 4);
+}
+void PutName(uint8_t* p, const char* name, uint32_t size) {
+  const size_t n = strnlen(name, size - 1);
+  std::memcpy(p, name, n);
+}
+void PutI32(uint8_t* p, int32_t v) { StoreU32LE(p, (uint32_t)v); }
+void PutI16(uint8_t* p, int16_t v) { StoreU16LE(p, (uint16_t)v); }
+
+}  // namespace
+
+void EncodeLayerMeshHeader(const LayerMeshHeader* h, uint8_t out[kLayerMeshHeaderSize]) {
+  std::memset(out, 0, kLayerMeshHeaderSize);
+  PutName(out, h->name, sizeof h->name);
+  StoreU32LE(out + 24, h->version);
+  StoreU32LE(out + 28, h->reserved);
+  PutI32(out + 32, h->groupCount);
+  PutI32(out + 36, h->entriesPerGroup);
+  PutI32(out + 40, h->layersPerEntry);
+}
+
+void EncodeLayerKey(const LayerMeshKey* key, uint8_t* p) {
+  std::memset(p, 0, kLayerKeySize);
+  PutI32(p, key->frame);
+  StoreF32LE(p + 4, key->alpha);
+  PutFloats(p + 8, key->texOffset, 2);
+  PutFloats(p + 16, key->colourA, 4);
+  PutFloats(p + 32, key->colourB, 4);
+  PutFloats(p + 48, key->colourC, 4);
+  PutFloats(p + 64, key->position, 3);
+  PutFloats(p + 76, key->rotation, 3);
+  PutFloats(p + 88, key->scale, 3);
+  PutFloats(p + 100, key->reserved, 3);
+  p[112] = key->visible;
+  p[113] = key->lit;
+  p[114] = key->reservedByte;
+  p[115] = key->padding;
+}
+
+void EncodeLayerRecord(const LayerMeshLayer* layer, uint8_t* p) {
+  std::memset(p, 0, kLayerRecordSize);
+  p[0] = layer->sprite.used;
+  p[1] = layer->visible;
+  p[2] = layer->zWrite;
+  p[3] = layer->zEnable;
+  PutI16(p + 4, layer->colourOp);
+  PutI16(p + 6, layer->billboard);
+  PutI32(p + 8, layer->kind);
+  PutI32(p + 12, layer->subGroup);
+  PutI32(p + 16, layer->parentSlot);
+  PutI32(p + 20, layer->slot);
+  PutI32(p + 24, layer->cullMode);
+  PutI32(p + 28, layer->shadeMode);
+  PutI32(p + 32, layer->lighting);
+  PutI32(p + 36, layer->subEntry);
+  PutI32(p + 40, layer->meshIndex);
+  PutName(p + 44, layer->meshName, kLayerNameSize);
+  PutName(p + 76, layer->textureName, kLayerNameSize);
+  PutFloats(p + 108, layer->centre, 3);
+  StoreF32LE(p + 120, layer->plane);
+  StoreU32LE(p + 124, layer->reserved);
+  PutI32(p + 128, layer->filter);
+  StoreF32LE(p + 132, layer->width);
+  StoreF32LE(p + 136, layer->height);
+  PutFloats(p + 140, layer->u, 4);
+  PutFloats(p + 156, layer->v, 4);
+  PutColour(p + 172, layer->material.diffuse);
+  PutColour(p + 188, layer->material.ambient);
+  PutColour(p + 204, layer->material.specular);
+  PutColour(p + 220, layer->material.emissive);
+  StoreF32LE(p + 236, layer->material.power);
+  PutName(p + 240, layer->sprite.amfName, kSpNameSize);
+  PutI16(p + 264, layer->sprite.amfSet);
+  StoreU16LE(p + 266, layer->sprite.amfAnim);
+  PutI16(p + 268, layer->sprite.amfSheet);
+  StoreU16LE(p + 270, layer->sprite.amfTexture);
+  EncodeLayerKey(&layer->baseKey, p + 272);
+}
+
+void EncodeLayerMeshGad(const LayerMeshModel* model, std::vector<uint8_t>* out) {
+  out->clear();
+  for (int32_t g = 0; g < model->groupCount; ++g)
+    for (int32_t e = 0; e < model->groups[g].entryCount; ++e) {
+      const LayerMeshEntry& entry = model->groups[g].entries[e];
+      size_t at = out->size();
+      out->resize(at + 4);
+      PutI32(out->data() + at, entry.layerCount);
+      for (int32_t i = 0; i < entry.layerCount; ++i) {
+        const LayerMeshTrack& t = entry.tracks[i];
+        // Keys not in use stay out of the file; a track without keys reads back as one unused key.
+        int32_t used = 0;
+        while (used < t.keyCount && t.keys[used].frame != -1) ++used;
+        at = out->size();
+        out->resize(at + kLayerRecordSize + kLayerTrackHeaderSize + (size_t)used * kLayerKeySize);
+        uint8_t* p = out->data() + at;
+        EncodeLayerRecord(&entry.layers[i], p);
+        p += kLayerRecordSize;
+        StoreU32LE(p, t.kind);
+        StoreU32LE(p + 4, t.ownsSelf);
+        StoreU32LE(p + 8, t.reserved);
+        PutI32(p + 12, used);
+        PutI32(p + 16, t.rate);
+        PutI32(p + 20, t.loopStart);
+        PutI32(p + 24, t.endFrame);
+        p += kLayerTrackHeaderSize;
+        for (int32_t k = 0; k < used; ++k, p += kLayerKeySize) EncodeLayerKey(&t.keys[k], p);
+      }
+    }
+}

@@ -2,6 +2,7 @@
 // layer count, then each layer's 388-byte record, its 28-byte track header and its 116-byte keys).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "graphics/d3d/layer_mesh_model.h"
 
@@ -21,3 +22,10 @@ void DecodeLayerTrackHeader(LayerMeshTrack* track, const uint8_t* p);
 // file's layer count, layers and keys, every track sorted. 0 when a count or a record runs past the
 // end of the data or memory runs out; the model is then left as it was.
 int ParseLayerMeshGad(LayerMeshModel* model, const uint8_t* data, uint32_t size);
+
+// The writers of the same images, field by field (the tools and the tests write layer meshes with
+// them). A track's keys are written up to its first key not in use (tracks are kept sorted).
+void EncodeLayerMeshHeader(const LayerMeshHeader* header, uint8_t out[kLayerMeshHeaderSize]);
+void EncodeLayerKey(const LayerMeshKey* key, uint8_t* out);     // kLayerKeySize bytes
+void EncodeLayerRecord(const LayerMeshLayer* layer, uint8_t* out);  // kLayerRecordSize bytes
+void EncodeLayerMeshGad(const LayerMeshModel* model, std::vector<uint8_t>* out);

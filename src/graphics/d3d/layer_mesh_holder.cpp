@@ -12,8 +12,7 @@
 #include "graphics/d3d/layer_mesh_file.h"
 #include "graphics/d3d/layer_quad_text.h"
 #include "graphics/d3d/ls_context.h"
-
-LayerMeshXEntries gLayerMeshXEntries = {nullptr, nullptr};
+#include "graphics/d3d/x_model.h"
 
 namespace {
 
@@ -43,11 +42,6 @@ struct MeshLoad {
   int depth = 0;
 };
 
-int LoadX(LayerMeshHolder* holder, int fromFile, const void* data) {
-  if (!gLayerMeshXEntries.load) return -1;
-  return gLayerMeshXEntries.load(holder, fromFile, holder->list, data);
-}
-
 // Returns 1 when the layer found a namesake or a load was attempted, 0 when it was skipped.
 int LoadLayer(MeshLoad* load, LayerMeshLayer* layer) {
   for (int i = 0; i < load->loaded; ++i)
@@ -64,18 +58,20 @@ int LoadLayer(MeshLoad* load, LayerMeshLayer* layer) {
   char path[300];
   std::snprintf(path, sizeof path, "%s\\%s.x", load->folder, layer->meshName);
   std::vector<char> memory;
+  size_t size = 0;  // of the data in memory; 0 for the quad's text
   int fromFile = 0;
   if (layer->kind == kLayerXMesh) {
     if (FileExists(path)) {
       fromFile = 1;
     } else {
-      int64_t size = FileSizeGet(path);
-      if (size < 0 || size > 0x7FFFFFE0) {
+      const int64_t fileSize = FileSizeGet(path);
+      if (fileSize < 0 || fileSize > 0x7FFFFFE0) {
         layer->meshIndex = -1;
         return 0;
       }
-      memory.assign((size_t)size + 32, 0);
-      if (!ReadPackFile(memory.data(), 0, (uint32_t)size, path)) {
+      memory.assign((size_t)fileSize + 32, 0);
+      size = (size_t)fileSize;
+      if (!ReadPackFile(memory.data(), 0, (uint32_t)fileSize, path)) {
         layer->meshIndex = -1;
         return 0;
       }
@@ -90,7 +86,7 @@ int LoadLayer(MeshLoad* load, LayerMeshLayer* layer) {
   load->names[index] = layer->meshName;
   LayerMeshHolder* holder = &load->holders->items[index];
   const void* data = fromFile ? (const void*)path : (const void*)memory.data();
-  if ((!fromFile && memory.empty()) || LoadX(holder, fromFile, data) < 0) {
+  if ((!fromFile && memory.empty()) || LoadXFileHierarchy(holder, fromFile, holder->list, data, size) < 0) {
     ErrorMessage(load->title, "Read Error %s", path);
     layer->sprite.used = 0;
     layer->meshIndex = -1;
@@ -142,7 +138,7 @@ void AddLayerMesh(MeshLoad* load, LayerMeshModel* model, int32_t group, int32_t 
 
 void FreeLayerMeshList(LayerMeshHolders* holders) {
   for (int32_t i = 0; holders->items && i < holders->count; ++i)
-    if (holders->items[i].model && gLayerMeshXEntries.destroy) gLayerMeshXEntries.destroy(&holders->items[i]);
+    DestroyXModel(holders->items[i].model);
   delete[] holders->items;
   holders->items = nullptr;
   holders->count = 0;

@@ -18,15 +18,7 @@ struct LayerMeshHolders {
   LayerMeshHolder* items;  // owned
 };
 
-// The X-file loader's two operations. load: 0 on success, negative on failure (data is a path when
-// fromFile is set, else NUL-terminated text or a heap block in memory); destroy releases a model's
-// tree and texture indexes. Empty entries make every mesh load fail.
-struct LayerMeshXEntries {
-  int (*load)(LayerMeshHolder* holder, int fromFile, TextureList* list, const void* data);
-  void (*destroy)(LayerMeshHolder* holder);
-};
-extern LayerMeshXEntries gLayerMeshXEntries;
-
+// Destroys every holder's model (its frames, meshes and texture references) and the array.
 void FreeLayerMeshList(LayerMeshHolders* holders);
 // The whole file pair at base (no extension) with every mesh loaded from base's folder.
 void LoadLayerMeshModel(LayerMeshModel* model, LayerMeshHolders* holders, TextureList* list, const char* base);

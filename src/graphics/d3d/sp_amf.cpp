@@ -90,6 +90,8 @@ void ReleaseSpAmfAll() {
 int ClearSpAmfNames() {
   std::memset(gSpAmfNames, 0, sizeof gSpAmfNames);
   std::memset(gSpLpcNames, 0, sizeof gSpLpcNames);
-  for (uint8_t*& sheet : gSpLpcSheets) sheet = nullptr;
+  // The sheets are reached only through their table entries: one dropped with its name is freed, or
+  // it would be lost.
+  for (uint8_t*& sheet : gSpLpcSheets) FreeBuffer(sheet);
   return 0;
 }

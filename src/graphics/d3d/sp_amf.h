@@ -33,5 +33,6 @@ int LoadSpAmf(SpAmfLayer* layer);
 // name or a texture, else DrawAmfFrame's result.
 int DrawSpAmf(const SpAmfLayer* layer, int32_t tick);
 void ReleaseSpAmfAll();
-// Forgets both name tables and the sheet pointers without freeing anything; returns 0.
+// Forgets both name tables and frees the sheets (the sets keep their animations until they are
+// loaded again or released); returns 0.
 int ClearSpAmfNames();

@@ -54,8 +54,9 @@ class DibSurface {
   // colour key.
   int SetDibPalette(const DibRgbQuad* entries);
 
-  // Builds the surface from a BMP (starting with "BM") or an uncompressed TGA file image of `size`
-  // bytes. An image whose header does not fit the data is refused and the surface left empty.
+  // Builds the surface from a BMP (starting with "BM") or a TGA file image of `size` bytes. An image
+  // whose header does not fit the data, or that is stored in a way not read here (compressed BMPs,
+  // TGA image types other than 0-3 and 9-11), is refused and the surface left empty.
   int LoadDibSurface(const void* image, uint32_t size);
   // A new malloc'ed block with a TGA (asTga) or BMP file image of the surface; the caller frees it.
   int SaveDibSurface(void** out, uint32_t* outSize, int asTga) const;

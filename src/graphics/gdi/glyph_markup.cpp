@@ -12,7 +12,9 @@ constexpr int kNumberMax = 6;
 constexpr int kFaceMax = 30;
 constexpr int32_t kMarkupLineMax = 80;
 constexpr int32_t kMarkupFigureMax = 40;
-// Insert strings may insert others; a string that inserts itself must not recurse without end.
+// Insert strings may insert others; a string that inserts itself must not recurse without end, and
+// strings that each insert several others must not grow the text without bound (the renderer's
+// insert budget: all insertions of one text together add at most kGlyphTextMaxBytes).
 constexpr int32_t kInsertNestMax = 8;
 
 void Warn(const char* text) { ShowMessageBox(text, "Error !!", kMbIconExclamation); }
@@ -121,10 +123,11 @@ const char* InsertKey(GlyphRenderer* r, TargaSurface* surface, const char* p, in
   else if (strlen(text) > (size_t)kInsertStringSize)
     fault = "挿入文字数が範囲を越えている";
   if (fault) Warn(fault);
-  if (fault || r->insertDepth >= kInsertNestMax) {
+  if (fault || r->insertDepth >= kInsertNestMax || (int32_t)strlen(text) > r->insertBudget) {
     Warn("文字列挿入ミス");
     return p;
   }
+  r->insertBudget -= (int32_t)strlen(text);
   ++r->insertDepth;
   *advance += r->DrawText(surface, r->penX, r->penY - r->ascent, text);
   --r->insertDepth;

@@ -52,7 +52,8 @@ GlyphRenderer::GlyphRenderer()
       insertText{},
       insert{},
       font{},
-      insertDepth(0) {
+      insertDepth(0),
+      insertBudget(0) {
   for (int i = 0; i < kInsertStringCount; ++i) insert[i] = insertText[i];
   InitLogFont();
 }
@@ -124,6 +125,7 @@ int32_t GlyphRenderer::DrawText(TargaSurface* surface, int32_t x, int32_t y, con
     MessageBoxF("Glyph ERR", "文字数が5120以上です");
     return 0;
   }
+  if (insertDepth == 0) insertBudget = kGlyphTextMaxBytes;
   penX = x;
   penY = y;
   const int32_t lineStart = x;

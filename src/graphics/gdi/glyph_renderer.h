@@ -18,7 +18,7 @@
 
 constexpr int kInsertStringCount = 16;
 constexpr int kInsertStringSize = 384;
-constexpr int32_t kGlyphTextMaxBytes = 5112;  // longer texts are refused
+constexpr int32_t kGlyphTextMaxBytes = 5112;  // longer texts are refused; no more may insertions add to one
 constexpr int32_t kDefaultLineMax = 80;
 constexpr int32_t kDefaultFigureMax = 38;
 constexpr int32_t kFontSizeMax = 50;
@@ -44,6 +44,7 @@ struct GlyphRenderer {
   const char* insert[kInsertStringCount];                  // the strings INS_STRING draws
   LogFont font;
   int32_t insertDepth;      // how deep INS_STRING calls are nested at the moment
+  int32_t insertBudget;     // bytes the insertions of the text being drawn may still add
 
   GlyphRenderer();
   GlyphRenderer(const GlyphRenderer&) = delete;

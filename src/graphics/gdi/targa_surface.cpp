@@ -1,12 +1,15 @@
 // TargaSurface images: creation, release and reading from TGA files.
 #include "graphics/gdi/targa_surface.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/byte_order.h"
 #include "base/error_message.h"
 #include "base/file_access.h"
+#include "graphics/gdi/tga_file.h"
 
 TargaSurface::~TargaSurface() { ReleaseTargaSurface(this); }
 
@@ -43,20 +46,50 @@ void ReleaseTargaSurface(TargaSurface* surface) {
 }
 
 int ReadTargaFile(int pow2, TargaSurface* surface, const char* path) {
-  uint8_t header[kTargaHeaderSize];
-  if (!FileReadAt(path, header, 0, sizeof header)) return 0;
-  const int32_t bpp = header[16];
-  int32_t w = LoadU16LE(header + 12), h = LoadU16LE(header + 14);
+  uint8_t bytes[kTgaHeaderBytes];
+  if (!FileReadAt(path, bytes, 0, sizeof bytes)) return 0;
+  TgaHeader header;
+  TgaReadHeader(bytes, &header);
+  const TgaPixelCoding coding = TgaCoding(header);
+  if (coding == kTgaUnreadable) {
+    ReleaseTargaSurface(surface);
+    return 0;
+  }
+  const int32_t bpp = (int32_t)header.bpp;
+  int32_t w = (int32_t)header.width, h = (int32_t)header.height;
   if (pow2) {
     int32_t side = 2;
     while (side < w || side < h) side <<= 1;
     w = h = side;
   }
   if (!CreateTargaSurface(surface, 0, 0, w, h, bpp)) return 0;
-  if (!FileReadAt(path, surface->pixels, kTargaHeaderSize, (uint32_t)(surface->end - surface->pixels))) {
+  const uint64_t offset = TgaPixelOffset(header);
+  const uint32_t pixelBytes = (uint32_t)(surface->end - surface->pixels);
+  int ok = 0;
+  if (coding == kTgaUncompressed) {
+    ok = FileReadAt(path, surface->pixels, (uint32_t)offset, pixelBytes);
+  } else {
+    // The packets fill as many pixels as they hold; a stream that ends early leaves the rest zero.
+    const int64_t fileSize = FileSizeGet(path);
+    const uint32_t pixelSize = (uint32_t)bpp / 8;
+    uint64_t packed = fileSize > (int64_t)offset ? (uint64_t)fileSize - offset : 0;
+    packed = std::min(packed, TgaRunLengthMaxBytes(pixelBytes / pixelSize, pixelSize));
+    std::vector<uint8_t> data((size_t)packed);
+    ok = packed > 0 && FileReadAt(path, data.data(), (uint32_t)offset, (uint32_t)packed);
+    if (ok) TgaUnpackRunLength(data.data(), data.size(), pixelSize, surface->pixels, pixelBytes / pixelSize);
+  }
+  if (!ok) {
     ReleaseTargaSurface(surface);
     return 0;
   }
+  return 1;
+}
+
+int ReadTargaMemory(TargaSurface* surface, const uint8_t* image, uint32_t size) {
+  if (!image || size < kTargaHeaderSize) return 0;
+  if (!CreateTargaSurface(surface, 0, 0, LoadU16LE(image + 12), LoadU16LE(image + 14), image[16])) return 0;
+  const uint32_t have = size - kTargaHeaderSize, want = (uint32_t)(surface->end - surface->pixels);
+  std::memcpy(surface->pixels, image + kTargaHeaderSize, have < want ? have : want);
   return 1;
 }
 

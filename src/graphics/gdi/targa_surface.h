@@ -35,10 +35,14 @@ int CreateTargaSurface(TargaSurface* surface, int32_t xOrigin, int32_t yOrigin, 
 void ReleaseTargaSurface(TargaSurface* surface);
 
 // Reads a TGA file on the game's file road (loose file, else its folder's pack). Only the header's
-// size and depth are taken; the pixel bytes are read as they stand from offset 18 (a shorter file
-// leaves the rest zero). With pow2 the surface is the smallest power-of-two square (at least 2)
-// that holds the image, and that many pixel bytes are read.
+// size and depth are taken; the pixel bytes are read as they stand from behind the image ID and the
+// colour map, or unpacked from run-length packets (a shorter file leaves the rest zero); the origin
+// bits are not read. With pow2 the surface is the smallest power-of-two square (at least 2) that
+// holds the image, and that many pixel bytes are read. Image types other than 0-3 and 9-11 are
+// refused.
 int ReadTargaFile(int pow2, TargaSurface* surface, const char* path);
+// The same from a TGA file image in memory.
+int ReadTargaMemory(TargaSurface* surface, const uint8_t* image, uint32_t size);
 // ReadTargaFile without pow2.
 int LoadTargaSurface(TargaSurface* surface, const char* path);
 // A path whose extension is exactly "lpg" is changed to "tga" in the caller's string first.

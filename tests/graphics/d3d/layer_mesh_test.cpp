@@ -41,17 +41,22 @@ std::string Gad(int32_t keyCount, const std::string& keys) {
   return f + layer + track + keys;
 }
 
-LayerMeshModel* OneEntryModel() {
-  auto* model = new LayerMeshModel{};
-  LayerMeshHeader header;
-  DefaultLayerMeshHeader(&header);
-  header.layersPerEntry = 2;
-  EXPECT_EQ(BuildLayerMeshModel(model, &header), 1);
-  return model;
-}
+// A model of one entry of two default layers; it does not own itself, so freeing it leaves the
+// structure to its holder.
+struct OneEntryModel {
+  LayerMeshModel model{};
+  OneEntryModel() {
+    LayerMeshHeader header;
+    DefaultLayerMeshHeader(&header);
+    header.layersPerEntry = 2;
+    EXPECT_EQ(BuildLayerMeshModel(&model, &header), 1);
+  }
+  ~OneEntryModel() { FreeLayerMeshModel(&model); }
+};
 
 TEST(LayerMeshFile, ReadsEntrySortedWithNamesCut) {
-  LayerMeshModel* model = OneEntryModel();
+  OneEntryModel one;
+  LayerMeshModel* model = &one.model;
   std::string f = Gad(3, Key(20, 2.0f) + Key(-1, 9.0f) + Key(5, 1.0f));
   ASSERT_EQ(ParseLayerMeshGad(model, (const uint8_t*)f.data(), (uint32_t)f.size()), 1);
   LayerMeshEntry* e = LayerMeshEntryAt(model, 0, 0);
@@ -63,17 +68,16 @@ TEST(LayerMeshFile, ReadsEntrySortedWithNamesCut) {
   EXPECT_EQ(e->tracks[0].keys[1].frame, 20);
   EXPECT_EQ(e->tracks[0].keys[2].frame, -1);
   EXPECT_EQ(e->tracks[0].endFrame, 20);
-  FreeLayerMeshModel(model);
 }
 
 TEST(LayerMeshFile, NoKeysGivesOneUnusedKey) {
-  LayerMeshModel* model = OneEntryModel();
+  OneEntryModel one;
+  LayerMeshModel* model = &one.model;
   std::string f = Gad(0, "");
   ASSERT_EQ(ParseLayerMeshGad(model, (const uint8_t*)f.data(), (uint32_t)f.size()), 1);
   LayerMeshTrack* t = &LayerMeshEntryAt(model, 0, 0)->tracks[0];
   EXPECT_EQ(t->keyCount, 1);
   EXPECT_EQ(t->keys[0].frame, -1);
-  FreeLayerMeshModel(model);
 }
 
 TEST(LayerMeshFile, RefusesCountsPastTheEndAndKeepsModel) {
@@ -89,10 +93,9 @@ TEST(LayerMeshFile, RefusesCountsPastTheEndAndKeepsModel) {
   Put32(keysUseTheRoom, 0, 2);
   for (const std::string& f :
        {manyLayers, manyKeys, negative, keysUseTheRoom, good.substr(0, good.size() - 1), std::string()}) {
-    LayerMeshModel* model = OneEntryModel();
-    EXPECT_EQ(ParseLayerMeshGad(model, (const uint8_t*)f.data(), (uint32_t)f.size()), 0);
-    EXPECT_EQ(LayerMeshEntryAt(model, 0, 0)->layerCount, 2);  // defaults kept
-    FreeLayerMeshModel(model);
+    OneEntryModel one;
+    EXPECT_EQ(ParseLayerMeshGad(&one.model, (const uint8_t*)f.data(), (uint32_t)f.size()), 0);
+    EXPECT_EQ(LayerMeshEntryAt(&one.model, 0, 0)->layerCount, 2);  // defaults kept
   }
   uint8_t header[44] = {};
   header[32] = 0xFF, header[33] = 0xFF, header[34] = 0xFF, header[35] = 0x7F;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -388,6 +390,31 @@ TEST(GlyphRenderer, RefusesTextsOverTheLimit) {
   ASSERT_EQ(MessageBoxRecorded().size(), 1u);
   EXPECT_EQ(MessageBoxRecorded()[0].title, "Glyph ERR");
   EXPECT_EQ(MessageBoxRecorded()[0].text, "文字数が5120以上です");
+}
+
+// Sixteen insert strings that each insert all sixteen, to the nesting limit, would draw 16 to the
+// eighth power strings. All the insertions of one text add at most as much as a text may hold; the
+// rest are refused with the insertion warning.
+TEST(GlyphRenderer, InsertionsThatInsertEachOtherStayBounded) {
+  GlyphRenderer r;
+  r.lineMax = 5120;
+  std::string all = "ab";
+  for (int i = 0; i < kInsertStringCount; ++i) all += "@INS_STRING[" + std::to_string(i) + "]";
+  ASSERT_LE(all.size(), (size_t)kInsertStringSize);
+  for (int i = 0; i < kInsertStringCount; ++i) strcpy(r.insertText[i], all.c_str());
+  Boxes boxes;
+  Canvas c;
+  const int32_t drawn = r.DrawText(&c.s, 0, 0, "@INS_STRING[0]");
+  const int32_t glyphs = kGlyphTextMaxBytes / (int32_t)all.size() * 2;  // "ab" of each string drawn
+  EXPECT_GE(drawn, glyphs * r.charWidth);
+  EXPECT_LE(drawn, (glyphs + 2) * (r.charWidth + 1));
+  const std::vector<std::string> texts = boxes.Texts();
+  EXPECT_LT(texts.size(), 400u);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "文字列挿入ミス"), (long)texts.size());
+
+  // The next text has the whole allowance again.
+  Canvas d;
+  EXPECT_EQ(r.DrawText(&d.s, 0, 0, "@INS_STRING[0]"), drawn);
 }
 
 TEST(GlyphRenderer, DrawTextFFormats) {

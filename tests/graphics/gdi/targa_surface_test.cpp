@@ -7,6 +7,7 @@
 
 #include "support/test_support.h"
 #include "targa_test_util.h"
+#include "tga_test_files.h"
 
 using targatest::Boxes;
 using targatest::Px;
@@ -141,6 +142,28 @@ TEST_F(TargaFileTest, BadFilesAreRefusedAndLeaveTheSurfaceEmpty) {
   Boxes boxes;
   EXPECT_FALSE(LoadTargaSurface(&s_, targatest::GamePath(dir_.file("missing.tga")).c_str()));
   EXPECT_EQ(boxes.size(), 1u);
+}
+
+// The image ID is passed over and run-length packets are unpacked; a stream that ends early leaves
+// the rest zero, like a short file. Image types that are not read are refused.
+TEST_F(TargaFileTest, ImageIdAndRunLengthPacketsAreRead) {
+  std::string file = TgaFile(4, 2, 32, 32);
+  for (int i = 0; i < 16; ++i) file[18 + 16 + i] = char(i < 12 ? 9 : 1 + i);  // a run of three pixels
+  const std::string withId = tgatest::WithImageId(file, 4);
+  const std::string packed = tgatest::RunLength(withId, 22, 4);
+  ASSERT_LT(packed.size(), withId.size());
+  for (const std::string& f : {withId, packed}) {
+    ASSERT_TRUE(LoadTargaSurface(&s_, Write("id.tga", f).c_str()));
+    EXPECT_EQ(memcmp(s_.pixels, file.data() + 18, 32), 0) << (f.size() == packed.size() ? "packed" : "with ID");
+  }
+  ASSERT_TRUE(LoadTargaSurface(&s_, Write("cut.tga", packed.substr(0, packed.size() - 6)).c_str()));
+  EXPECT_EQ(memcmp(s_.pixels, file.data() + 18, 16), 0);
+  EXPECT_EQ(s_.end[-1], 0);
+
+  std::string huffman = file;
+  huffman[2] = 32;
+  EXPECT_FALSE(LoadTargaSurface(&s_, Write("huffman.tga", huffman).c_str()));
+  EXPECT_EQ(s_.block, nullptr);
 }
 
 TEST_F(TargaFileTest, AShortFileLeavesTheRestZero) {

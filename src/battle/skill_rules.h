@@ -1,0 +1,21 @@
+// What a skill does when it lands, by its kind: attacks, support, recovery, summoning and traps,
+// with the chests a thief opens; and the effects that start and carry a skill's motion.
+#pragma once
+#include <cstdint>
+
+#include "battle/unit.h"
+
+int SkillExecute(Unit* unit);
+// The skill's effect on its target cells, by its area.
+int SkillEffects(Unit* unit);
+int OpenChest(Unit* unit, int32_t chance);
+int ChestTrap(Unit* unit, int32_t level);
+// second 0: the start of the motion; 1: its second part (after the first part's effect ended).
+int SkillStartMotion(Unit* unit, int32_t second);
+// The flying and standing effects of flight code (pattern x 100000 + speed index x 10000 + effect).
+int SkillFlight(Unit* unit, int32_t code);
+// The level's sound (start 9, hit 10) of the unit's skill in use.
+void SkillSoundPlay(const Unit* unit, int word);
+// A sound an effect carries (its start, launch and burst sound words hold a text of the skill
+// table), played on the battle's effect ring; nothing for 0.
+void EffectSoundPlay(int32_t nameWord);

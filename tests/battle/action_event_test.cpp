@@ -1,0 +1,103 @@
+// The animation events of attacks and skills: where a hit lands, where a projectile leaves, and
+// attacks that find nothing to hit.
+#include "battle/action_event.h"
+
+#include "battle/skill_rules.h"
+#include "battle/unit_action.h"
+#include "battle/unit_status.h"
+#include "rules_fixture.h"
+
+namespace {
+
+struct ActionEvents : RulesFixture {
+  Unit* attacker = nullptr;
+  Unit* target = nullptr;
+  void SetUp() override {
+    RulesFixture::SetUp();
+    MakeMap(6, 3);
+    while (gUnits.count < 10) AddUnit(kSideEnemy, 0, 0)->index = 0;
+    attacker = Fighter(kSideEnemy, 1, 1);
+    target = Fighter(kSidePlayer, 2, 1);
+    target->hp = 500;
+    const CellPoint cell = {2, 1};
+    UnitSetAction(attacker, kUnitActionAttack, &cell);
+    gActionRunning = 1;
+  }
+  static int HasEffect(int32_t code) {
+    for (int32_t i = 0; i < gEffects.count; i++)
+      if (gEffects.data[i].group * 1000 + gEffects.data[i].number == code) return 1;
+    return 0;
+  }
+};
+
+TEST_F(ActionEvents, ARangedAttackFliesItsProjectileAndHitsOnlyOnArrival) {
+  attacker->targetShape = 4, attacker->projectile = 0;
+  ASSERT_TRUE(UnitActionEvent(attacker));
+  EXPECT_EQ(attacker->projectile, 6031);
+  ASSERT_TRUE(HasEffect(6031));
+  EXPECT_EQ(EffectWord(gEffects.data[0], 33), 1) << "its arrival applies the damage";
+  EXPECT_EQ(gEffects.data[0].targetCell[0], 2);
+  EXPECT_EQ(target->action, kUnitActionStand) << "no hit yet";
+}
+
+TEST_F(ActionEvents, AnAttackWithoutAHittableTargetEndsAtTheEvent) {
+  struct Case {
+    const char* name;
+    int32_t attackKind;
+    int barrier, targetMoved;
+  };
+  const Case cases[] = {
+      {"magic on a barrier", 3, 1, 0},
+      {"the target moved away", 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gEffects.Free();
+    gActionRunning = 1;
+    attacker->attackKind = c.attackKind;
+    attacker->typeWord76 = 6077;  // the attacker's own effect
+    if (c.barrier) ASSERT_TRUE(UnitStatusSet(nullptr, target, kStatusBarrier, 3, 10, 0));
+    if (c.targetMoved) UnitSetCell(target, &gMapObject, 4, 1);
+    ASSERT_TRUE(UnitActionEvent(attacker));
+    EXPECT_EQ(gActionRunning, 0u);
+    EXPECT_EQ(target->hp, 500);
+    EXPECT_TRUE(HasEffect(6077)) << "the attacker's own effect still plays";
+  }
+}
+
+TEST_F(ActionEvents, AConfusedAttackerHitsWhoeverStandsThere) {
+  Unit* fellow = Fighter(kSideEnemy, 1, 2);
+  EXPECT_EQ(AttackTargetAt(attacker, 1, 2), nullptr) << "a friend is no target";
+  ASSERT_TRUE(UnitStatusSet(nullptr, attacker, kStatusConfusion, 3, 0, 0));
+  EXPECT_EQ(AttackTargetAt(attacker, 1, 2), fellow);
+  fellow->action = kUnitActionDown;
+  EXPECT_EQ(AttackTargetAt(attacker, 1, 2), nullptr) << "nor a fallen one";
+}
+
+TEST_F(ActionEvents, ASkillWithoutFlightActsAtOnceOrAfterItsFirstPart) {
+  target->hp = 50;
+  OverlayReset(6, 3);
+  const int32_t heal = AddSkill({{kSkillKind, 4}, {kSkillArea, 1}}, {{kLevelPower, 10}});
+  Unit* healer = Fighter(kSidePlayer, 3, 1);
+  healer->skillInUse = heal;
+  healer->targetCell[0] = 2, healer->targetCell[1] = 1;
+  OverlaySetMark(2, 1, 9);
+  healer->action = kUnitActionSkill;
+  ASSERT_TRUE(UnitActionEvent(healer));
+  EXPECT_EQ(target->hp, 60) << "at the first event";
+
+  // A start motion with a variant: the first event starts it and waits for its first part.
+  gSkillTable.data[heal].word[kSkillLevels + kLevelStartEffect] = 1 * 10000 + 1005;
+  ASSERT_TRUE(OverlayReset(6, 3));
+  OverlaySetMark(2, 1, 9);
+  ASSERT_TRUE(UnitActionEvent(healer));
+  EXPECT_EQ(target->hp, 60);
+  EXPECT_EQ(healer->spriteWord, 1);
+  ASSERT_TRUE(UnitActionEvent(healer));
+  EXPECT_EQ(target->hp, 60) << "still in its first part";
+  healer->spriteWord = 2;  // the first part's effect has ended
+  ASSERT_TRUE(UnitActionEvent(healer));
+  EXPECT_EQ(target->hp, 70);
+}
+
+}  // namespace

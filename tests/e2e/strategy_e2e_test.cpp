@@ -1,0 +1,125 @@
+// The strategy screens on the demo game, walked by recorded input from a test's own script: the
+// organisation screen, the status and outfit screen nested in it, and the level mode; what they
+// change in the persons, checked in the script's words and in a save.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "graphics/gdi/dib_surface.h"
+#include "qk_process.h"
+
+namespace {
+
+// The party as the demo story sets it: person 0 fixed in the sortie, persons 1..11 waiting; one of
+// every item from 7 to 30 in the storehouse.
+std::string PartyScript(const std::string& screens) {
+  std::string s = "#(0)\n{\n\tcalc(F[100] = 1);\n\tcalc(F[110] = 3);\n";
+  for (int p = 1; p <= 11; ++p) s += "\tcalc(F[" + std::to_string(110 + p) + "] = 1);\n";
+  for (int i = 7; i <= 30; ++i) s += "\t$FUNCTION[27][0][" + std::to_string(i) + "];\n";
+  return s + screens + "\t$LCLICKWAIT;\n}\n";
+}
+
+// Where the demo's layouts put things (the screen's own pixels).
+constexpr const char* kRightClickListRow0 = "click 100 58 right";
+constexpr uint32_t kMiraFace = 0xC04040, kSoraFace = 0x40A060;
+
+// The fade into the start script ends at pass 33; each screen's fade of 64 a step takes about
+// four passes.
+TEST(StrategyE2e, OrganisationPutsOnePersonIntoTheSortieAndTakesAnotherOut) {
+  e2e::GameInstall install;
+  install.AddScript("T_ORG", PartyScript("\t$FUNCTION[20][64][64];\n\tcalc(W[1] = V[0]);\n"));
+  e2e::QkOptions options;
+  options.startScript = "T_ORG";
+  options.input = std::string("40 move 700 20\n"
+                              "46 capture org.bmp\n") +
+                  "50 " + kRightClickListRow0 + "\n" +  // Sora joins
+                  "56 " + kRightClickListRow0 + "\n" +  // then Kai, now first in the list
+                  "62 state\n"
+                  "64 click 476 238 right\n"  // Sora, in the second slot, goes back to the list
+                  "68 capture org2.bmp\n"
+                  "70 state\n"
+                  "72 click 615 488\n"  // sortie
+                  "90 state\n"
+                  "92 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  const e2e::StateBlock *joined = r.StateAt(62), *left = r.StateAt(70), *after = r.StateAt(90);
+  ASSERT_TRUE(joined && left && after);
+  EXPECT_EQ(joined->F[111], 2);
+  EXPECT_EQ(joined->F[112], 2);
+  EXPECT_EQ(left->F[111], 1);
+  EXPECT_EQ(left->F[112], 2);
+  EXPECT_EQ(after->F[110], 3);  // the fixed member stays
+  EXPECT_EQ(after->W[1], 1);    // left by the sortie button
+  EXPECT_EQ(r.frames[89].command, "LCLICKWAIT");
+
+  DibSurface shot;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("org.bmp"), shot));
+  EXPECT_EQ(qktest::Pixel(shot, 270, 178), kMiraFace);  // the face in the first slot
+  EXPECT_EQ(qktest::Pixel(shot, 104, 14), kSoraFace);   // the list's first row: Sora
+  EXPECT_EQ(qktest::Pixel(shot, 104, 126), 0x906030u);  // then Kai
+  ASSERT_TRUE(e2e::LoadBmp(install.file("org2.bmp"), shot));
+  EXPECT_EQ(qktest::Pixel(shot, 418, 178), 0x906030u);  // Kai in the second slot now
+  EXPECT_EQ(qktest::Pixel(shot, 104, 14), kSoraFace);   // and Sora back at the top of the list
+}
+
+int Differing(const DibSurface& a, const DibSurface& b, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  int n = 0;
+  for (int32_t y = y0; y <= y1; ++y)
+    for (int32_t x = x0; x <= x1; ++x) n += qktest::Pixel(a, x, y) != qktest::Pixel(b, x, y);
+  return n;
+}
+
+// The level mode grants Mira her skill points (as partner and as person 0), which the status screen
+// then spends; the weapon equipped there raises her attack in her exported figures.
+TEST(StrategyE2e, LevelModeGrantsPointsThatTheStatusScreenSpendsAndAWeaponIsEquipped) {
+  e2e::GameInstall install;
+  install.AddScript("T_STATUS", PartyScript("\tcalc(F[151] = 0);\n"
+                                            "\t$FUNCTION[26][64][64];\n"
+                                            "\t$FUNCTION[24][0];\n"
+                                            "\tcalc(W[1] = F[214]);\n"
+                                            "\t$FUNCTION[21][64][64];\n"
+                                            "\t$FUNCTION[24][0];\n"
+                                            "\tcalc(W[2] = F[214]);\n"));
+  e2e::QkOptions options;
+  options.startScript = "T_STATUS";
+  options.input =
+      "38 move 400 300\n"
+      "40 click 400 300 right\n"  // every row at once
+      "42 capture level.bmp\n"
+      "44 click 715 558\n"        // close
+      "62 click 300 30\n"         // the page switch: show the hard points
+      "66 click 280 220\n"        // hard point 0: the weapons
+      "70 move 100 60\n"
+      "72 click 100 60\n"         // the first of them, the long sword
+      "76 move 400 520\n"
+      "78 capture equipped.bmp\n"
+      "80 click 400 520 right\n"  // done equipping
+      "84 move 775 300\n"
+      "86 capture before.bmp\n"
+      "88 click 775 397\n"        // the first skill's raise button
+      "92 move 775 300\n"
+      "98 capture after.bmp\n"     // the skill's help has gone by now
+      "100 click 735 570\n"       // leave
+      "124 state\n"
+      "126 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  const e2e::StateBlock* end = r.StateAt(124);
+  ASSERT_TRUE(end);
+  EXPECT_EQ(r.frames[123].command, "LCLICKWAIT");
+  EXPECT_EQ(end->W[2] - end->W[1], 6) << "the long sword's strength";
+
+  DibSurface level, equipped, before, after;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("level.bmp"), level));
+  EXPECT_EQ(qktest::Pixel(level, 540, 500), kMiraFace);  // the partner's pose, standing at x 540
+  ASSERT_TRUE(e2e::LoadBmp(install.file("equipped.bmp"), equipped));
+  EXPECT_EQ(qktest::Pixel(equipped, 258, 188), 0xB0B0C0u);  // the long sword's icon in hard point 0
+  ASSERT_TRUE(e2e::LoadBmp(install.file("before.bmp"), before));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("after.bmp"), after));
+  EXPECT_GT(Differing(before, after, 716, 390, 740, 406), 0) << "the skill's progress";
+  EXPECT_GT(Differing(before, after, 760, 320, 790, 336), 0) << "the skill points left";
+  EXPECT_EQ(Differing(before, after, 0, 0, 630, 599), 0) << "nothing else changed";
+}
+
+}  // namespace

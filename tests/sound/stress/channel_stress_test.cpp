@@ -44,8 +44,9 @@ TEST(ChannelStress, EveryChannelDrivenInATightLoopEndsCleanly) {
   };
   int ops = 0;
   const uint32_t start = ClockMs();
-  // Three seconds, and at least 300 calls however slow the machine is (but not for ever).
-  while ((ClockMs() - start < 3000 || ops < 300) && ClockMs() - start < 30000) {
+  // Three seconds, and at least 300 calls however slow the machine is (a thread that never came back
+  // would hang the loop: the test's time limit guards it).
+  while (ClockMs() - start < 3000 || ops < 300) {
     const int c = (int)next(kSoundChannelCount);
     const std::string& s = streams[next(3)];
     double seconds;
@@ -82,7 +83,6 @@ TEST(ChannelStress, EveryChannelDrivenInATightLoopEndsCleanly) {
   SoundChannelFadeOutAll();
   SleepMs(100);
   DxSoundRelease();  // every thread must come back from its wait and end
-  EXPECT_GE(ops, 300);
   for (const SoundChannel& ch : gSoundChannels) EXPECT_EQ(ch.thread, nullptr);
 }
 

@@ -5,6 +5,8 @@
 #include "base/input.h"
 #include "base/main_window.h"
 #include "app/test_hooks.h"
+#include "battle/sim_camera.h"
+#include "battle/sim_draw.h"
 #include "battle/unit_loop_sound.h"
 #include "graphics/d3d/dx_device.h"
 #include "sound/movie_player.h"
@@ -19,14 +21,14 @@ namespace {
 void OnActivated() {
   SoundVolumeApply();
   RestartUnitLoopSe();
-  // Sim3DStateSet(1): comes with the battle's render states.
+  Sim3DStateSet(1);
 }
 
 void OnDeactivated() {
   SoundMuteAll();
   KeyClearAll();
   MouseClear();
-  // gDragStarted = 0: comes with the battle frame.
+  gDragStarted = 0;
 }
 
 }  // namespace
@@ -61,7 +63,7 @@ void MainToggleFullScreen() {
   SoundDecisionPlay();
   SwitchDisplayMode(0);
   DxReset((int)gFullScreen);
-  // Sim3DStateSet(1): comes with the battle's render states.
+  Sim3DStateSet(1);
 }
 
 void RegisterAppFrameEntries() { gAppFrameEntries = {MainFrameStep, MainToggleFullScreen}; }

@@ -1,39 +1,35 @@
 #include "app/simulation_link.h"
 
-#include "base/error_message.h"
+#include "battle/battle_frame.h"
+#include "battle/battle_setup.h"
+#include "battle/camera_orbit.h"
 #include "battle/damage.h"
+#include "battle/ground_marks.h"
+#include "battle/map_data.h"
+#include "battle/map_hooks.h"
+#include "battle/map_mesh.h"
+#include "battle/map_props.h"
 #include "battle/move_range.h"
+#include "battle/radar_map.h"
+#include "battle/range_overlay.h"
 #include "battle/sim_acts.h"
+#include "battle/sim_camera.h"
+#include "battle/sim_draw.h"
 #include "battle/sim_events.h"
 #include "battle/sim_hooks.h"
+#include "battle/sim_init.h"
 #include "battle/sim_state.h"
 #include "battle/simulation_command.h"
-#include "battle/skill_table.h"
 #include "battle/trap_grid.h"
 #include "battle/turn_order.h"
 #include "battle/unit_move.h"
-#include "battle/unit_type_table.h"
-#include "battle/voice_table.h"
-#include "graphics/d3d/model_camera.h"
-#include "graphics/d3d/model_helpers.h"
+#include "battle/unit_sprites.h"
+#include "battle/water_surface.h"
 #include "scenario/bridge_entries.h"
 #include "scenario/script_commands.h"
 #include "scenario/simulation_entries.h"
 
 namespace {
-
-// The battle's one-time start-up as far as the battle exists: its three tables and the model
-// library's binding with the grey material. The full-screen colour quad, the unit animation sets,
-// the map cursors, the fixed textures and the sky box join it with the battle's drawing.
-int InitSimulation() {
-  if (TypeDataLoad() && SkillDataLoad() && VoiceDataLoad()) {
-    Material3D material;
-    MaterialSet(&material, 1.0f, 1.0f, 0.4f, 0.0f, 0.1f);
-    InitModelRenderContext(&material);
-    return 1;
-  }
-  return ErrorMessage("ERROR", "シュミレーションの設定中にエラーが発生しました。");
-}
 
 void MarkSnapshotDirty() { gSimSnapshotDirty = 1; }
 
@@ -50,12 +46,38 @@ void ScriptedMoveVoice(int32_t slot) {
   if (Unit* unit = UnitInUse(slot)) UnitVoice(unit);
 }
 
+int RunBattleFrame() { return BattleFrame(0, 0); }
+// The fades run the frame with their own first argument; every other caller only shows it.
+int DrawBattleFrame(int32_t fade, int32_t arg) { return fade ? BattleFrame(arg, 1) : BattleFrame(1, 0); }
+int DrawBattleOnce(int32_t withInterface) { return SimDraw(!withInterface, 1); }
+void LoadSpriteSet(int32_t unitClass) { LoadUnitSprite(unitClass); }
+void RebuildRadar() { RadarImageCreate(&gMapObject); }
+void RebuildEventMarks() { EventMarkCreate(&gMapObject); }
+void RebuildHindranceMarks() { HindranceMarkCreate(&gMapObject); }
+void PlaceCamera(float yaw, float pitch, float distance, Vec3 t) {
+  CameraLookAt(&gSimCamera, yaw, pitch, distance, t.x, t.y, t.z);
+}
+void JumpCamera(Vec3 t) { CameraMoveTo(t.x, t.y, t.z); }
+void ClearMoveMarks() { OverlayClear(); }
+void FocusUnit(int32_t slot) { gFocusUnit = slot; }
+int FadeFinished() { return gSimFade.counter >= gSimFade.frames; }
+void FadeStart(int32_t direction, int32_t frames) { ColorQuadStart(&gSimFade, (uint32_t)direction, frames, 0); }
+void FadeAdvance(int32_t steps) {
+  gSimFade.counter += steps;
+  if (gSimFade.counter > gSimFade.frames - 1) gSimFade.counter = gSimFade.frames - 1;
+}
+
+int CreateWater(int32_t width, int32_t height) { return WaterCreate(&gWater, width, height, (int32_t)gSimWaterNumber); }
+int ReloadTreeSet() { return LoadTreeSet(-1); }
+int ReloadBuildingSet() { return LoadBuildingSet(-1); }
+
 }  // namespace
 
-// CheckSuspendFile and ResumeSimulation: come with the battle's snapshot; until then the title has
-// no battle to continue.
+// CheckSuspendFile and ResumeSimulation come with the battle's snapshot; until then the title has
+// no battle to continue. The command screens' entries (playerCommand, commandWaitsForCell) come
+// with those screens.
 void RegisterSimulationEntries() {
-  gSimulationEntries = {InitSimulation, nullptr, nullptr};
+  gSimulationEntries.initSimulation = InitSimulation;
   gScriptBridgeEntries.simulationCommand = SimulationCommand;
   gScriptCommandHooks.simSnapshotDirty = MarkSnapshotDirty;
   gUnitMoveHooks.scriptedMoveRunning = ScriptedMoveRunning;
@@ -66,4 +88,28 @@ void RegisterSimulationEntries() {
   gSimHooks.trapSet = TrapSet;
   gSimHooks.damageNumbersShowing = DamageNumbersShowing;
   gSimHooks.unitMoveVoice = ScriptedMoveVoice;
+  // The battle's set-up, frame, drawing and camera.
+  gSimHooks.startBattle = StartBattle;
+  gSimHooks.battleFrame = RunBattleFrame;
+  gSimHooks.drawFrame = DrawBattleFrame;
+  gSimHooks.drawBattleOnce = DrawBattleOnce;
+  gSimHooks.spriteSetLoad = LoadSpriteSet;
+  gSimHooks.radarRebuild = RebuildRadar;
+  gSimHooks.eventMarksRebuild = RebuildEventMarks;
+  gSimHooks.hindranceMarksRebuild = RebuildHindranceMarks;
+  gSimHooks.cameraLookAt = PlaceCamera;
+  gSimHooks.cameraJump = JumpCamera;
+  gSimHooks.undoMoveMarks = ClearMoveMarks;
+  gSimHooks.showFocusedUnit = FocusUnit;
+  gSimHooks.fadeFinished = FadeFinished;
+  gSimHooks.fadeStart = FadeStart;
+  gSimHooks.fadeAdvance = FadeAdvance;
+
+  gMapHooks.buildingBox = PropBuildingBox;
+  gMapHooks.createVisibility = CreatePropVisibility;
+  gMapHooks.createWater = CreateWater;
+  gMapHooks.setSceneLight = SetSceneLight;
+  gMapHooks.loadTreeSet = ReloadTreeSet;
+  gMapHooks.loadBuildingSet = ReloadBuildingSet;
+  InstallMapMeshHooks();
 }

@@ -9,6 +9,7 @@
 #include "app/simulation_link.h"
 #include "app/test_hooks.h"
 #include "app/window_proc.h"
+#include "battle/sim_camera.h"
 #include "graphics/d3d/dx_device.h"
 #include "graphics/gdi/button_group.h"
 #include "sound/dx_sound.h"
@@ -91,8 +92,7 @@ int RunStartUpChain() {
   if (!WindowInitial(kGameClassName, kGameWindowTitle, 800, 600, MainWindowProc, 1)) return 0;
   DxSoundInit(gMainWindow);  // without it the game runs silent
   ButtonGroupSetSounds(SoundDecisionPlay, SoundCancelPlay, SoundFocusPlay, SoundChangePlay);
-  if (!DxCreate((int)gFullScreen)) return 0;
-  // Sim3DStateSet(1), which must succeed: comes with the battle's render states.
+  if (!DxCreate((int)gFullScreen) || !Sim3DStateSet(1)) return 0;
   ReadSlotHeaders();
   SoundVolumeApply();
   if (!OpenAllArchives()) return 0;

@@ -3,6 +3,8 @@
 #include "base/input.h"
 #include "base/main_window.h"
 #include "app/frame_step.h"
+#include "battle/build_message.h"
+#include "battle/model_holders.h"
 #include "graphics/d3d/dx_device.h"
 #include "sound/dx_sound.h"
 #include "sound/movie_player.h"
@@ -18,8 +20,8 @@ namespace {
 // Releases every subsystem in order; the window goes last, which ends every frame loop.
 void ShutDown() {
   StrategyFreeData();
-  // ReleaseBuildMessage(): comes with the battle-build message.
-  // ReleaseModelHolders(): comes with the battle's model holders.
+  ReleaseBuildMessage();
+  ReleaseModelHolders();
   DxRelease();
   SystemFileAccess(kSystemFileSave, kSystemFileRetryAsk);
   ReleaseSystemScreens();

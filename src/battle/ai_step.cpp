@@ -228,6 +228,8 @@ int Movement(Unit* unit, int32_t mode) {
   CellPoint cell;
   if (!AiFindNearestHostile(unit, &target, &d, &cell, 0, 0)) return 0;
   if (!target && (mode == 1 || mode == 2)) return unit->side == kSideAlly ? Follow(unit) : WaitDecision(unit);
+  // Already beside the nearest hostile: the search gave no route to walk.
+  if (target && d == 0 && mode <= 2) return WaitDecision(unit);
   switch (mode) {
     case 1:
       if (d >= unit->ap) return WaitDecision(unit);

@@ -4,7 +4,7 @@
 
 #include "base/main_window.h"
 #include "graphics/d3d/dx_device.h"
-#include "graphics/d3d/screen_present.h"
+#include "battle/sim_camera.h"
 #include "graphics/d3d/text_texture.h"
 
 namespace {
@@ -21,7 +21,7 @@ int ShowBuildMessage(const char* text) {
   if (!Device3DBeginScene(gD3DDevice)) return 0;
   const int drawn = TextTextureDrawText(&gBuildMessage, x, y, 0xFFFFFFFFu, text);
   if (!Device3DEndScene(gD3DDevice) || !drawn) return 0;
-  return PresentFrame();
+  return SimPresent();
 }
 
 void ReleaseBuildMessage() {

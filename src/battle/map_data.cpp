@@ -18,8 +18,10 @@ uint32_t gSimTreeSet, gSimBuildingSet;
 uint32_t gSimWaterNumber;
 float gSimWaterLevel, gSimWaterSpeedU, gSimWaterSpeedV;
 uint32_t gSimSkyNumber;
-uint32_t gSimAmbient;
-Light3D gSimLight;
+// The built-in light until a map brings its own: white from above, (-2, -5, 4) normalised.
+uint32_t gSimAmbient = 0xFF606060u;
+Light3D gSimLight = {LIGHT_DIRECTIONAL, {1.0f, 1.0f, 1.0f, 0.0f}, {}, {}, {}, {-0.2981420f, -0.7453560f, 0.5962850f},
+                     0, 0, 0, 0, 0, 0, 0};
 
 GrowArray<MapPlacement> gMapPlacements;
 Grid2D<uint32_t> gMapCellRandom;

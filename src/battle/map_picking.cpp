@@ -5,6 +5,7 @@
 #include "battle/map_cursor.h"
 #include "battle/map_mesh.h"
 #include "graphics/d3d/dx_device.h"
+#include "graphics/d3d/model_camera.h"
 #include "platform/d3dx.h"
 
 int MouseRay(Matrix4* projection, Matrix4* view, Vec3* direction, Vec3* origin) {
@@ -16,8 +17,8 @@ int MouseRay(Matrix4* projection, Matrix4* view, Vec3* direction, Vec3* origin) 
   if (!MatrixInverse(&m, nullptr, view)) return 0;
   *direction = {px * m._11 + py * m._21 + m._31, px * m._12 + py * m._22 + m._32, px * m._13 + py * m._23 + m._33};
   *origin = {m._41, m._42, m._43};
-  // Seam: the model library's picking is to be handed view, projection and the screen size here
-  // (SetViewProjection) once the battle camera module provides it.
+  // The model library picks with the same view, projection and screen size.
+  SetViewProjection(&view->_11, &projection->_11, gScreenWidth, gScreenHeight);
   return 1;
 }
 

@@ -31,15 +31,10 @@ struct SimHooks {
   int (*fadeFinished)();                                    // the battle's colour quad has ended its fade
   void (*fadeStart)(int32_t direction, int32_t frames);     // a new black fade of the colour quad
   void (*fadeAdvance)(int32_t steps);                       // extra fade steps, at most to frames - 1
-  // What the turn logic and the skills ask of the battle's set-up, frame and command screens.
-  void (*markCurrentUnit)(int32_t slot);                    // the turn-start mark follows the unit
-  // A display request of the unit list: kind 1 refresh, kind 3 the removed unit's fading picture.
-  int (*unitDisplayRequest)(int32_t kind, int32_t slot, int32_t frames);
-  int (*playerCommand)();                                   // this frame of the player's command state
-  int32_t (*effectLength)(int32_t group, int32_t number);   // ticks an effect plays
-  void (*specialSequenceStart)(int32_t a, int32_t b, int32_t c, int32_t d);
-  // The sprite image of a unit seen from the relative direction 0..7.
-  int32_t (*unitSpriteImage)(const struct Unit* unit, int32_t relativeDirection);
+  // This frame of the player's command state (the command menu and its screens).
+  int (*playerCommand)();
+  // What the battle's drawing asks of the command screens: one of them waits for a cell.
+  int (*commandWaitsForCell)();
 };
 
 extern SimHooks gSimHooks;

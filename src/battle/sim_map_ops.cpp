@@ -6,6 +6,7 @@
 #include "battle/sim_hooks.h"
 #include "battle/sim_ops.h"
 #include "battle/sim_state.h"
+#include "battle/turn_order.h"
 #include "battle/unit_export.h"
 #include "battle/unit_status.h"
 #include "scenario/script_scene.h"
@@ -53,11 +54,6 @@ void Call(void (*hook)()) {
 void LoadSpriteSetOf(int32_t slot) {
   const Unit* unit = gUnits.At(slot);
   if (unit && gSimHooks.spriteSetLoad) gSimHooks.spriteSetLoad(unit->unitClass);
-}
-
-void AddToTurnOrder(int32_t slot) {
-  const Unit* unit = UnitInUse(slot);
-  if (unit && (unit->side == kSidePlayer || unit->side == kSideEnemy || unit->side == kSideAlly)) gTurnOrder.Append(slot);
 }
 
 }  // namespace
@@ -110,7 +106,7 @@ int SimOpSpawn(const int32_t* a) {
     auto spawn = [&](int32_t x, int32_t z) {
       if (!UnitAdd(&slot, a[2], a[3], a[4], x, z, ai)) return;
       SetBattleCharaData(slot, a[3]);
-      AddToTurnOrder(slot);
+      TurnOrderAppend(slot);
     };
     if (a[1] != 0) {
       ForEachEventCell(a[1], [&](int32_t x, int32_t z, MapCell*) { spawn(x, z); });

@@ -1,6 +1,7 @@
 // The skills acting on their marked target cells.
 #include "base/game_rand.h"
 #include "battle/ai_step.h"
+#include "battle/battle_setup.h"
 #include "battle/damage.h"
 #include "battle/effect_instance.h"
 #include "battle/move_range.h"
@@ -206,7 +207,7 @@ int Summon(Unit* caster, const int32_t* b) {
   SetBattleCharaData(slot, b[kLevelHits]);
   if (!TurnOrderAppend(slot)) return 0;
   if (gSimHooks.spriteSetLoad) gSimHooks.spriteSetLoad(u->unitClass);
-  if (gSimHooks.unitDisplayRequest) gSimHooks.unitDisplayRequest(1, slot, 32);
+  UnitDisplayRequestAdd(1, slot, nullptr, nullptr, 32);
   return 1;
 }
 

@@ -2,9 +2,11 @@
 #include <cmath>
 
 #include "base/game_rand.h"
+#include "battle/battle_frame.h"
 #include "battle/damage.h"
 #include "battle/effect_instance.h"
 #include "battle/map_height.h"
+#include "battle/model_holders.h"
 #include "battle/move_range.h"
 #include "battle/range_overlay.h"
 #include "battle/sim_hooks.h"
@@ -47,10 +49,6 @@ struct Flight {
 };
 
 int32_t GroupOf(int32_t code) { return (code / 1000) % 10; }
-
-int32_t EffectLength(int32_t group, int32_t number) {
-  return gSimHooks.effectLength ? gSimHooks.effectLength(group, number) : 1;
-}
 
 // A shot from the unit's cell to the target cell; null when the list cannot grow.
 EffectInstance* Shot(Flight& f, CellPoint target, int32_t delay, int raised, float scale = 2.0f) {
@@ -193,7 +191,7 @@ int Pattern(Flight& f, int32_t pattern) {
       const CellPoint c = TargetCell(unit);
       if (!Falling(f, c, 38, 10.0f, 400000 * lvl + 600500) || !Standing(f, c, f.number, 12)) return 0;
       EffectWord(*f.last, kWordRunSkill) = 1;
-      if (gSimHooks.specialSequenceStart) gSimHooks.specialSequenceStart(9, 1000, 16001000, 0);
+      SpecialSequenceStart(9, 1000, 16001000, 0);
       f.last = nullptr;
       return 1;
     }
@@ -208,7 +206,7 @@ int Pattern(Flight& f, int32_t pattern) {
         EffectInstance* s = Standing(f, {u->cellX, u->cellZ}, f.number, 40, 2.0f, slot);
         if (!s) return 0;
         EffectWord(*s, kWordCarryMode) = 3;
-        EffectWord(*s, kWordCarryLength) = EffectLength(f.group, f.number) - 1;
+        EffectWord(*s, kWordCarryLength) = GetEffectLength(f.group, f.number) - 1;
         for (int i = 0; i < 3; i++) {
           EffectSetFloat(*s, kWordCarryStart + i, u->position[i]);
           EffectSetFloat(*s, kWordCarryGoal + i, u->position[i] + (i == 1 ? 2.0f : 0.0f));
@@ -286,7 +284,7 @@ int SkillStartMotion(Unit* unit, int32_t second) {
       const CellPoint ahead = {unit->cellX + kDirectionDx[unit->direction & 7],
                                unit->cellZ + kDirectionDz[unit->direction & 7]};
       const float gx = ahead.x + 0.5f, gz = ahead.z + 0.5f;
-      EffectWord(*e, kWordCarryLength) = EffectLength(group, number);
+      EffectWord(*e, kWordCarryLength) = GetEffectLength(group, number);
       const float goal[3] = {gx, MapHeightAt(&gMapObject, gx, gz), gz};
       for (int i = 0; i < 3; i++) {
         EffectSetFloat(*e, kWordCarryStart + i, unit->position[i]);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "battle/ai_step.h"
-#include "battle/camera_orbit.h"
+#include "battle/battle_setup.h"
 #include "battle/damage.h"
 #include "battle/move_range.h"
 #include "battle/sim_events.h"
@@ -36,10 +36,9 @@ int NoTurn() {
 
 void TurnStart(Unit* unit, int32_t newRound, int32_t previous) {
   gFocusUnit = unit->index;
-  gCameraTarget = {unit->position[0], unit->position[1], unit->position[2]};
-  if (gSimHooks.cameraJump) gSimHooks.cameraJump(gCameraTarget);
+  CameraMoveTo(unit->position[0], unit->position[1], unit->position[2]);
   EffectAtCell(unit->cellX, unit->cellZ, kTurnStartEffect, 2.0f);
-  if (gSimHooks.unitDisplayRequest) gSimHooks.unitDisplayRequest(1, unit->index, kRemovedFrames);
+  UnitDisplayRequestAdd(1, unit->index, nullptr, nullptr, kRemovedFrames);
   if (unit->waited) {
     unit->waited = 0;
     RegenerateHp(unit, 10);
@@ -49,7 +48,7 @@ void TurnStart(Unit* unit, int32_t newRound, int32_t previous) {
   }
   UpdateOutfitEffect(unit->index);
   unit->ap = unit->apMax;
-  if (gSimHooks.markCurrentUnit) gSimHooks.markCurrentUnit(unit->index);
+  MarkCurrentUnit(unit->index);
   if (!newRound) SimEventPush(kSimEventTurnEnd, gUnits.At(previous), 0);
   TrapsExpire();
   SimEventPush(kSimEventTurnStart, nullptr, 0);
@@ -191,7 +190,7 @@ void RegenerateSp(Unit* unit, int32_t percent) {
 
 int UnitRemove(Unit* unit) {
   const int ok = EffectAtCell(unit->cellX, unit->cellZ, kRemovedEffect, 1.0f);
-  if (gSimHooks.unitDisplayRequest) gSimHooks.unitDisplayRequest(3, unit->index, kRemovedFrames);
+  UnitDisplayRequestAdd(3, unit->index, nullptr, nullptr, kRemovedFrames);
   unit->index = 0;
   return ok;
 }

@@ -44,6 +44,10 @@ int Mesh3DDrawSubset(Mesh3D* mesh, uint32_t subset);
 // *hit 0 when the ray meets nothing. 0 only for a missing argument.
 int Mesh3DIntersect(Mesh3D* mesh, const Vec3* origin, const Vec3* direction, int* hit, uint32_t* face, float* u,
                     float* v, float* distance);
+// Whether a ray meets the triangle (either side, in front of the origin): 1 with the barycentric u
+// and v and the distance along the direction (each may be null), else 0.
+int IntersectTri(const Vec3* p0, const Vec3* p1, const Vec3* p2, const Vec3* origin, const Vec3* direction, float* u,
+                 float* v, float* distance);
 // The three corner positions of a face; 0 for a face or index past the mesh.
 int Mesh3DGetFacePositions(Mesh3D* mesh, uint32_t face, Vec3 out[3]);
 

@@ -30,6 +30,16 @@ bool RayTriangle(const Vec3& o, const Vec3& d, const Vec3& p0, const Vec3& p1, c
 
 }  // namespace
 
+int IntersectTri(const Vec3* p0, const Vec3* p1, const Vec3* p2, const Vec3* origin, const Vec3* direction, float* u,
+                 float* v, float* distance) {
+  float t, uu, vv;
+  if (!RayTriangle(*origin, *direction, *p0, *p1, *p2, &t, &uu, &vv)) return 0;
+  if (u) *u = uu;
+  if (v) *v = vv;
+  if (distance) *distance = t;
+  return 1;
+}
+
 int Mesh3DGetFacePositions(Mesh3D* mesh, uint32_t face, Vec3 out[3]) {
   if (!mesh || !out || face >= Mesh3DGetNumFaces(mesh)) return 0;
   void* vertexBits = nullptr;

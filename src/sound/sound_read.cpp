@@ -11,12 +11,14 @@
 namespace {
 
 // The scenario's speakers: each code in upper case and again in lower case, six characters a speaker,
-// so that a group written either way is found by one plain substring search.
-const char kSpeakerCodes[] =
-    "ARIariBELbelCAScasDANdanELNelnFIOfioGREgreHALhalIRIiriJOEjoeKAIkaiLUNlun";
-const char* const kSpeakerFolders[12] = {"ARI\\", "BEL\\", "CAS\\", "DAN\\", "ELN\\", "FIO\\",
-                                         "GRE\\", "HAL\\", "IRI\\", "JOE\\", "KAI\\", "LUN\\"};
-static_assert(sizeof kSpeakerCodes - 1 == 72, "12 codes of 6 characters");
+// so that a group written either way is found by one plain substring search; our defaults until
+// the scenario's own table is given (SoundSetSpeakers).
+char gSpeakerCodes[6 * kSpeakerCount + 1] = "ARIariBELbelCAScasDANdanELNelnFIOfioGREgreHALhalIRIiriJOEjoeKAIkaiLUNlun";
+char gSpeakerFolders[kSpeakerCount][5] = {"ARI\\", "BEL\\", "CAS\\", "DAN\\", "ELN\\", "FIO\\",
+                                          "GRE\\", "HAL\\", "IRI\\", "JOE\\", "KAI\\", "LUN\\"};
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -33,6 +35,18 @@ int ReadEntry(PakArchive* archive, const char* folder, const char* name, uint8_t
 
 }  // namespace
 
+void SoundSetSpeakers(const char (*codes)[4], int count) {
+  std::memset(gSpeakerCodes, 0, sizeof gSpeakerCodes);
+  std::memset(gSpeakerFolders, 0, sizeof gSpeakerFolders);
+  for (int i = 0; i < count && i < kSpeakerCount; ++i)
+    for (int k = 0; k < 3; ++k) {
+      gSpeakerCodes[6 * i + k] = Upper(codes[i][k]);
+      gSpeakerCodes[6 * i + 3 + k] = Lower(codes[i][k]);
+      gSpeakerFolders[i][k] = Upper(codes[i][k]);
+      gSpeakerFolders[i][3] = '\\';
+    }
+}
+
 const char* SoundVoiceFolder(const char* name) {
   const size_t len = std::strlen(name);
   for (size_t i = 0; i + 7 <= len; ++i) {
@@ -41,8 +55,8 @@ const char* SoundVoiceFolder(const char* name) {
         !IsDigit(g[5]) || !IsDigit(g[6]))
       continue;
     const char letters[4] = {g[1], g[2], g[3], 0};
-    const char* found = std::strstr(kSpeakerCodes, letters);
-    if (found) return kSpeakerFolders[(found - kSpeakerCodes) / 6];
+    const char* found = std::strstr(gSpeakerCodes, letters);
+    if (found) return gSpeakerFolders[(found - gSpeakerCodes) / 6];
   }
   return "";
 }

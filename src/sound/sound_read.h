@@ -12,5 +12,9 @@ int SoundVoiceRead(const char* name, uint8_t** data, uint32_t* size);
 // The VOICE archive folder of a voice: "XYZ\" for the first "_xyz123" / "_XYZ123" group in the name
 // whose letters are a speaker's code, else "" (the archive's top level).
 const char* SoundVoiceFolder(const char* name);
+// The scenario's speaker codes (three letters each, at most kSpeakerCount) in place of our defaults;
+// each speaker's voices lie in the folder named by its code in upper case.
+constexpr int kSpeakerCount = 12;
+void SoundSetSpeakers(const char (*codes)[4], int count);
 // Loads an effect into a static buffer (replacing the variable's buffer).
 int SoundSeLoad(const char* name, PcmBuffer** buffer);

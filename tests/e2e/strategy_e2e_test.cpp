@@ -122,4 +122,63 @@ TEST(StrategyE2e, LevelModeGrantsPointsThatTheStatusScreenSpendsAndAWeaponIsEqui
   EXPECT_EQ(Differing(before, after, 0, 0, 630, 599), 0) << "nothing else changed";
 }
 
+// A save taken from the system menu inside the organisation screen keeps the equipment and the
+// sortie; loading it from the title opens the screen afresh with both.
+TEST(StrategyE2e, TheScreensChangesSurviveASaveAndALoad) {
+  e2e::GameInstall install;
+  install.AddScript("T_SAVE", PartyScript("\t$FUNCTION[21][64][64];\n"
+                                          "\t$FUNCTION[20][64][64];\n"
+                                          "\t$FUNCTION[24][0];\n"
+                                          "\tcalc(W[2] = F[214]);\n"));
+  e2e::QkOptions save;
+  save.startScript = "T_SAVE";
+  save.input =
+      "44 click 300 30\n"   // status: the hard points
+      "48 click 280 220\n"  // the weapons
+      "52 move 100 60\n"
+      "54 click 100 60\n"   // the long sword
+      "58 click 400 520 right\n"
+      "60 move 735 570\n"
+      "62 click 735 570\n"  // leave
+      "78 move 100 58\n"
+      "80 click 100 58 right\n"  // organisation: Sora joins
+      "84 move 675 538\n"
+      "86 click 675 538\n"   // the system menu
+      "100 move 406 301\n"
+      "102 click 406 301\n"  // save
+      "120 move 400 108\n"
+      "122 click 400 108\n"  // the first slot
+      "134 move 300 356\n"
+      "136 click 300 356\n"  // yes
+      "150 state\n"
+      "160 quit\n";
+  e2e::QkResult saved = e2e::RunQk(install, save);
+  ASSERT_EQ(saved.exitCode, 1) << saved.stderrText;
+  ASSERT_TRUE(saved.StateAt(150));
+  EXPECT_EQ(saved.StateAt(150)->F[111], 2);
+
+  e2e::QkOptions load;
+  load.input =
+      "212 move 160 210\n"
+      "215 click 160 210\n"  // the title's load
+      "240 move 400 108\n"
+      "242 click 400 108\n"  // the first slot
+      "256 move 300 356\n"
+      "258 click 300 356\n"  // yes
+      "300 capture loaded.bmp\n"
+      "302 move 615 488\n"
+      "304 click 615 488\n"  // sortie
+      "330 state\n"
+      "332 quit\n";
+  e2e::QkResult loaded = e2e::RunQk(install, load);
+  ASSERT_EQ(loaded.exitCode, 1) << loaded.stderrText;
+  const e2e::StateBlock* end = loaded.StateAt(330);
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->F[111], 2);  // Sora still in the sortie
+  EXPECT_EQ(end->W[2], 21);  // and Mira still carries the long sword: 15 and its strength 6
+  DibSurface shot;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("loaded.bmp"), shot));
+  EXPECT_EQ(qktest::Pixel(shot, 418, 178), kSoraFace);  // in the second slot
+}
+
 }  // namespace

@@ -1,7 +1,12 @@
 // The demo game's story, as the build packs it, runs from its first statement to its end through
 // the whole command table, with the player clicking every frame: every command it uses reads its
-// arguments as written, and the choice leaves its answer.
+// arguments as written, the choice leaves its answer, and the story's battle is asked for in the
+// order a battle runs (the battle library is not part of this test: a stand-in answers its frames
+// with the round limit's event, which the story takes as the end of the battle).
 #include <cstdlib>
+#include <vector>
+
+#include "scenario/bridge_entries.h"
 
 #include "base/main_window.h"
 #include "base/pak_archive.h"
@@ -11,6 +16,20 @@
 
 namespace commandtest {
 namespace {
+
+std::vector<int32_t> gBattleOps;
+int32_t gAnswer = 0;
+ScriptScene* gStoryScene = nullptr;
+
+int BattleStandIn(const int32_t args[kSimulationArgCount]) {
+  gBattleOps.push_back(args[0]);
+  if (args[0] == 1) gAnswer = gStoryScene->V[1];  // the battle clears V
+  if (args[0] == 3) {
+    gStoryScene->V[1] = 1;  // a round starts ...
+    gStoryScene->V[7] = 1;  // ... past the round limit
+  }
+  return 1;
+}
 
 class DemoStoryTest : public SceneCommandTest {
  protected:
@@ -39,6 +58,9 @@ TEST_F(DemoStoryTest, StartSceneRunsToItsEndWithAChoice) {
   gMainWindow = 1;
   InstallScriptCommandTable();
   ASSERT_EQ(ScriptLoad(*scene_, "QK_START"), 1);
+  gBattleOps.clear();
+  gStoryScene = scene_.get();
+  gScriptBridgeEntries.simulationCommand = BattleStandIn;
 
   // Enter every frame: it moves the messages on and, in the choice, decides the first answer.
   int frames = 0, done = 0;
@@ -48,8 +70,12 @@ TEST_F(DemoStoryTest, StartSceneRunsToItsEndWithAChoice) {
     ClockAdvance(33);
     ++frames;
   }
+  gScriptBridgeEntries.simulationCommand = nullptr;
   EXPECT_EQ(done, 1) << "ended after " << frames << " frames";
-  EXPECT_EQ(scene_->V[1], 1) << "the first answer was taken";
+  EXPECT_EQ(gAnswer, 1) << "the first answer was taken";
+  // Round limit, build, title, one frame that ends it, the result screen.
+  EXPECT_EQ(gBattleOps, (std::vector<int32_t>{5, 1, 2, 3, 4}));
+  EXPECT_EQ(scene_->V[0], 0) << "a battle ended by its round limit is a draw";
 }
 
 }  // namespace

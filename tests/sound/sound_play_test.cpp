@@ -76,6 +76,17 @@ TEST(SoundRead, VoiceFolderFromTheFirstSpeakerGroupInTheName) {
     EXPECT_STREQ(SoundVoiceFolder(c.name), c.folder) << c.name;
 }
 
+TEST(SoundRead, TheScenariosSpeakersReplaceTheDefaults) {
+  const char mine[2][4] = {"Ria", "TOM"};
+  SoundSetSpeakers(mine, 2);
+  EXPECT_STREQ(SoundVoiceFolder("QK_RIA001"), "RIA\\");
+  EXPECT_STREQ(SoundVoiceFolder("qk_tom002"), "TOM\\");
+  EXPECT_STREQ(SoundVoiceFolder("QK_ARI001"), "");  // a default speaker no longer
+  const char defaults[12][4] = {"ARI", "BEL", "CAS", "DAN", "ELN", "FIO", "GRE", "HAL", "IRI", "JOE", "KAI", "LUN"};
+  SoundSetSpeakers(defaults, 12);
+  EXPECT_STREQ(SoundVoiceFolder("X_LUN999"), "LUN\\");
+}
+
 TEST(SystemVoice, TenOfAKindUseTheTenTakesOnceEach) {
   CrtSrand(12345);
   std::set<std::string> names;

@@ -1,5 +1,6 @@
 // qk-image: draws an image from a short text description and writes it as a TGA or BMP file with
 // the game's own surface code.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -8,6 +9,9 @@
 
 #include "font_sheet.h"
 #include "graphics/gdi/dib_surface.h"
+#include "graphics/gdi/glyph_text.h"
+#include "graphics/gdi/text_style.h"
+#include "platform/sjis.h"
 #include "graphics/gdi/glyph_text.h"
 #include "graphics/gdi/text_style.h"
 #include "platform/sjis.h"
@@ -26,6 +30,8 @@ int Usage(FILE* to) {
                "  fill X0 Y0 X1 Y1 COLOUR     a rectangle, corners included\n"
                "  line X0 Y0 X1 Y1 COLOUR     a line, both ends drawn\n"
                "  repeat N DX DY COMMAND...   the command N times, moved by DX, DY each time\n"
+               "  label CX CY SIZE COLOUR TEXT  the text (UTF-8) in the game's face, SIZE pixels high,\n"
+               "                              centred on CX, CY\n"
                "  text X Y HEIGHT RRGGBB WORDS...  a line of text (UTF-8) with the game's glyphs, its\n"
                "                              top-left at X, Y, HEIGHT pixels high\n"
                "Coordinates count from the top-left corner. COLOUR is the pixel's raw value in hex:\n"
@@ -42,6 +48,31 @@ bool Number(const std::string& word, long& out, int base = 10) {
   char* end = nullptr;
   out = std::strtol(word.c_str(), &end, base);
   return !word.empty() && *end == 0;
+}
+
+// A label: the words after the colour, drawn with the game's glyph renderer without a shadow.
+std::string DrawLabel(DibSurface& image, const std::vector<std::string>& words, size_t at, long dx, long dy) {
+  long v[3], colour;
+  if (words.size() < at + 6) return "label CX CY SIZE COLOUR TEXT";
+  for (int i = 0; i < 3; ++i)
+    if (!Number(words[at + 1 + i], v[i])) return "'" + words[at + 1 + i] + "' is no number";
+  if (!Number(words[at + 4], colour, 16)) return "'" + words[at + 4] + "' is no hex colour";
+  if (v[2] < 6 || v[2] > 200) return "a label is 6 to 200 pixels high";
+  std::string text = words[at + 5];
+  for (size_t i = at + 6; i < words.size(); ++i) text += " " + words[i];
+  std::string sjis;
+  if (!Utf8ToSjis(text, sjis)) return "'" + text + "' has characters without a Shift-JIS form";
+  TextStyle style;
+  TextStyleInit(&style);
+  SetTextStyleHeight(&style, (int32_t)v[2]);
+  style.shadowOn = 0;
+  // RRGGBB to the colour reference's red-first order.
+  style.colour = (uint32_t)((colour >> 16 & 0xFF) | (colour & 0xFF00) | (colour & 0xFF) << 16);
+  GlyphSize size = {};
+  if (!MeasureGlyphText(&style.font, sjis.c_str(), &size)) return "no glyphs for '" + text + "'";
+  const int32_t x = (int32_t)(v[0] + dx) - size.cx / 2, y = (int32_t)(v[1] + dy) - size.cy / 2;
+  if (!DrawGlyphText(&style, &image, x, y, sjis.c_str())) return "cannot draw '" + text + "'";
+  return "";
 }
 
 // Draws one command at offset (dx, dy); an error text when it is malformed.
@@ -79,6 +110,7 @@ std::string Draw(DibSurface& image, const std::vector<std::string>& words, size_
       return "the text '" + utf8 + "' could not be drawn";
     return "";
   }
+  if (name == "label") return DrawLabel(image, words, at, dx, dy);
   if (name != "fill" && name != "line") return "unknown command '" + name + "'";
   long v[4], colour;
   if (words.size() != at + 6) return name + " X0 Y0 X1 Y1 COLOUR";
@@ -92,8 +124,11 @@ std::string Draw(DibSurface& image, const std::vector<std::string>& words, size_
 }
 
 int Make(const std::string& in, const std::string& out) {
-  bool asTga = out.size() > 4 && out.compare(out.size() - 4, 4, ".tga") == 0;
-  bool asBmp = out.size() > 4 && out.compare(out.size() - 4, 4, ".bmp") == 0;
+  // The game names some of its pictures in capitals ("TEXTURE_01_F.BMP").
+  std::string extension = out.size() > 4 ? out.substr(out.size() - 4) : "";
+  for (char& c : extension) c = (char)std::tolower((unsigned char)c);
+  bool asTga = extension == ".tga";
+  bool asBmp = extension == ".bmp";
   if (!asTga && !asBmp) return ToolFail(kTool, out + ": the name must end in .tga or .bmp");
   std::string text;
   if (!ReadToolFile(in, text)) return ToolFail(kTool, "cannot read " + in);

@@ -28,7 +28,8 @@ const char kUsage[] =
     "  floor                     then H lines of W floor tiles (0..15), z = 0 first\n"
     "  cell X Z FIELD VALUE...   fields: h0 h1 h2 h3 floor layer1 layer2 edge1 edge2\n"
     "                            diagonal noentry event kind id base rotation\n"
-    "  unit X Z FACING SIDE TYPE [AI1 AI2 AI3]   a placement; units number from 1\n";
+    "  unit X Z FACING SIDE TYPE [AI1 AI2 AI3]   a placement; units number from 1\n"
+    "  free N                    N placements without a unit (slots the map leaves empty)\n";
 
 struct Description {
   MapFileHeader header = {};
@@ -143,6 +144,10 @@ bool Parse(std::istream& in, Description& d, std::string& error) {
       d.placements.push_back({1, static_cast<uint8_t>(v[0]), static_cast<uint8_t>(v[1]), static_cast<uint8_t>(v[2]),
                               static_cast<uint8_t>(v[3]), static_cast<uint8_t>(v[4]), static_cast<uint8_t>(v[5]),
                               static_cast<uint8_t>(v[6]), static_cast<uint8_t>(v[7])});
+    } else if (word == "free") {
+      unsigned n = 0;
+      if (!(s >> n) || n > 255) return Fail(line, "free N, 0..255", error);
+      d.placements.insert(d.placements.end(), n, MapPlacement{});
     } else {
       return Fail(line, "unknown statement: " + word, error);
     }

@@ -1,4 +1,4 @@
-// Readers of the ".agb" and ".gad" images, field by field from little-endian bytes.
+// Readers and writers of the ".agb" and ".gad" images, field by field in little-endian bytes.
 #include "graphics/d3d/layer_mesh_file.h"
 
 #include <cstring>

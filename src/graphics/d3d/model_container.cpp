@@ -166,12 +166,10 @@ int MeshLoad(ModelContainer* model, const char* path, ModelLoader loader) {
   return 1;
 }
 
-int ModelAddMesh(ModelContainer* model, ModelMesh* mesh) {
-  return mesh && Append(&model->meshes, &model->meshCount, mesh);
-}
+int ModelAddMesh(ModelContainer* model, ModelMesh* mesh) { return Append(&model->meshes, &model->meshCount, mesh); }
 
 int ModelDrawMesh(ModelContainer* model, uint32_t meshIndex) {
-  if (meshIndex >= model->meshCount) return 0;
+  if (meshIndex >= model->meshCount || !model->meshes[meshIndex]) return 0;
   ModelMesh* mesh = model->meshes[meshIndex];
   for (uint32_t i = 0; i < mesh->subsetCount; ++i) {
     const Material3D* material = model->useMaterial ? &model->material : &mesh->materials[i];

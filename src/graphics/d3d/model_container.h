@@ -47,7 +47,8 @@ int TextureLoad(ModelContainer* model, const char* name, Texture3D** texture, Mo
 // Loads an X file with its materials and textures (from the mesh's folder) and appends it. A
 // failure shows the "MeshLoad" box naming the mesh and its texture files.
 int MeshLoad(ModelContainer* model, const char* path, ModelLoader loader);
-int ModelAddMesh(ModelContainer* model, ModelMesh* mesh);  // appends; the container owns it then
+// Appends (the container owns it then); a null mesh keeps an empty slot, which draws nothing (0).
+int ModelAddMesh(ModelContainer* model, ModelMesh* mesh);
 // Draws every subset of the mesh with its material and texture on gD3DDevice.
 int ModelDrawMesh(ModelContainer* model, uint32_t meshIndex);
 // The mesh's bounding box and its eight corners.

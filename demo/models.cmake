@@ -1,0 +1,80 @@
+# The demo's 3D models, from the text sources in demo/models/:
+#   <NAME>.txt with a "model" line  a layer mesh, written by qk-layermesh into <NAME>.agb/.gad
+#   <NAME>.x                        an X mesh (kept as text; qk-xfile writes the form it is laid in)
+#   <name>.txt (an "image" line)    a texture drawn by qk-image into <name>.tga
+#   sel.txt.in                      the hotel wheel's cards "sel01.tga" .. "sel16.tga"
+# laid where the game looks: the hotel wheel "Select" in the pack of "SubFrame\Frame"; the sky box
+# "MODEL\SKYBOX\SKYBOX", the effects "EFFECT\EFFECT" and the building set "MODEL\BUILDING_01\BUILD01"
+# as loose files under "DATA\SIMULATION". The animated robot is stored compressed in binary form,
+# the house in binary form, the sky as text.
+
+set(QK_DEMO_MODELS_DIR ${CMAKE_CURRENT_BINARY_DIR}/models)
+set(qk_models_src ${CMAKE_CURRENT_SOURCE_DIR}/models)
+
+function(qk_model_layer_mesh name out_var)
+  set(base ${QK_DEMO_MODELS_DIR}/${name})
+  add_custom_command(OUTPUT ${base}.agb ${base}.gad
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QK_DEMO_MODELS_DIR}
+    COMMAND $<TARGET_FILE:qk-layermesh> ${qk_models_src}/${name}.txt ${base}
+    DEPENDS qk-layermesh ${qk_models_src}/${name}.txt
+    COMMENT "Writing the layer mesh ${name}"
+    VERBATIM)
+  set(${out_var} ${base}.agb ${base}.gad PARENT_SCOPE)
+endfunction()
+
+function(qk_model_x name form out_var)
+  set(out ${QK_DEMO_MODELS_DIR}/${name}.x)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QK_DEMO_MODELS_DIR}
+    COMMAND $<TARGET_FILE:qk-xfile> ${qk_models_src}/${name}.x ${out} ${form}
+    DEPENDS qk-xfile ${qk_models_src}/${name}.x
+    COMMENT "Writing the X mesh ${name} (${form})"
+    VERBATIM)
+  set(${out_var} ${out} PARENT_SCOPE)
+endfunction()
+
+function(qk_model_texture src name out_var)
+  set(out ${QK_DEMO_MODELS_DIR}/${name}.tga)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QK_DEMO_MODELS_DIR}
+    COMMAND $<TARGET_FILE:qk-image> ${src} ${out}
+    DEPENDS qk-image ${src}
+    COMMENT "Drawing the model texture ${name}"
+    VERBATIM)
+  set(${out_var} ${out} PARENT_SCOPE)
+endfunction()
+
+# The hotel wheel and its cards.
+qk_model_layer_mesh(Select select_files)
+set(sel_colours C04040 40A060 906030 4060C0 A040A0 40A0A0 C08020 607080)
+foreach(n RANGE 1 16)
+  math(EXPR c "(${n} - 1) % 8")
+  list(GET sel_colours ${c} COLOUR)
+  set(N ${n})
+  string(LENGTH "${n}" digits)
+  set(card sel${n})
+  if(digits EQUAL 1)
+    set(card sel0${n})
+  endif()
+  configure_file(${qk_models_src}/sel.txt.in ${QK_DEMO_MODELS_DIR}/${card}.txt @ONLY)
+  qk_model_texture(${QK_DEMO_MODELS_DIR}/${card}.txt ${card} card_file)
+  list(APPEND select_files ${card_file})
+endforeach()
+qk_demo_pac(PACK SubFrame/Frame FILES ${select_files})
+
+# The battle's models.
+qk_model_layer_mesh(SKYBOX sky_files)
+qk_model_x(SKY txt sky_x)
+qk_model_texture(${qk_models_src}/sky.txt sky sky_tga)
+qk_demo_loose(DEST DATA/SIMULATION/MODEL/SKYBOX FILES ${sky_files} ${sky_x} ${sky_tga})
+
+qk_model_layer_mesh(EFFECT effect_files)
+qk_model_x(ROBOT bzip robot_x)
+qk_model_texture(${qk_models_src}/robot.txt robot robot_tga)
+qk_model_texture(${qk_models_src}/flash.txt flash flash_tga)
+qk_demo_loose(DEST DATA/SIMULATION/EFFECT FILES ${effect_files} ${robot_x} ${robot_tga} ${flash_tga})
+
+qk_model_layer_mesh(BUILD01 building_files)
+qk_model_x(HOUSE bin house_x)
+qk_model_texture(${qk_models_src}/house.txt house house_tga)
+qk_demo_loose(DEST DATA/SIMULATION/MODEL/BUILDING_01 FILES ${building_files} ${house_x} ${house_tga} ${flash_tga})

@@ -1,0 +1,227 @@
+#include "battle/unit_sprites.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "battle/map_data.h"
+#include "battle/map_props.h"
+#include "battle/sim_camera.h"
+#include "battle/sim_file.h"
+#include "battle/unit.h"
+#include "graphics/d3d/dx_device.h"
+#include "graphics/d3d/model_helpers.h"
+#include "graphics/d3d/text_texture.h"
+#include "graphics/d3d/unit_amf.h"
+#include "platform/d3dx.h"
+
+Texture3D* gUnitSpriteTexture = nullptr;
+uint32_t gPickedUnit = 0;
+UnitShadow gUnitShadow;
+
+UnitShadow::~UnitShadow() {
+  VertexBuffer3DRelease(square);
+  square = nullptr;
+}
+
+namespace {
+
+constexpr int32_t kSpriteTextureSize = 512;
+constexpr int32_t kGaugeWidth = 60, kGaugeHeight = 9, kGaugeBar = 58;
+constexpr uint32_t kGaugeBack = 0xFF10189Cu, kGaugeHp = 0xFF10EF21u, kGaugeSp = 0xFF1863DEu, kGaugeEmpty = 0xFF424242u;
+constexpr int32_t kTreasureElement = 7;
+
+UnitAmfSet* gUnitSets = nullptr;  // kUnitSpriteClasses holders; null once released
+uint8_t gUnitSetLoaded[kUnitSpriteClasses];
+TextureObject gGaugeTexture;
+TextTexture gGaugeLabel;
+
+UnitAmfSet* SetOf(int32_t unitClass) {
+  if (!gUnitSets || unitClass <= 0 || unitClass >= kUnitSpriteClasses || !gUnitSetLoaded[unitClass]) return nullptr;
+  return &gUnitSets[unitClass];
+}
+
+void PaintBar(uint32_t* row, int32_t value, int32_t maximum, uint32_t colour) {
+  const int32_t length = maximum != 0 ? value * kGaugeBar / maximum : 0;
+  for (int32_t x = 1; x <= kGaugeBar; ++x) row[x] = x <= length ? colour : kGaugeEmpty;
+}
+
+}  // namespace
+
+int InitUnitSprites() {
+  ReleaseUnitSprites();
+  gUnitSets = new (std::nothrow) UnitAmfSet[kUnitSpriteClasses];
+  if (!gUnitSets) return 0;
+  for (uint8_t& loaded : gUnitSetLoaded) loaded = 0;
+  if (!CreateTexture3D(gD3DDevice, kSpriteTextureSize, kSpriteTextureSize, 1, 0, FORMAT_A8R8G8B8, POOL_MANAGED,
+                       &gUnitSpriteTexture)) {
+    ReleaseUnitSprites();
+    return 0;
+  }
+  return 1;
+}
+
+void ReleaseUnitSprites() {
+  TextTextureRelease(&gGaugeLabel);
+  TextureObjectRelease(&gGaugeTexture);
+  delete[] gUnitSets;
+  gUnitSets = nullptr;
+  Texture3DRelease(gUnitSpriteTexture);
+  gUnitSpriteTexture = nullptr;
+}
+
+int LoadUnitSprite(int32_t unitClass) {
+  if (unitClass == 0 || unitClass >= kUnitSpriteClasses || SetOf(unitClass)) return 1;
+  if (!gUnitSets || unitClass < 0) return 0;
+  char name[32];
+  std::snprintf(name, sizeof name, "UNIT_%02d.amf", unitClass);
+  if (!LoadUnitAmf(&gUnitSets[unitClass], name)) {
+    ReleaseUnitSprites();
+    return 0;
+  }
+  gUnitSetLoaded[unitClass] = 1;
+  return 1;
+}
+
+int LoadAllUnitSprites() {
+  for (int32_t slot = 1; slot < gUnits.count; ++slot) {
+    const Unit& u = gUnits.data[slot];
+    if (u.index && u.unitClass && !LoadUnitSprite(u.unitClass)) return 0;
+  }
+  return 1;
+}
+
+int GetUnitSpriteFrame(int32_t unitClass, int32_t animation, int32_t tick, int32_t direction, int32_t* event,
+                       int32_t* image) {
+  const UnitAmfSet* set = SetOf(unitClass);
+  return set ? GetAmfFrame(set, animation, tick, direction, event, image) : 0;
+}
+
+int DrawUnitSpriteImage(int32_t unitClass, int32_t animation, int32_t image) {
+  UnitAmfSet* set = SetOf(unitClass);
+  return set ? DrawUnitAmfFrame(set, gUnitSpriteTexture, animation, image) : 0;
+}
+
+int ShadowQuadCreate(const MapObject* map, const SimCamera* camera) {
+  gUnitShadow.map = map;
+  gUnitShadow.camera = camera;
+  if (gUnitShadow.square) return 1;
+  const float s = 0.45f;
+  const float vertices[4][8] = {{-s, 0, -s, 0, 1, 0, 0, 1},
+                                {-s, 0, s, 0, 1, 0, 0, 0},
+                                {s, 0, s, 0, 1, 0, 1, 0},
+                                {s, 0, -s, 0, 1, 0, 1, 1}};
+  void* bytes = nullptr;
+  VertexBuffer3D* square = nullptr;
+  if (!Device3DCreateVertexBuffer(gD3DDevice, sizeof vertices, 0, FVF_XYZ | FVF_NORMAL | FVF_TEX1, POOL_MANAGED,
+                                  &square))
+    return 0;
+  if (!VertexBuffer3DLock(square, 0, sizeof vertices, &bytes, 0)) {
+    VertexBuffer3DRelease(square);
+    return 0;
+  }
+  std::memcpy(bytes, vertices, sizeof vertices);
+  VertexBuffer3DUnlock(square);
+  if (!SimTextureLoad(&gUnitShadow.texture, "SYSTEM\\SHADOW.bmp", 0xFFFFFFFFu)) {
+    VertexBuffer3DRelease(square);
+    return 0;
+  }
+  gUnitShadow.square = square;
+  MaterialSet(&gUnitShadow.material, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f);
+  return 1;
+}
+
+int DrawUnitShadows(int drawUnits, int drawTreeShadows) {
+  Device3D* d = gD3DDevice;
+  if (!gUnitShadow.square) return 1;
+  if (!Device3DSetRenderState(d, RS_ZBIAS, 4) || !Device3DSetTexture(d, 0, gUnitShadow.texture.texture) ||
+      !Device3DSetMaterial(d, &gUnitShadow.material) || !Device3DSetFVF(d, FVF_XYZ | FVF_NORMAL | FVF_TEX1) ||
+      !Device3DSetStreamSource(d, 0, gUnitShadow.square, 32))
+    return 0;
+  Matrix4 world;
+  if (drawUnits)
+    for (int32_t slot = 1; slot < gUnits.count; ++slot) {
+      const Unit& u = gUnits.data[slot];
+      if (!u.index || u.typeWord29 || u.lifted) continue;
+      MatrixTranslation(&world, u.position[0], u.position[1], u.position[2]);
+      if (!Device3DSetTransform(d, TS_WORLD, &world) || !Device3DDrawPrimitive(d, PT_TRIANGLEFAN, 0, 2)) return 0;
+    }
+  if (drawTreeShadows)
+    for (int32_t z = 0; z < gMapObject.cells.height; ++z) {
+      const uint8_t* visible = gPropVisible.Row(z);
+      for (int32_t x = 0; x < gMapObject.cells.width; ++x) {
+        const MapCell& c = gMapObject.cells.rows[z][x];
+        if (!visible || !visible[x] || c.propKind != 1) continue;
+        MatrixTranslation(&world, x + 0.5f, c.propBaseHeight, z + 0.5f);
+        if (!Device3DSetTransform(d, TS_WORLD, &world) || !Device3DDrawPrimitive(d, PT_TRIANGLEFAN, 0, 2)) return 0;
+      }
+    }
+  return Device3DSetRenderState(d, RS_ZBIAS, 0);
+}
+
+void PaintUnitGauge(uint32_t* pixels, int32_t pitchWords, int32_t hp, int32_t hpMax, int32_t sp, int32_t spMax) {
+  for (int32_t y = 0; y < kGaugeHeight; ++y)
+    for (int32_t x = 0; x < kGaugeWidth; ++x) pixels[y * pitchWords + x] = kGaugeBack;
+  for (int32_t y = 1; y <= 3; ++y) PaintBar(pixels + y * pitchWords, hp, hpMax, kGaugeHp);
+  for (int32_t y = 5; y <= 7; ++y) PaintBar(pixels + y * pitchWords, sp, spMax, kGaugeSp);
+}
+
+int DrawUnitGauges(int) {
+  Device3D* d = gD3DDevice;
+  Matrix4 projection, view;
+  Viewport3D viewport;
+  if (!Device3DGetTransform(d, TS_PROJECTION, &projection) || !Device3DGetTransform(d, TS_VIEW, &view) ||
+      !Device3DGetViewport(d, &viewport))
+    return 0;
+  if (!gGaugeTexture.texture && !TextureObjectCreate(&gGaugeTexture, kGaugeWidth, kGaugeHeight, FORMAT_X8R8G8B8))
+    return 0;
+  for (int32_t slot = 1; slot < gUnits.count; ++slot) {
+    const Unit& u = gUnits.data[slot];
+    if (!u.index || !u.word653 || u.element == kTreasureElement) continue;
+    const Vec3 at = {u.position[0], u.position[1] - 0.4f, u.position[2]};
+    Vec3 s;
+    Vec3Project(&s, &at, &viewport, &projection, &view, nullptr);
+    LockedRect3D locked;
+    if (!Texture3DLockRect(gGaugeTexture.texture, 0, &locked, nullptr, 0)) return 0;
+    PaintUnitGauge(static_cast<uint32_t*>(locked.bits), locked.pitch / 4, u.hp, u.hpMax, u.sp, u.spMax);
+    Texture3DUnlockRect(gGaugeTexture.texture, 0);
+    if (!TextureObjectDraw(&gGaugeTexture, std::floor(s.x - 30.0f), std::floor(s.y), kGaugeWidth, kGaugeHeight,
+                           0xFFFFFFFFu))
+      return 0;
+    if (!TextTextureSetText(&gGaugeLabel, u.subName, 0, 0, 0xFFFFFFFFu)) continue;
+    TextTextureDraw(&gGaugeLabel, std::floor(s.x - gGaugeLabel.width / 2.0f), std::floor(s.y + 12.0f), 0xFFFFFFFFu);
+  }
+  return 1;
+}
+
+void PickUnit(const float rayOrigin[3], const float rayDirection[3]) {
+  Matrix4 turn = gSimCamera.view;
+  turn._41 = turn._42 = turn._43 = 0.0f;
+  Matrix4 inverse;
+  MatrixTranspose(&inverse, &turn);
+  const Vec3 template_[4] = {{0.5f, 2.0f, 0}, {0.5f, 0, 0}, {-0.5f, 0, 0}, {-0.5f, 2.0f, 0}};
+  Vec3 quad[4];
+  for (int k = 0; k < 4; ++k) Vec3TransformCoord(&quad[k], &template_[k], &inverse);
+  float d[3];
+  CameraGetOffset(&gSimCamera, d);
+  const float shiftX = 0.15f * d[0] / d[1], shiftZ = 0.15f * d[2] / d[1];
+  const Vec3 origin = {rayOrigin[0], rayOrigin[1], rayOrigin[2]};
+  const Vec3 direction = {rayDirection[0], rayDirection[1], rayDirection[2]};
+  float best = 10000.0f;
+  uint32_t answer = 0;
+  for (int32_t slot = 1; slot < gUnits.count; ++slot) {
+    const Unit& u = gUnits.data[slot];
+    Vec3 p[4];
+    for (int k = 0; k < 4; ++k)
+      p[k] = {quad[k].x + u.position[0] + shiftX, quad[k].y + u.position[1], quad[k].z + u.position[2] + shiftZ};
+    float distance;
+    if ((IntersectTri(&p[0], &p[1], &p[2], &origin, &direction, nullptr, nullptr, &distance) ||
+         IntersectTri(&p[0], &p[2], &p[3], &origin, &direction, nullptr, nullptr, &distance)) &&
+        distance < best) {
+      best = distance;
+      answer = (uint32_t)slot;
+    }
+  }
+  gPickedUnit = answer;
+}

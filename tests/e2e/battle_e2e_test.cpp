@@ -1,0 +1,97 @@
+// A whole battle of the demo game played by the computer on every side: the script builds it on
+// map 1, hears every event, and goes on to the result screen; one seed gives one battle.
+#include <string>
+#include <vector>
+
+#include "qk_process.h"
+
+namespace {
+
+// Copies V[15..30], the exported block of each unit slot, into W from `first` on.
+std::string ExportUnits(const std::vector<int>& slots, int first) {
+  std::string text;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    text += "\tcalc(V[15] = " + std::to_string(slots[i]) + ");\n\t$SIMULATION[6][1];\n";
+    for (int w = 0; w < 16; ++w)
+      text += "\tcalc(W[" + std::to_string(first + 16 * i + w) + "] = V[" + std::to_string(15 + w) + "]);\n";
+  }
+  return text;
+}
+
+// W[1..6] count the events by kind, W[7] folds their kinds and units into one number in order,
+// W[8] is the outcome (1 won, 2 lost, 3 the round limit), W[9] is set once the result screen has
+// ended; W[20..] the units' blocks at the end.
+std::string BattleScript() {
+  std::string text =
+      "#(0)\n{\n"
+      "\tcalc(F[110] = 2);\n"
+      "\tcalc(F[111] = 2);\n"
+      "\t$SIMULATION[5][1][6];\n"
+      "\t$SIMULATION[1][1];\n"
+      // The party confused for the whole battle, so that its units decide by themselves too.
+      "\t$SIMULATION[6][10][1][3][999][0][0];\n"
+      "\t$SIMULATION[6][10][2][3][999][0][0];\n"
+      // The bandit and the wolf fall to the first blow; the wolf walks to the event cell.
+      "\tcalc(V[15] = 10);\n\t$SIMULATION[6][1];\n\tcalc(V[20] = 1);\n\t$SIMULATION[6][21];\n"
+      "\tcalc(V[15] = 11);\n\t$SIMULATION[6][1];\n\tcalc(V[20] = 1);\n\t$SIMULATION[6][21];\n"
+      "\t$SIMULATION[14][11][7][3][4];\n"
+      "\t$SIMULATION[2][1];\n"
+      "\twhile (1)\n\t{\n"
+      "\t\t$SIMULATION[3];\n";
+  for (int kind = 1; kind <= 6; ++kind)
+    text += "\t\tif (V[1] == " + std::to_string(kind) + ")\n\t\t{\n\t\t\tcalc(W[" + std::to_string(kind) + "] = W[" +
+            std::to_string(kind) + "] + 1);\n\t\t}\n";
+  text +=
+      "\t\tcalc(W[7] = W[7] * 31 + V[1] * 1000 + V[2] * 10 + V[14]);\n"
+      // The defeat that decides the battle, then the event that follows it.
+      "\t\tif (V[1] == 4)\n\t\t{\n\t\t\tif (V[14] != 0)\n\t\t\t{\n"
+      "\t\t\t\tcalc(W[8] = V[14]);\n\t\t\t}\n\t\t}\n"
+      "\t\tif (V[1] == 6)\n\t\t{\n\t\t\tif (W[8] != 0)\n\t\t\t{\n"
+      "\t\t\t\tbreak;\n\t\t\t}\n\t\t}\n"
+      "\t\tif (V[1] == 1)\n\t\t{\n\t\t\tif (V[7] == 1)\n\t\t\t{\n"
+      "\t\t\t\tcalc(W[8] = 3);\n\t\t\t\tbreak;\n\t\t\t}\n\t\t}\n"
+      "\t}\n";
+  text += ExportUnits({1, 2, 10, 11}, 20);
+  text +=
+      "\tcalc(V[0] = W[8]);\n"
+      "\tif (W[8] == 3)\n\t{\n\t\tcalc(V[0] = 0);\n\t}\n"
+      "\t$SIMULATION[4][0];\n"
+      "\tcalc(W[9] = 1);\n"
+      "\t$LCLICKWAIT;\n"
+      "}\n";
+  return text;
+}
+
+// The battle is over at about pass 630 (the map title, three rounds and the result screen); the
+// fades before it count milliseconds, so a slow machine takes fewer passes, never more.
+constexpr int kQuitPass = 800;
+
+e2e::QkResult RunBattle(e2e::GameInstall& install, uint32_t seed) {
+  e2e::QkOptions options;
+  options.startScript = "T_BATTLE";
+  options.seed = seed;
+  // The skip key held through the battle: fades, effects and numbers run three steps a frame.
+  options.input = "40 keydown Left Ctrl\n" + std::to_string(kQuitPass) + " quit\n";
+  options.hangGuardMs = 240000;
+  return e2e::RunQk(install, options);
+}
+
+TEST(BattleE2e, TheComputerPlaysEverySideToAnOutcomeTheSameWayForOneSeed) {
+  e2e::GameInstall install;
+  install.AddScript("T_BATTLE", BattleScript());
+  const e2e::QkResult first = RunBattle(install, 17);
+  ASSERT_EQ(first.exitCode, 1) << first.stderrText;
+  ASSERT_TRUE(first.End());
+  const std::vector<int32_t>& w = first.End()->W;
+  EXPECT_EQ(w[9], 1) << "the script went on past the result screen";
+  EXPECT_TRUE(w[8] >= 1 && w[8] <= 3) << "an outcome: won, lost or the round limit";
+  for (int kind = 1; kind <= 6; ++kind) EXPECT_GT(w[kind], 0) << "events of kind " << kind;
+  EXPECT_EQ(w[4], w[6]) << "every defeat is followed by its after-defeat event";
+  EXPECT_EQ(e2e::CountOf(first.stderrText, "ERROR"), 0u) << first.stderrText;
+
+  const e2e::QkResult second = RunBattle(install, 17);
+  ASSERT_TRUE(second.End());
+  EXPECT_EQ(second.End()->W, w) << "the same events, outcome and units, word by word";
+}
+
+}  // namespace

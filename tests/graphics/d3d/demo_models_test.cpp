@@ -1,0 +1,254 @@
+// The demo game's models where the game looks for them: every layer mesh loads all its meshes and
+// textures without a box, and their tracks move; the animated robot at three times and a composed
+// entry (moving mesh, point light, fog) match their golden pictures.
+// Regenerate the pictures on purpose with QK_REGENERATE_GOLDEN=1.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "graphics/d3d/layer_mesh_draw.h"
+#include "graphics/d3d/layer_mesh_object.h"
+#include "graphics/d3d/model_material.h"
+#include "graphics/d3d/x_model_draw.h"
+#include "platform/message_box.h"
+#include "platform/paths.h"
+#include "x_model_fixture.h"
+
+namespace xtest {
+namespace {
+
+// The game's own form of a path below the demo game folder: backslashes between the parts.
+std::string GamePath(std::string below) {
+  const char* dir = std::getenv("QK_GAME_DIR");
+  for (char& c : below)
+    if (c == '/') c = '\\';
+  return HostToGamePath(dir ? dir : "game") + "\\" + below;
+}
+
+class DemoModelTest : public XModelTest {
+ protected:
+  void SetUp() override {
+    XModelTest::SetUp();
+    MessageBoxRecorderBegin(0);
+    Device3DSetRenderState(gD3DDevice, RS_AMBIENT, 0xFF606060);
+    Light3D sun = {};
+    sun.type = LIGHT_DIRECTIONAL;
+    sun.diffuse = {1, 1, 1, 0};
+    sun.direction = {-0.3f, -0.7f, 0.6f};
+    Device3DSetLight(gD3DDevice, 0, &sun);
+    Device3DLightEnable(gD3DDevice, 0, 1);
+    Look(0, 1.5f, -6, 0, 1, 0);
+  }
+  void TearDown() override {
+    MessageBoxRecorderEnd();
+    // Textures loaded by name keep a reference in the shared list; they go with this test's device.
+    ReleaseAllTextures(&gTextureList);
+    XModelTest::TearDown();
+  }
+  void Look(float ex, float ey, float ez, float ax, float ay, float az) {
+    const Vec3 eye = {ex, ey, ez}, at = {ax, ay, az}, up = {0, 1, 0};
+    MatrixLookAtLH(gLsContext.view, &eye, &at, &up);
+    Device3DSetTransform(gD3DDevice, TS_VIEW, gLsContext.view);
+  }
+  // Draws the object's entry at the frame into a fresh frame; the number of lit pixels.
+  int DrawEntry(LayerMeshObject* o, int32_t group, int32_t entry, int32_t frame, int32_t* signal = nullptr) {
+    Begin(0xFF000000);
+    Device3DSetRenderState(gD3DDevice, RS_ZENABLE, ZB_TRUE);
+    Device3DSetRenderState(gD3DDevice, RS_ALPHABLENDENABLE, 1);
+    Matrix4 m;
+    MatrixIdentity(&m);
+    DrawLayerMeshObject(1, signal, frame, group, entry, m, o, 1.0);
+    End();
+    Capture();
+    int lit = 0;
+    for (int y = 0; y < 600; y += 4)
+      for (int x = 0; x < 800; x += 4) lit += Pixel(x, y) != 0;
+    return lit;
+  }
+  // Compares the middle of the last capture (400x300 around the centre, where the models stand)
+  // with tests/data/graphics/d3d/<name>.bmp within a small tolerance.
+  void ExpectGolden(const std::string& name) {
+    DibSurface got;
+    ASSERT_TRUE(got.CreateDibSurface(400, 300, 24));
+    for (int y = 0; y < 300; ++y) std::memcpy(got.ScreenRow(y), frame_.ScreenRow(150 + y) + 200 * 3, 400 * 3);
+    const std::string golden = qktest::TestDataDir() + "/graphics/d3d/" + name + ".bmp";
+    const char* regenerate = std::getenv("QK_REGENERATE_GOLDEN");
+    if (regenerate && *regenerate == '1') {
+      ASSERT_TRUE(qktest::WriteHostFile(golden, qktest::FileImage(got, 0)));
+      return;
+    }
+    const std::string file = qktest::ReadHostFile(golden);
+    ASSERT_FALSE(file.empty()) << "missing " << golden << " (run with QK_REGENERATE_GOLDEN=1)";
+    DibSurface want;
+    ASSERT_EQ(want.LoadDibSurface(file.data(), (uint32_t)file.size()), 1);
+    ASSERT_EQ(want.width, got.width);
+    ASSERT_EQ(want.height, got.height);
+    int differing = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) {
+        const uint32_t a = qktest::Pixel(got, x, y), b = qktest::Pixel(want, x, y);
+        for (int s = 0; s < 24; s += 8)
+          if (std::abs((int)(a >> s & 0xFF) - (int)(b >> s & 0xFF)) > 8) {
+            ++differing;
+            break;
+          }
+      }
+    if (differing > 400 * 300 / 200) {
+      const char* dir = std::getenv("QK_BUILD_DIR");
+      const std::string actual = std::string(dir ? dir : ".") + "/" + name + "_actual.bmp";
+      qktest::WriteHostFile(actual, qktest::FileImage(got, 0));
+      ADD_FAILURE() << differing << " pixels differ from " << golden << "; this run's picture: " << actual;
+    }
+  }
+};
+
+TEST_F(DemoModelTest, EveryDemoLayerMeshLoadsItsMeshesAndItsTracksMove) {
+  struct Case {
+    const char* base;
+    int32_t group, entry;
+    int32_t frames[2];  // two frames that must look different
+  } cases[] = {{"DATA/SIMULATION/MODEL/SKYBOX/SKYBOX", 0, 1, {0, 900}},
+               {"DATA/SIMULATION/EFFECT/EFFECT", 0, 0, {2, 20}},
+               {"DATA/SIMULATION/EFFECT/EFFECT", 0, 1, {0, 40}},
+               {"DATA/SIMULATION/MODEL/BUILDING_01/BUILD01", 1, 3, {0, 15}},
+               {"SubFrame/Frame/Select", 0, 0, {0, 30}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.base);
+    LayerMeshObject o = {nullptr, nullptr, nullptr};
+    ASSERT_EQ(LoadLayerMeshObject(&o, GamePath(c.base).c_str()), 1);
+    if (!MessageBoxRecorded().empty()) ADD_FAILURE() << MessageBoxRecorded()[0].text;
+    ASSERT_NE(o.holders->items, nullptr);
+    for (int32_t g = 0; g < o.model->groupCount; ++g)
+      for (int32_t e = 0; e < o.model->entriesPerGroup; ++e) {
+        LayerMeshEntry* entry = LayerMeshEntryAt(o.model, g, e);
+        for (int32_t i = 0; i < entry->layerCount; ++i)
+          if (entry->layers[i].sprite.used && entry->layers[i].kind < kLayerSpriteOnly &&
+              entry->layers[i].meshName[0])
+            EXPECT_NE(o.holders->items[entry->layers[i].meshIndex].model, nullptr) << g << "/" << e << "/" << i;
+      }
+    const bool sky = std::strstr(c.base, "SKYBOX") != nullptr;
+    if (sky) {  // the sky stands 200 units away: the battle's far plane
+      Look(0, 5, -40, 0, 5, 0);
+      MatrixPerspectiveFovLH(gLsContext.projection, 0.78539816f, 800.0f / 600.0f, 1.0f, 400.0f);
+      Device3DSetTransform(gD3DDevice, TS_PROJECTION, gLsContext.projection);
+    }
+    EXPECT_GT(DrawEntry(&o, c.group, c.entry, c.frames[0]), 100);
+    DibSurface first;
+    ASSERT_TRUE(first.CreateDibSurface(800, 600, 24));
+    for (int y = 0; y < 600; ++y) std::memcpy(first.ScreenRow(y), frame_.ScreenRow(y), 800 * 3);
+    DrawEntry(&o, c.group, c.entry, c.frames[1]);
+    int changed = 0;
+    for (int y = 0; y < 600; y += 2)
+      for (int x = 0; x < 800; x += 2) changed += Pixel(x, y) != qktest::Pixel(first, x, y);
+    EXPECT_GT(changed, 50) << "the picture moves between frames " << c.frames[0] << " and " << c.frames[1];
+    if (sky) {
+      Look(0, 1.5f, -6, 0, 1, 0);
+      MatrixPerspectiveFovLH(gLsContext.projection, 0.78539816f, 800.0f / 600.0f, 1.0f, 100.0f);
+      Device3DSetTransform(gD3DDevice, TS_PROJECTION, gLsContext.projection);
+    }
+    FreeLayerMeshObject(&o);
+  }
+  LayerMeshObject effect = {nullptr, nullptr, nullptr};
+  LoadLayerMeshObject(&effect, GamePath("DATA/SIMULATION/EFFECT/EFFECT").c_str());
+  int32_t signal = -1;
+  DrawEntry(&effect, 0, 1, 20, &signal);
+  EXPECT_EQ(signal, 1) << "the robot's entry signals when it stands";
+  Matrix4 m;
+  MatrixIdentity(&m);
+  EXPECT_EQ(DrawLayerMeshObject(0, nullptr, 31, 0, 0, m, &effect, 1.0), 0) << "the flash has ended";
+  FreeLayerMeshObject(&effect);
+}
+
+TEST_F(DemoModelTest, TheAnimatedRobotMatchesItsPicturesAtThreeTimes) {
+  LayerMeshHolder robot = {nullptr, &list_};
+  std::snprintf(gLsContext.dataPath, sizeof gLsContext.dataPath, "%s\\",
+                GamePath("DATA/SIMULATION/EFFECT").c_str());
+  ASSERT_EQ(LoadXFileHierarchy(&robot, 1, &list_, GamePath("DATA/SIMULATION/EFFECT/ROBOT.x").c_str(), 0), 0);
+  SetModelMaterialMode(1);
+  SetModelAlpha(1.0f);
+  SetModelLighting(0);
+  for (float time : {0.0f, 150.0f, 390.0f}) {
+    SCOPED_TRACE(time);
+    Begin();
+    Device3DSetRenderState(gD3DDevice, RS_LIGHTING, 1);
+    Device3DSetRenderState(gD3DDevice, RS_ZENABLE, ZB_TRUE);
+    Device3DSetRenderState(gD3DDevice, RS_CULLMODE, CULL_NONE);
+    Matrix4 world;
+    MatrixRotationY(&world, 0.5f);
+    AnimateXModel(&robot, &time, world);
+    DrawXFrameTree(&robot);
+    End();
+    Capture();
+    EXPECT_NE(Pixel(400, 300), 0u) << "the robot stands in the middle";
+    ExpectGolden("robot_" + std::to_string((int)time));
+  }
+  SetModelMaterialMode(0);
+  DestroyXModel(robot.model);
+}
+
+// A house moving and turning along its keys, lit by a red point light, in linear fog, beside a
+// second one that stands still. (A stencil mask leaves the depth function at "equal" for the layers
+// after it, so what it masks is checked by its states in the renderer's tests, not by a picture.)
+TEST_F(DemoModelTest, AComposedEntryMatchesItsPicture) {
+  LayerMeshObject o = {nullptr, nullptr, nullptr};
+  ASSERT_EQ(LoadLayerMeshObject(&o, GamePath("DATA/SIMULATION/MODEL/BUILDING_01/BUILD01").c_str()), 1);
+  LayerMeshEntry* e = LayerMeshEntryAt(o.model, 1, 1);
+  ASSERT_NE(e, nullptr);
+  LayerMeshEntry composed = {};
+  ASSERT_EQ(InitLayerMeshEntry(&composed, 4), 1);
+  auto layer = [&](int i, int32_t kind, int32_t slot, std::vector<LayerMeshKey> keys) {
+    LayerMeshLayer& l = composed.layers[i];
+    l = e->layers[0];
+    l.kind = kind;
+    l.slot = slot;
+    l.meshIndex = kind == kLayerXMesh ? e->layers[0].meshIndex : -1;
+    AllocLayerKeys(&composed.tracks[i], (int32_t)keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) composed.tracks[i].keys[k] = keys[k];
+    SortLayerTrack(&composed.tracks[i]);
+  };
+  LayerMeshKey k;
+  NewLayerKey(&k);
+  k.frame = 0;
+  LayerMeshKey light = k, fog = k, still = k, a = k, b = k;
+  light.position[0] = -1.5f, light.position[1] = 1.5f, light.position[2] = -1.5f;
+  light.alpha = 10;
+  light.colourA[1] = light.colourA[2] = 0;
+  light.colourB[0] = light.colourB[1] = light.colourB[2] = 0;
+  light.colourC[0] = light.colourC[1] = light.colourC[2] = 0;
+  light.scale[0] = 1, light.scale[1] = 0, light.scale[2] = 0;
+  fog.alpha = 3;
+  fog.colourA[0] = 0.2f, fog.colourA[1] = 0.3f, fog.colourA[2] = 0.6f;
+  fog.scale[0] = 5, fog.scale[1] = 16, fog.scale[2] = 0;
+  still.position[0] = 2.0f, still.position[2] = 2.0f;
+  a.position[0] = -1;
+  b.frame = 60;
+  b.position[0] = 1;
+  b.rotation[1] = 90;
+  layer(0, kLayerPointLight, 1, {light});
+  layer(1, kLayerFog, 2, {fog});
+  layer(2, kLayerXMesh, 3, {still});
+  layer(3, kLayerXMesh, 4, {a, b});
+  composed.layers[3].lighting = 1;
+  composed.tracks[3].keys[0].lit = composed.tracks[3].keys[1].lit = 1;
+  Device3DSetRenderState(gD3DDevice, RS_AMBIENT, 0xFF202020);
+  Begin(0xFF000000);
+  Device3DSetRenderState(gD3DDevice, RS_ZENABLE, ZB_TRUE);
+  Matrix4 m;
+  MatrixIdentity(&m);
+  DrawLayerMeshEntry(1, nullptr, 30, &composed, o.model, o.holders, 0, 1.0f, m, 1.0);
+  End();
+  Capture();
+  int lit = 0;
+  for (int y = 0; y < 600; y += 4)
+    for (int x = 0; x < 800; x += 4) lit += Pixel(x, y) != 0;
+  EXPECT_GT(lit, 200);
+  ExpectGolden("layer_entry");
+  Device3DSetRenderState(gD3DDevice, RS_FOGENABLE, 0);
+  Device3DLightEnable(gD3DDevice, 1, 0);
+  FreeLayerMeshEntry(&composed);
+  FreeLayerMeshObject(&o);
+}
+
+}  // namespace
+}  // namespace xtest

@@ -3,6 +3,8 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_setup.h"
 #include "battle/camera_orbit.h"
+#include "battle/command_menu.h"
+#include "battle/command_screens.h"
 #include "battle/damage.h"
 #include "battle/ground_marks.h"
 #include "battle/map_data.h"
@@ -74,8 +76,7 @@ int ReloadBuildingSet() { return LoadBuildingSet(-1); }
 }  // namespace
 
 // CheckSuspendFile and ResumeSimulation come with the battle's snapshot; until then the title has
-// no battle to continue. The command screens' entries (playerCommand, commandWaitsForCell) come
-// with those screens.
+// no battle to continue.
 void RegisterSimulationEntries() {
   gSimulationEntries.initSimulation = InitSimulation;
   gScriptBridgeEntries.simulationCommand = SimulationCommand;
@@ -104,6 +105,8 @@ void RegisterSimulationEntries() {
   gSimHooks.fadeFinished = FadeFinished;
   gSimHooks.fadeStart = FadeStart;
   gSimHooks.fadeAdvance = FadeAdvance;
+  // The player's command menu and screens.
+  gSimHooks.playerCommand = PlayerCommand;
 
   gMapHooks.buildingBox = PropBuildingBox;
   gMapHooks.createVisibility = CreatePropVisibility;

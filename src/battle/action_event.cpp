@@ -1,11 +1,13 @@
 #include "battle/action_event.h"
 
 #include "battle/damage.h"
+#include "battle/effect_instance.h"
 #include "battle/move_range.h"
 #include "battle/range_overlay.h"
 #include "battle/sim_state.h"
 #include "battle/skill_rules.h"
 #include "battle/skill_table.h"
+#include "battle/unit_action.h"
 #include "battle/unit_status.h"
 #include "sound/sound_play.h"
 
@@ -38,6 +40,22 @@ int Attack(Unit* unit) {
   return 1;
 }
 
+// The unit's own effects still playing (its start motion, its shots).
+int OwnsRunningEffect(const Unit* unit) {
+  for (int32_t i = 0; i < gEffects.count; i++)
+    if (gEffects.data[i].alive && gEffects.data[i].owner == unit->index) return 1;
+  return 0;
+}
+
+// A skill that has acted with no effect of its own left to end its motion goes on to the skill's
+// closing animation at once, as the end of such an effect would take it; else its user would stay
+// in the skill's motion for good.
+int ActAtOnce(Unit* unit, const int32_t* k) {
+  if (!SkillEffects(unit) || !SkillExecute(unit)) return 0;
+  if (!OwnsRunningEffect(unit) && unit->action == kUnitActionSkill) UnitSetAnimation(unit, k[kSkillWord11]);
+  return 1;
+}
+
 }  // namespace
 
 Unit* AttackTargetAt(const Unit* attacker, int32_t x, int32_t z) {
@@ -60,6 +78,7 @@ int UnitActionEvent(Unit* unit) {
 }
 
 int SkillActionEvent(Unit* unit) {
+  const int32_t* k = SkillInUseRecord(unit);
   const int32_t* b = SkillInUseBlock(unit);
   if (!b) return 1;
   const int32_t start = b[kLevelStartEffect];
@@ -87,7 +106,12 @@ int SkillActionEvent(Unit* unit) {
     if (mode == 2) return 1;
     const int32_t pattern = flight / 100000;
     if (variant != 0 && !(pattern >= 10 && pattern <= 19) && pattern != 20) SkillSoundPlay(unit, kLevelStartSound);
-    return SkillFlight(unit, flight);
+    const int32_t before = gEffects.count;
+    if (!SkillFlight(unit, flight)) return 0;
+    // A flight that lays no effect (no group or number, no such pattern, no unit to aim at) carries
+    // nothing that could run the skill on arrival: it acts at once.
+    if (gEffects.count == before) return ActAtOnce(unit, k);
+    return 1;
   }
-  return SkillEffects(unit) && SkillExecute(unit);
+  return ActAtOnce(unit, k);
 }

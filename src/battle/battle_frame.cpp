@@ -8,11 +8,13 @@
 #include "battle/battle_setup.h"
 #include "battle/action_event.h"
 #include "battle/camera_orbit.h"
+#include "battle/command_menu.h"
 #include "battle/damage.h"
 #include "battle/effect_instance.h"
 #include "battle/grid_search.h"
 #include "battle/map_cursor.h"
 #include "battle/map_height.h"
+#include "battle/move_range.h"
 #include "battle/radar_map.h"
 #include "battle/range_overlay.h"
 #include "battle/sim_camera.h"
@@ -20,6 +22,7 @@
 #include "battle/sim_events.h"
 #include "battle/sim_hooks.h"
 #include "battle/sim_state.h"
+#include "battle/status_window.h"
 #include "battle/skill_rules.h"
 #include "battle/turn_order.h"
 #include "battle/unit.h"
@@ -443,7 +446,13 @@ int BattleFrame(int displayOnly, int fading) {
     gRightClick = gMouse.rightReleased && dx >= -2 && dx <= 1 && dy >= -2 && dy <= 1 ? 1 : 0;
   }
   const bool paused = KeyIsDown(kVkScroll) != 0;
+  int menuHolds = 0;
   if (!displayOnly && !paused && !gSpecialInProgress) {
+    int failed = 0;
+    menuHolds = BattleWindowsStep(&failed);
+    if (failed) return 0;
+  }
+  if (!displayOnly && !paused && !gSpecialInProgress && !menuHolds) {
     const int32_t edge = EdgeScrollDirection(gMouse.x, gMouse.y, (int32_t)gScreenWidth, (int32_t)gScreenHeight);
     CameraScroll(edge);
     CursorPick(&gMapCursor, gMapObject.meshes[0], &gMapObject);
@@ -455,7 +464,11 @@ int BattleFrame(int displayOnly, int fading) {
       gFocusUnit = 0;
       CameraMoveTo(top.x, top.y, top.z);
     }
-    if (!TurnController()) return 0;
+    if (gHoverItem >= 1 && gHoverItem <= 6 && gMouse.leftReleased && UnitInUse(gHoverItem)) {
+      if (!StatusWindowBuild(gHoverItem)) return 0;
+    } else if (!TurnController()) {
+      return 0;
+    }
   }
   UnitsFaceCamera();
   for (int32_t slot = 1; slot < gUnits.count; ++slot) {
@@ -506,7 +519,7 @@ int BattleFrame(int displayOnly, int fading) {
     const Unit& u = gUnits.data[gFocusUnit];
     gCameraTarget = {u.position[0], u.position[1], u.position[2]};
   }
-  if (!displayOnly && !gSimEventsHeld && !gSpecialInProgress && !paused) CameraKeys();
+  if (!displayOnly && !gSimEventsHeld && !gSpecialInProgress && !paused && !menuHolds) CameraKeys();
   const float target[3] = {gCameraTarget.x, gCameraTarget.y, gCameraTarget.z};
   CameraFollow(&gSimCamera, gCameraYaw, -gCameraPitch, -gCameraDistance, target);
   gViewEye = gSimCamera.eye;

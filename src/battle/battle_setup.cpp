@@ -17,6 +17,7 @@
 #include "battle/sim_draw.h"
 #include "battle/sim_events.h"
 #include "battle/sim_file.h"
+#include "battle/window_picture.h"
 #include "battle/sim_hooks.h"
 #include "battle/sim_state.h"
 #include "battle/trap_grid.h"
@@ -54,19 +55,6 @@ DibSurface gLoadingBar, gTitleBase, gTitleList, gStatusBoard, gBaseFace;
 // A failing step ends the build; the steps have shown their own boxes.
 int Fail() { return 0; }
 
-// The picture as a TGA image in memory, made into the texture.
-int TextureFromSurface(TextureObject* texture, const DibSurface& surface, const char* name) {
-  void* file = nullptr;
-  uint32_t size = 0;
-  if (!surface.SaveDibSurface(&file, &size, 1)) return 0;
-  const void* data = file;
-  const int made = MemoryLoad(texture, &data, &size, name, 0, FORMAT_UNKNOWN);
-  std::free(file);
-  return made;
-}
-
-int LoadOnce(DibSurface* surface, const char* name) { return !surface->IsEmpty() || SimImageLoad(surface, name); }
-
 // The effect of code `code` that follows `slot`, or null.
 EffectInstance* EffectFollowing(int32_t code, int32_t slot) {
   for (int32_t i = 0; i < gEffects.count; ++i) {
@@ -96,7 +84,7 @@ int NowLoadingBegin() {
   char name[64];
   std::snprintf(name, sizeof name, "SYSTEM\\NOW_LOADING_BACK_%02d.tga", (CrtRand() * kLoadingBackgrounds) >> 15);
   DibSurface picture;
-  if (!SimImageLoad(&picture, name) || !LoadOnce(&gLoadingBar, "SYSTEM\\NOW_LOADING_PART.tga")) return 0;
+  if (!SimImageLoad(&picture, name) || !WindowPictureOnce(&gLoadingBar, "SYSTEM\\NOW_LOADING_PART.tga")) return 0;
   if (!CrossFadeScreen(16, &picture, 1) || !gWorkScreen.BlitDibSurfaceAll(&picture, 0, 0)) return 0;
   if (!Sim3DStateSet(1)) return 0;
   PumpMessages();
@@ -205,16 +193,16 @@ int MarkCurrentUnit(int32_t slot) {
 }
 
 int BuildRoundPanel() {
-  if (!LoadOnce(&gTitleBase, "SYSTEM\\SIMULATION_TITLE_BASE.tga") ||
-      !LoadOnce(&gTitleList, "SYSTEM\\SIMULATION_TITLE_LIST.tga"))
+  if (!WindowPictureOnce(&gTitleBase, "SYSTEM\\SIMULATION_TITLE_BASE.tga") ||
+      !WindowPictureOnce(&gTitleList, "SYSTEM\\SIMULATION_TITLE_LIST.tga"))
     return 0;
   const int32_t row = (gSimMapNumber - 1) * 24;
   gTitleBase.BlitDibSurface(&gTitleList, 0, 160, {0, row, 135, row + 23});
-  return TextureFromSurface(&gRoundPanelTexture, gTitleBase, "SIMULATION_TITLE");
+  return WindowTextureFrom(&gRoundPanelTexture, &gTitleBase, "SIMULATION_TITLE");
 }
 
 int BuildPartyBar() {
-  if (!LoadOnce(&gStatusBoard, "SYSTEM\\STATUS_BOARD.tga") || !LoadOnce(&gBaseFace, "SYSTEM\\BASE_FACE.tga")) return 0;
+  if (!WindowPictureOnce(&gStatusBoard, "SYSTEM\\STATUS_BOARD.tga") || !WindowPictureOnce(&gBaseFace, "SYSTEM\\BASE_FACE.tga")) return 0;
   for (int32_t slot = 1; slot <= kPartySlots; ++slot) {
     const Unit* u = UnitInUse(slot);
     if (!u || u->typeRow >= kFacedTypeRows || u->typeRow < 1) continue;
@@ -222,7 +210,7 @@ int BuildPartyBar() {
     gStatusBoard.BlitDibSurface(&gBaseFace, (slot - 1) * kFaceWidth, kFaceTop,
                                 {left, 0, left + kFaceWidth, kFaceHeight});
   }
-  return TextureFromSurface(&gPartyBarTexture, gStatusBoard, "STATUS_BOARD");
+  return WindowTextureFrom(&gPartyBarTexture, &gStatusBoard, "STATUS_BOARD");
 }
 
 void PrepareBattleUnits() {

@@ -7,7 +7,9 @@
 #include "base/input.h"
 #include "base/main_window.h"
 #include "base/system_config.h"
+#include "battle/battle_menu.h"
 #include "battle/battle_setup.h"
+#include "battle/command_screens.h"
 #include "battle/damage.h"
 #include "battle/effect_instance.h"
 #include "battle/ground_marks.h"
@@ -21,6 +23,8 @@
 #include "battle/sim_hooks.h"
 #include "battle/sim_picture.h"
 #include "battle/sim_state.h"
+#include "battle/sp_effect.h"
+#include "battle/status_window.h"
 #include "battle/unit.h"
 #include "battle/unit_sprites.h"
 #include "battle/water_surface.h"
@@ -58,9 +62,8 @@ int Filters(uint32_t filter) {
          Device3DSetTextureStageState(gD3DDevice, 0, TSS_MINFILTER, filter);
 }
 
-// A command screen waiting for a cell draws every other sprite half transparent; the screens' own
-// steps say when they wait, and without the command screens none does.
-int WaitingForCell() { return gSimHooks.commandWaitsForCell && gSimHooks.commandWaitsForCell(); }
+// A command screen waiting for a cell draws every other sprite half transparent.
+int WaitingForCell() { return CommandWaitsForCell(); }
 
 int DrawSpriteQuad(const QuadRecord& q) {
   const uint32_t colour = q.values[2];
@@ -323,13 +326,19 @@ int SimDraw(int hideInterface, int showCommands) {
       if (gHoverItem >= 17 && gHoverItem <= 20) ok = DrawRadarButton(gHoverItem - 17, gMouse.leftDown != 0);
       if (gHoverItem == 33 || gHoverItem == 34) ok = DrawRoundPanelButton(gHoverItem - 33, gMouse.leftDown ? 1 : 0);
     }
-    (void)showCommands;
+    if (ok && gStatusWindowOpen)
+      ok = DrawStatusWindow() && DrawRoundPanelButton(0, 2) && DrawRoundPanelButton(1, 3);
+    else if (ok && gSystemMenuOpen)
+      ok = DrawBattleMenu() && DrawRoundPanelButton(0, 3) && DrawRoundPanelButton(1, 2);
+    else if (ok && showCommands)
+      ok = DrawCommandScreen();
     if (ok && dragging) {
       const int32_t f = (int32_t)(gDragCounter++ / 8) % 8;
       ok = TextureObjectDrawStretch(&gPartyBarTexture, (float)gDragPoint[0] - 40, (float)gDragPoint[1] - 40, 80, 80,
                                     80.0f * f, 320, 79, 79, kDragColours[f]);
     }
   }
+  if (ok && gCutinRunning) ok = DrawCutinFrame();
   ok = ok && ColorQuadDraw(&gSimFade);
   for (SimPicture& p : gSimPicture)
     if (ok && p.shown)

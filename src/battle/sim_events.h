@@ -25,7 +25,8 @@ struct SimEvent {
 };
 
 extern GrowArray<SimEvent> gSimEvents;
-// 1 while handing out is held back; a lost battle's defeat releases it.
+// 1 while handing out is held back: from the start of a computer unit's attack, skill or counter
+// until it has played out. Every turn start and a lost battle's defeat release it.
 extern uint32_t gSimEventsHeld;
 
 // 0 the battle goes on, 1 won, 2 lost.

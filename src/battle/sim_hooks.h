@@ -33,8 +33,6 @@ struct SimHooks {
   void (*fadeAdvance)(int32_t steps);                       // extra fade steps, at most to frames - 1
   // This frame of the player's command state (the command menu and its screens).
   int (*playerCommand)();
-  // What the battle's drawing asks of the command screens: one of them waits for a cell.
-  int (*commandWaitsForCell)();
 };
 
 extern SimHooks gSimHooks;

@@ -5,6 +5,7 @@
 
 #include "battle/ai_step.h"
 #include "battle/battle_setup.h"
+#include "battle/command_menu.h"
 #include "battle/damage.h"
 #include "battle/move_range.h"
 #include "battle/sim_events.h"
@@ -19,7 +20,7 @@
 namespace {
 
 constexpr int32_t kTurnStartEffect = 6060, kPoisonEffect = 6018, kRemovedEffect = 6009;
-constexpr int32_t kRemovedFrames = 32;
+constexpr int32_t kDisplayFrames = 32;  // the display requests of a turn start and a removal
 
 int Acts(int32_t side) { return side == kSidePlayer || side == kSideEnemy || side == kSideAlly; }
 
@@ -38,7 +39,7 @@ void TurnStart(Unit* unit, int32_t newRound, int32_t previous) {
   gFocusUnit = unit->index;
   CameraMoveTo(unit->position[0], unit->position[1], unit->position[2]);
   EffectAtCell(unit->cellX, unit->cellZ, kTurnStartEffect, 2.0f);
-  UnitDisplayRequestAdd(1, unit->index, nullptr, nullptr, kRemovedFrames);
+  UnitDisplayRequestAdd(1, unit->index, nullptr, nullptr, kDisplayFrames);
   if (unit->waited) {
     unit->waited = 0;
     RegenerateHp(unit, 10);
@@ -57,6 +58,7 @@ void TurnStart(Unit* unit, int32_t newRound, int32_t previous) {
   gCommandState = 1;
   gSimEventsHeld = 0;
   gScriptScene.V[253] = 0;
+  if (unit->side == kSidePlayer) OpenActionList();
 }
 
 int HeldByStatus(const Unit* unit) {
@@ -190,7 +192,7 @@ void RegenerateSp(Unit* unit, int32_t percent) {
 
 int UnitRemove(Unit* unit) {
   const int ok = EffectAtCell(unit->cellX, unit->cellZ, kRemovedEffect, 1.0f);
-  UnitDisplayRequestAdd(3, unit->index, nullptr, nullptr, kRemovedFrames);
+  UnitDisplayRequestAdd(3, unit->index, nullptr, nullptr, kDisplayFrames);
   unit->index = 0;
   return ok;
 }

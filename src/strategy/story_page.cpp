@@ -4,7 +4,27 @@
 
 #include "base/game_folders.h"
 #include "base/input.h"
+#include "graphics/d3d/draw_callbacks.h"
+#include "graphics/d3d/ls_mesh.h"
 #include "scenario/script_scene.h"
+#include "strategy/subframe_frame.h"
+
+namespace {
+
+enum : int32_t { kStepInit = 0, kStepFadeIn = 1, kStepInput = 2, kStepFadeOutStart = 45, kStepFadeOut = 46, kStepRelease = 50 };
+
+// The page keeps a step word of its own.
+int32_t gAdvStep = kStepInit;
+
+constexpr int32_t kFadeInStep = -30, kFadeOutStep = 20;
+
+int Fade(int32_t step, int32_t startAlpha) {
+  return FadeRHWLsMesh(1, gFadeMesh, step, startAlpha, kSubFrameFadeIntervalMs);
+}
+
+void AdvDconDraw() { SubFrameCommonDraw(); }
+
+}  // namespace
 
 void AdvDconPagePath(int32_t page, char* out, size_t size) {
   snprintf(out, size, "%s\\SubFrame\\Frame\\ADV%03d.dcn", gDataRootPath, page);
@@ -24,4 +44,52 @@ int AdvDconInput(DcnLayout* layout) {
   if (id == kDcnNoHit || !in.leftPressed) return 0;
   gScriptScene.V[0] = id;
   return 1;
+}
+
+void ReleaseAdvDcon() {
+  RemoveDrawCallback(AdvDconDraw);
+  DcnFree(&gWorkLayout);
+  gFadeMeshVisible = 0;
+  gAdvStep = kStepInit;
+}
+
+int AdvDconFunc(int32_t page, int32_t fade) {
+  switch (gAdvStep) {
+    case kStepInit:
+      LoadAdvDconPage(&gWorkLayout, page);
+      AddDrawCallback(AdvDconDraw);
+      if (!fade) {
+        gAdvStep = kStepInput;
+        return 0;
+      }
+      Fade(kFadeInStep, 255);
+      gFadeMeshVisible = 1;
+      gAdvStep = kStepFadeIn;
+      return 0;
+    case kStepFadeIn:
+      if (!Fade(kFadeInStep, 255)) return 0;
+      gFadeMeshVisible = 0;
+      gAdvStep = kStepInput;
+      return 0;
+    case kStepInput:
+      if (AdvDconInput(&gWorkLayout)) gAdvStep = kStepFadeOutStart;
+      return 0;
+    case kStepFadeOutStart:
+      if (!fade) {
+        gAdvStep = kStepRelease;
+        return 0;
+      }
+      Fade(kFadeOutStep, 0);
+      gFadeMeshVisible = 1;
+      gAdvStep = kStepFadeOut;
+      return 0;
+    case kStepFadeOut:
+      if (Fade(kFadeOutStep, 0)) gAdvStep = kStepRelease;
+      return 0;
+    case kStepRelease:
+      ReleaseAdvDcon();
+      return 1;
+    default:
+      return 0;
+  }
 }

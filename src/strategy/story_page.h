@@ -12,3 +12,8 @@ void LoadAdvDconPage(DcnLayout* layout, int32_t page);
 // One frame of input on the page: with the mouse on the screen, an item under it and a left-click
 // edge, V[0] = its id and 1; else 0. No sounds are played.
 int AdvDconInput(DcnLayout* layout);
+
+// Screen 23: the page, faded in and out unless fade is 0, until an item is clicked. 0 while it
+// runs, 1 when it has finished.
+int AdvDconFunc(int32_t page, int32_t fade);
+void ReleaseAdvDcon();

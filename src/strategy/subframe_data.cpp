@@ -7,6 +7,7 @@
 #include "base/file_access.h"
 #include "base/game_folders.h"
 #include "base/heap_block.h"
+#include "battle/sp_effect.h"
 #include "graphics/gdi/bitmap_font.h"
 #include "strategy/person.h"
 #include "strategy/subframe_frame.h"
@@ -63,7 +64,7 @@ int InitSubFrameData() {
   memset(gSubFrameSave.shopStock, 0, sizeof gSubFrameSave.shopStock);
   memset(gSubFrameSave.possession, 0, sizeof gSubFrameSave.possession);
   InitFFSurface();
-  // LoadSpEffect(): comes with the special-attack cut-in.
+  LoadSpEffect();
   return 1;
 }
 
@@ -71,5 +72,5 @@ void FreeSubFrameData() {
   for (int table = 0; table < kTableLoadedCount; ++table) FreeDataTable(table);
   ReleaseToFunc();
   ReleaseFFSurface();
-  // ReleaseSpEffect(): comes with the special-attack cut-in.
+  ReleaseSpEffect();
 }

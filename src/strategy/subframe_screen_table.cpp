@@ -1,10 +1,13 @@
 // The screen table and the screens' release list. A screen registers here: its step function on
 // its slot's line, its release function in the list.
 #include "scenario/script_scene.h"
+#include "strategy/city_data.h"
 #include "strategy/level_mode.h"
 #include "strategy/organise_mode.h"
 #include "strategy/person_growth.h"
+#include "strategy/result_mode.h"
 #include "strategy/status_mode.h"
+#include "strategy/story_page.h"
 #include "strategy/strategy_pictures.h"
 #include "strategy/subframe_func.h"
 #include "strategy/subframe_save_block.h"
@@ -15,9 +18,11 @@ int StatusExportScreen(int32_t person, int32_t) { return ExportPersonStatus(pers
 
 int GiveItemScreen(int32_t mode, int32_t item) { return GiveItem(mode, item); }
 
-// A screen of its own that is not here yet: it finishes at once and, unlike an empty slot, leaves
-// V[0] as it is, since the screen itself gives no result there.
-int ScreenNotHere(int32_t, int32_t) { return 1; }
+int CityDataScreen(int32_t, int32_t) { return InitCityData(); }
+
+// The result screen's bookkeeping: the battle's results into the persons. Until the screen itself
+// is here, a call that asks to show it does the same, so that no battle's results are lost.
+int ResultScreen(int32_t, int32_t) { return ResultAccountsOnly(); }
 
 }  // namespace
 
@@ -49,16 +54,17 @@ SubFrameScreenFunc gSubFrameTable[kSubFrameSlotCount] = {
     SubFrameNoScreen,    // 19
     OrgFunc,             // 20 organisation
     StatusFunc,          // 21 status
-    ScreenNotHere,       // 22 result
-    ScreenNotHere,       // 23 story page
+    ResultScreen,        // 22 result
+    AdvDconFunc,         // 23 story page
     StatusExportScreen,  // 24 person status export
-    ScreenNotHere,       // 25 first-visit city set-up
+    CityDataScreen,      // 25 first-visit city set-up
     LvModeFunc,          // 26 level mode
     GiveItemScreen,      // 27 give item
 };
 
 // City, shops, story page, hotel, organisation, status screen, face cells, item icons.
 const SubFrameReleaseFunc kSubFrameScreenReleases[] = {
+    ReleaseAdvDcon,
     ReleaseOrg,
     ReleaseStatus,
     ReleaseFace,

@@ -100,4 +100,31 @@ TEST_F(ActionEvents, ASkillWithoutFlightActsAtOnceOrAfterItsFirstPart) {
   EXPECT_EQ(target->hp, 70);
 }
 
+TEST_F(ActionEvents, ASkillWithNothingToCarryItActsAndEndsItsMotion) {
+  target->hp = 50;
+  OverlayReset(6, 3);
+  Unit* healer = Fighter(kSidePlayer, 3, 1);
+  healer->targetCell[0] = 2, healer->targetCell[1] = 1;
+  struct Case {
+    const char* name;
+    int32_t flight;
+  };
+  const Case cases[] = {{"no start effect, no flight", 0}, {"a flight code without an effect group", 300001}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    healer->skillInUse = AddSkill({{kSkillKind, 4}, {kSkillArea, 1}, {kSkillWord11, 0}},
+                                  {{kLevelPower, 10}, {kLevelFlight, c.flight}});
+    ASSERT_TRUE(OverlayReset(6, 3));
+    OverlaySetMark(2, 1, 9);
+    UnitSetAction(healer, kUnitActionSkill, nullptr);
+    const int32_t hp = target->hp;
+    ASSERT_TRUE(UnitActionEvent(healer));
+    EXPECT_EQ(target->hp, hp + 10);
+    EXPECT_EQ(healer->animation, 0) << "on to the skill's closing animation";
+    int finished = 0;
+    UnitAnimationEnd(healer, &finished);
+    EXPECT_EQ(healer->action, kUnitActionStand);
+  }
+}
+
 }  // namespace

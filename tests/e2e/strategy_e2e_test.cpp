@@ -181,4 +181,41 @@ TEST(StrategyE2e, TheScreensChangesSurviveASaveAndALoad) {
   EXPECT_EQ(qktest::Pixel(shot, 418, 178), kSoraFace);  // in the second slot
 }
 
+// The story page of the demo: a click beside its choices does nothing, a click on the second one
+// closes it with that choice in V[0]; a second page call shows the page again.
+TEST(StrategyE2e, TheStoryPageGivesTheClickedChoice) {
+  e2e::GameInstall install;
+  install.AddScript("T_ADV", "#(0)\n{\n"
+                             "\t$FUNCTION[23][1][1];\n"
+                             "\tcalc(W[1] = V[0]);\n"
+                             "\t$FUNCTION[23][1][0];\n"
+                             "\tcalc(W[2] = V[0]);\n"
+                             "\t$LCLICKWAIT;\n}\n");
+  e2e::QkOptions options;
+  options.startScript = "T_ADV";
+  options.input =
+      "60 capture page.bmp\n"
+      "62 move 400 300\n"
+      "64 click 400 300\n"  // beside the choices
+      "70 state\n"
+      "72 move 520 458\n"
+      "74 click 520 458\n"  // the second choice
+      "100 move 280 458\n"
+      "102 click 280 458\n"  // the first, on the page without fades
+      "120 state\n"
+      "122 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_TRUE(r.StateAt(70) && r.StateAt(120));
+  EXPECT_EQ(r.StateAt(70)->W[1], 0);
+  EXPECT_EQ(r.frames[69].command, "FUNCTION");  // still on the page
+  EXPECT_EQ(r.StateAt(120)->W[1], 2);
+  EXPECT_EQ(r.StateAt(120)->W[2], 1);
+  EXPECT_EQ(r.frames[119].command, "LCLICKWAIT");
+  DibSurface shot;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("page.bmp"), shot));
+  EXPECT_EQ(qktest::Pixel(shot, 100, 90), 0x203858u);   // the page's text panel
+  EXPECT_EQ(qktest::Pixel(shot, 182, 442), 0x304878u);  // the first choice's button
+}
+
 }  // namespace

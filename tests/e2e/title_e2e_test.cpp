@@ -87,6 +87,22 @@ TEST(TitleE2e, AStartScriptRunsOnRecordedInputAndItsWordsAreReported) {
   EXPECT_NE(e2e::RunQk(install, options).End()->W[6], drawn);
 }
 
+// A quick click, the button down and up again before the next frame (a touchpad's tap), still
+// presses a title button: new game starts the story.
+TEST(TitleE2e, AClickDownAndUpInOneFrameStartsANewGame) {
+  e2e::GameInstall install;
+  e2e::QkOptions options;
+  options.input =
+      "200 down 160 142\n"
+      "200 up 160 142\n"
+      "260 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_EQ(r.frames.size(), 260u);
+  EXPECT_EQ(r.frames[198].mode, 1);
+  EXPECT_EQ(r.frames.back().mode, 2);
+}
+
 // A line the hooks cannot read ends the start at once, naming the line.
 TEST(TitleE2e, AnUnreadableInputLineEndsTheStart) {
   e2e::GameInstall install;

@@ -5,6 +5,7 @@
 #include "base/game_folders.h"
 #include "base/input.h"
 #include "scenario/script_scene.h"
+#include "screen_fixture.h"
 #include "strategy/story_page.h"
 
 namespace {
@@ -54,6 +55,25 @@ TEST(StoryPageTest, PagePathHasThreeDigits) {
   AdvDconPagePath(7, path, sizeof path);
   EXPECT_STREQ(path, "C:\\QK\\SubFrame\\Frame\\ADV007.dcn");
   gDataRootPath[0] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+using StoryPageScreenTest = strategytest::ScreenTest;
+
+// Through the dispatcher, without fades: clicks beside the items change nothing, a click on one
+// closes the page with its id in V[0].
+TEST_F(StoryPageScreenTest, TheClickedItemsIdClosesThePage) {
+  WriteGameFile("SubFrame/Frame/ADV000.dcn", strategytest::ButtonLayout(3));
+  gScriptScene.V[0] = -5;
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(Frame(23, 400, 300, true), 0);
+  EXPECT_EQ(gScriptScene.V[0], -5);
+  EXPECT_EQ(ClickButton(23, 2), 1);
+  EXPECT_EQ(gScriptScene.V[0], 2);
+  EXPECT_EQ(gSubFrameRunning, 0u);
+  EXPECT_EQ(Boxes(), 0u);
 }
 
 }  // namespace

@@ -124,8 +124,8 @@ TEST_F(SubFrameFuncTest, EmptySlotsSetV0AndFinishInTheSameCall) {
     EXPECT_EQ(gSubFrameRunning, 0u);
     EXPECT_EQ(gVMesh, nullptr);
   }
-  // Screens that give no result leave V[0] alone even while they only stand in.
-  for (int32_t screen : {22, 23, 25}) {
+  // The result screen gives no result: V[0] stays.
+  for (int32_t screen : {22}) {
     SCOPED_TRACE(screen);
     gScriptScene.V[0] = 9;
     EXPECT_EQ(Call(screen), 1);

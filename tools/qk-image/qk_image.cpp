@@ -50,14 +50,16 @@ bool Number(const std::string& word, long& out, int base = 10) {
   return !word.empty() && *end == 0;
 }
 
-// A label: the words after the colour, drawn with the game's glyph renderer without a shadow.
-std::string DrawLabel(DibSurface& image, const std::vector<std::string>& words, size_t at, long dx, long dy) {
+// A label or a text: the words after the colour, drawn with the game's glyph renderer without a
+// shadow, centred on (X, Y) for a label, from its top-left corner (X, Y) for a text.
+std::string DrawWords(DibSurface& image, const std::vector<std::string>& words, size_t at, long dx, long dy,
+                      bool centred) {
   long v[3], colour;
-  if (words.size() < at + 6) return "label CX CY SIZE COLOUR TEXT";
+  if (words.size() < at + 6) return centred ? "label CX CY SIZE COLOUR TEXT" : "text X Y HEIGHT RRGGBB WORDS...";
   for (int i = 0; i < 3; ++i)
     if (!Number(words[at + 1 + i], v[i])) return "'" + words[at + 1 + i] + "' is no number";
   if (!Number(words[at + 4], colour, 16)) return "'" + words[at + 4] + "' is no hex colour";
-  if (v[2] < 6 || v[2] > 200) return "a label is 6 to 200 pixels high";
+  if (v[2] < 6 || v[2] > 200) return "a text is 6 to 200 pixels high";
   std::string text = words[at + 5];
   for (size_t i = at + 6; i < words.size(); ++i) text += " " + words[i];
   std::string sjis;
@@ -68,9 +70,13 @@ std::string DrawLabel(DibSurface& image, const std::vector<std::string>& words, 
   style.shadowOn = 0;
   // RRGGBB to the colour reference's red-first order.
   style.colour = (uint32_t)((colour >> 16 & 0xFF) | (colour & 0xFF00) | (colour & 0xFF) << 16);
-  GlyphSize size = {};
-  if (!MeasureGlyphText(&style.font, sjis.c_str(), &size)) return "no glyphs for '" + text + "'";
-  const int32_t x = (int32_t)(v[0] + dx) - size.cx / 2, y = (int32_t)(v[1] + dy) - size.cy / 2;
+  int32_t x = (int32_t)(v[0] + dx), y = (int32_t)(v[1] + dy);
+  if (centred) {
+    GlyphSize size = {};
+    if (!MeasureGlyphText(&style.font, sjis.c_str(), &size)) return "no glyphs for '" + text + "'";
+    x -= size.cx / 2;
+    y -= size.cy / 2;
+  }
   if (!DrawGlyphText(&style, &image, x, y, sjis.c_str())) return "cannot draw '" + text + "'";
   return "";
 }
@@ -90,27 +96,8 @@ std::string Draw(DibSurface& image, const std::vector<std::string>& words, size_
     }
     return "";
   }
-  if (name == "text") {
-    long v[3], colour;
-    if (words.size() < at + 6) return "text X Y HEIGHT RRGGBB WORDS...";
-    for (int i = 0; i < 3; ++i)
-      if (!Number(words[at + 1 + i], v[i])) return "'" + words[at + 1 + i] + "' is no number";
-    if (!Number(words[at + 4], colour, 16)) return "'" + words[at + 4] + "' is no hex colour";
-    std::string utf8 = words[at + 5];
-    for (size_t i = at + 6; i < words.size(); ++i) utf8 += " " + words[i];
-    std::string sjis;
-    if (!Utf8ToSjis(utf8, sjis)) return "'" + utf8 + "' has characters Shift-JIS lacks";
-    TextStyle style;
-    TextStyleInit(&style);
-    SetTextStyleHeight(&style, (int32_t)v[2]);
-    style.shadowOn = 0;
-    // The style takes a colour reference: red in the low byte.
-    style.colour = (uint32_t)((colour >> 16) & 0xFF) | (uint32_t)(colour & 0xFF00) | (uint32_t)((colour & 0xFF) << 16);
-    if (!DrawGlyphText(&style, &image, (int32_t)(v[0] + dx), (int32_t)(v[1] + dy), sjis.c_str()))
-      return "the text '" + utf8 + "' could not be drawn";
-    return "";
-  }
-  if (name == "label") return DrawLabel(image, words, at, dx, dy);
+  if (name == "text") return DrawWords(image, words, at, dx, dy, false);
+  if (name == "label") return DrawWords(image, words, at, dx, dy, true);
   if (name != "fill" && name != "line") return "unknown command '" + name + "'";
   long v[4], colour;
   if (words.size() != at + 6) return name + " X0 Y0 X1 Y1 COLOUR";

@@ -278,6 +278,8 @@ int ButtonGroupCheckCancel(ButtonGroup* group, int32_t cancelIndex) {
   if (!KeyIsReleased(kVkEscape) && !gMouse.rightReleased) return 0;
   KeyClear(kVkEscape);
   gMouse.rightReleased = 0;
-  Play(group, gButtonSounds.cancel);
+  ButtonGroupPlayCancel(group);
   return 1;
 }
+
+void ButtonGroupPlayCancel(const ButtonGroup* group) { Play(group, gButtonSounds.cancel); }

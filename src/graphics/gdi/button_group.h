@@ -95,6 +95,8 @@ int ButtonGroupUpdate(ButtonGroup* group);
 // when Esc or the right button was released this frame (both are then cleared, so one cancel is
 // seen once, and the cancel sound plays).
 int ButtonGroupCheckCancel(ButtonGroup* group, int32_t cancelIndex);
+// The cancel sound, when the group plays its sounds.
+void ButtonGroupPlayCancel(const ButtonGroup* group);
 
 // Drawing. Screen rectangles are the group position plus the button's.
 // Copies the button's rectangle from background to the same place of target.

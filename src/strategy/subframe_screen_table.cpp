@@ -6,6 +6,7 @@
 #include "strategy/organise_mode.h"
 #include "strategy/person_growth.h"
 #include "strategy/result_mode.h"
+#include "strategy/shop_mode.h"
 #include "strategy/status_mode.h"
 #include "strategy/story_page.h"
 #include "strategy/strategy_pictures.h"
@@ -38,8 +39,8 @@ SubFrameScreenFunc gSubFrameTable[kSubFrameSlotCount] = {
     SubFrameNoScreen,    // 3 hotel
     SubFrameNoScreen,    // 4
     SubFrameNoScreen,    // 5
-    SubFrameNoScreen,    // 6 item shop
-    SubFrameNoScreen,    // 7 weapon shop
+    ItemShopFunc,        // 6 item shop
+    WpShopFunc,          // 7 weapon shop
     SubFrameNoScreen,    // 8
     SubFrameNoScreen,    // 9
     SubFrameNoScreen,    // 10
@@ -64,6 +65,7 @@ SubFrameScreenFunc gSubFrameTable[kSubFrameSlotCount] = {
 
 // City, shops, story page, hotel, organisation, status screen, face cells, item icons.
 const SubFrameReleaseFunc kSubFrameScreenReleases[] = {
+    ReleaseShop,
     ReleaseAdvDcon,
     ReleaseOrg,
     ReleaseStatus,

@@ -74,6 +74,70 @@ TEST_F(SkillRules, FlightPatternsLayOutTheirShotsAndTheLastOneRunsTheSkill) {
   EXPECT_EQ(gEffects.count, 0);
 }
 
+TEST_F(SkillRules, FlightPatternsSetTheirHoldsGrowthsFallsAndLifts) {
+  Unit* foe = Fighter(kSidePlayer, 4, 3);
+  caster->direction = 2;  // facing +x
+  struct Case {
+    const char* name;
+    int32_t pattern, level;
+    int effect;   // which effect to look at
+    int word;     // its word
+    int32_t value;
+  };
+  const Case cases[] = {
+      {"pattern 1 flies the area size (two cells) ahead", 1, 1, 0, 17, 5},
+      {"pattern 5 holds 40 frames", 5, 0, 0, 23, 40},
+      {"pattern 9 holds 61 frames", 9, 0, 0, 23, 61},
+      {"pattern 20 bursts on arrival and runs nothing itself", 20, 0, 0, 59, 1},
+      {"pattern 20's shot has no run flag", 20, 0, 0, 33, 0},
+      {"pattern 24 falls in 10 frames", 24, 0, 0, 20, 10},
+      {"pattern 24 grows its fall at level 2", 24, 1, 0, 25, 251000},
+      {"pattern 25 runs the skill on its standing effect", 25, 0, 1, 33, 1},
+      {"pattern 26 lifts the hostile on a target cell", 26, 0, 1, 34, 3},
+      {"pattern 26 lifts the hostile it stands under", 26, 0, 1, 8, 0},  // the owner: the foe (set below)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gEffects.Free();
+    ASSERT_TRUE(OverlayReset(7, 7));
+    OverlaySetMark(4, 3, 9);
+    const int32_t code = c.pattern * 100000 + 1005;
+    const int32_t skill = AddSkill({{kSkillKind, 1}}, {{kLevelAreaSize, 2}, {kLevelStartSound, 77}});
+    Use(skill, c.level, 4, 3);
+    ASSERT_TRUE(SkillFlight(caster, code));
+    ASSERT_GT(gEffects.count, c.effect);
+    const int32_t expected = c.word == 8 ? foe->index : c.value;
+    EXPECT_EQ(EffectWord(gEffects.data[c.effect], c.word), expected);
+    if (c.pattern == 1) {
+      EXPECT_EQ(gEffects.data[0].scale, 0.0f);
+      EXPECT_EQ(EffectWord(gEffects.data[0], 25), 250000 + gEffects.data[0].flightFrames * 100)
+          << "it grows to 2.5 at level 2 over its flight";
+    }
+    if (c.pattern == 5) EXPECT_EQ(EffectWord(gEffects.data[0], 24), 77) << "the launch sound";
+  }
+}
+
+TEST_F(SkillRules, SkillEffectsShowByTheSkillsArea) {
+  OverlaySetMark(4, 3, 9);
+  OverlaySetMark(5, 3, 9);
+  OverlaySetMark(5, 4, 14);
+  struct Case {
+    int32_t area;
+    std::vector<std::pair<int32_t, int32_t>> cells;
+  };
+  const Case cases[] = {{1, {{1, 1}}}, {6, {{4, 3}, {5, 3}}}, {13, {{4, 3}, {5, 3}}}, {9, {{3, 3}}}, {2, {}}, {12, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.area);
+    gEffects.Free();
+    Use(AddSkill({{kSkillKind, 1}, {kSkillArea, c.area}}, {{kLevelEffect, 2007}}), 0, 1, 1);
+    ASSERT_TRUE(SkillEffects(caster));
+    std::vector<std::pair<int32_t, int32_t>> shown;
+    for (int32_t i = 0; i < gEffects.count; i++)
+      shown.push_back({static_cast<int32_t>(gEffects.data[i].position[0]), static_cast<int32_t>(gEffects.data[i].position[2])});
+    EXPECT_EQ(shown, c.cells);
+  }
+}
+
 TEST_F(SkillRules, AnAttackSkillHitsHostilesOnTargetCellsOnly) {
   Unit* foe = Fighter(kSidePlayer, 4, 3);
   Unit* friendOnTarget = Fighter(kSideEnemy, 3, 4);

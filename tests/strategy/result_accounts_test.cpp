@@ -111,7 +111,7 @@ TEST_F(ResultAccountsTest, MoneyCountsUpByAFiftiethToTheAmountWon) {
   int32_t shown = 0, frames = 0;
   while (shown < 1234 && frames < 1000) shown = NextResultMoney(shown, 1234), ++frames;
   EXPECT_EQ(shown, 1234);
-  EXPECT_EQ(frames, 51) << "24 a frame: 51 frames to 1234";
+  EXPECT_EQ(frames, 52) << "24 a frame up to 1224, then the rest";
 }
 
 // A card counts while the counter is below its points or its defeated enemies; empty cards never.

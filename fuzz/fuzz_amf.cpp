@@ -8,9 +8,6 @@
 
 #include "fuzz_support.h"
 #include "graphics/d3d/amf_animation.h"
-#include "graphics/d3d/dx_device.h"
-#include "graphics/d3d/ls_context.h"
-#include "graphics/d3d/model_camera.h"
 #include "graphics/gdi/lpc_sheet.h"
 #include "platform/message_box.h"
 
@@ -71,10 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quiet;
   static Texture3D* texture = [] {
     Texture3D* t = nullptr;
-    if (DxCreate(0)) {
-      InitModelRenderContext(nullptr);
-      Device3DCreateTexture(gD3DDevice, 8, 8, 1, 0, FORMAT_A8R8G8B8, POOL_MANAGED, &t);
-    }
+    if (Device3D* device = FuzzDevice3D()) Device3DCreateTexture(device, 8, 8, 1, 0, FORMAT_A8R8G8B8, POOL_MANAGED, &t);
     return t;
   }();
   MessageBoxRecorderClear();

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/device3d.h"
+
 // This process's scratch folder under TMPDIR, removed at exit. The name outlives every static
 // destructor, since the removal runs among them.
 inline const std::string& FuzzScratchDir() {
@@ -32,6 +34,23 @@ inline std::string FuzzWriteScratch(const char* name, const uint8_t* data, size_
     std::fclose(f);
   }
   return path;
+}
+
+// The process's 3D device, headless, made once. It is made directly rather than by the game's
+// DxCreate, which first asks the desktop for its display mode and so starts the desktop video (and
+// the system services that brings up): none of the readers fuzzed here needs a desktop.
+inline Device3D* FuzzDevice3D() {
+  static Graphics3D* graphics = Graphics3DCreate();
+  static Device3D* device = [] {
+    PresentParams3D params = {};
+    params.windowed = 1;
+    params.enableAutoDepthStencil = 1;
+    params.autoDepthStencilFormat = FORMAT_D24S8;
+    Device3D* made = nullptr;
+    if (graphics) Graphics3DCreateDevice(graphics, 0, DEVTYPE_HAL, CREATE_HARDWARE_VERTEXPROCESSING, &params, &made);
+    return made;
+  }();
+  return device;
 }
 
 // Writes one seed file into dir.

@@ -8,9 +8,6 @@
 
 #include "base/heap_block.h"
 #include "fuzz_support.h"
-#include "graphics/d3d/dx_device.h"
-#include "graphics/d3d/ls_context.h"
-#include "graphics/d3d/model_camera.h"
 #include "graphics/d3d/ls_texture.h"
 #include "graphics/gdi/lpc_sheet.h"
 #include "graphics/gdi/targa_blit.h"
@@ -78,10 +75,7 @@ void FuzzTarga(const uint8_t* data, size_t size) {
 void FuzzLpc(const uint8_t* data, size_t size) {
   static Texture3D* texture = [] {
     Texture3D* t = nullptr;
-    if (DxCreate(0)) {
-      InitModelRenderContext(nullptr);
-      Device3DCreateTexture(gD3DDevice, 32, 16, 1, 0, FORMAT_A8R8G8B8, POOL_MANAGED, &t);
-    }
+    if (Device3D* device = FuzzDevice3D()) Device3DCreateTexture(device, 32, 16, 1, 0, FORMAT_A8R8G8B8, POOL_MANAGED, &t);
     return t;
   }();
   const std::string path = Scratch("sheet.lpc", data, size);

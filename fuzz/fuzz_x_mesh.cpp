@@ -5,7 +5,6 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "graphics/d3d/dx_device.h"
 #include "platform/d3dx_mesh.h"
 #include "platform/device3d.h"
 #include "platform/xfile_data.h"
@@ -35,7 +34,7 @@ QK_FUZZ_SEEDS(dir) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Device3D* device = DxCreate(0) ? gD3DDevice : nullptr;
+  Device3D* device = FuzzDevice3D();
   if (!device) return 0;
   MeshMaterial3D* materials = nullptr;
   uint32_t count = 0;

@@ -108,6 +108,7 @@ void RegisterSimulationEntries() {
   gSimHooks.fadeFinished = FadeFinished;
   gSimHooks.fadeStart = FadeStart;
   gSimHooks.fadeAdvance = FadeAdvance;
+  gSimHooks.sceneOverBattle = SceneOverBattle;
   // The player's command menu and screens.
   gSimHooks.playerCommand = PlayerCommand;
   gCommandHooks.restartCommand = RestartCommand;

@@ -1,5 +1,7 @@
 #include "base/number_helpers.h"
 
+#include <cstdint>
+
 int DigitCount(int n) {
   uint32_t v = n < 0 ? 0u - (uint32_t)n : (uint32_t)n;
   int digits = 1;
@@ -60,4 +62,11 @@ int GetPercent(int value, int maximum) {
   if (value >= maximum) return 100;
   if (maximum == 0) return 0;  // only a negative value gets here; avoid the division by zero
   return (int)(value / (maximum * 0.01));
+}
+
+int32_t WholePart(double value) {
+  if (!(value == value)) return 0;
+  if (value >= 2147483647.0) return INT32_MAX;
+  if (value <= -2147483648.0) return INT32_MIN;
+  return (int32_t)value;
 }

@@ -20,3 +20,6 @@ int bit_chk(int bit, int byte);
 int ApplyPercent(int percent, int value);
 // value as a whole percentage of maximum, 100 once value reaches maximum.
 int GetPercent(int value, int maximum);
+// The whole part of a value read from data, its fraction dropped towards zero; values beyond the
+// 32-bit range give its ends, and a value that is no number gives 0.
+int32_t WholePart(double value);

@@ -33,6 +33,8 @@
 #include "graphics/d3d/quad_list.h"
 #include "graphics/d3d/screen_texture.h"
 #include "platform/d3dx.h"
+#include "scenario/script_scene.h"
+#include "scenario/system_screens.h"
 
 ColorQuad gSimFade;
 int32_t gHoverItem = -1;
@@ -346,4 +348,16 @@ int SimDraw(int hideInterface, int showCommands) {
                                  (float)p.sourceHeight, p.colour);
   const int ended = Device3DEndScene(d);
   return ok && ended;
+}
+
+int SceneOverBattle(int32_t capture, int32_t withInterface) {
+  if (capture && !CaptureBackBuffer(&gWorkScreen)) return 0;
+  if (!SimDraw(!withInterface, 1)) return 0;
+  ScriptScene& scene = gScriptScene;
+  // Without a background layer the first layer becomes the background.
+  if (scene.backgroundLayer == 0 || scene.backgroundLayer >= (uint32_t)kSceneLayerCount) scene.backgroundLayer = 1;
+  DibSurface* background = scene.layerPtr[scene.backgroundLayer];
+  if (!background || !CaptureBackBuffer(background)) return 0;
+  scene.layerNames[scene.backgroundLayer][0] = 0;
+  return 1;
 }

@@ -18,6 +18,9 @@ extern float gScreenFlashLevel;   // 0..1 while the screen flash is on
 extern int32_t gViewCell[2];      // whole x and z of the viewing position the battle frame keeps
 
 int SimDraw(int hideInterface, int showCommands);
+// A script scene over the battle: with capture the last picture goes to the work screen first; the
+// battle is drawn once (with its interface when asked) and becomes the scene's background picture.
+int SceneOverBattle(int32_t capture, int32_t withInterface);
 int DrawUnitSprites();
 int DrawEffects();
 int DrawTurnOrderList();

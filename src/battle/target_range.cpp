@@ -73,6 +73,8 @@ void MarkCombatants(int32_t* count) {
 
 int TargetRangeShow(int32_t x, int32_t z, int32_t side, int32_t shape, int32_t range, int32_t* count,
                     int32_t build) {
+  int32_t uncounted = 0;
+  if (!count) count = &uncounted;
   *count = 0;
   if (shape <= 0 || shape > 11) return 0;
   if (!OverlayReset(gMapObject.width, gMapObject.height) || !OccupancyBuild(side)) return 0;
@@ -121,6 +123,8 @@ int TargetRangeShow(int32_t x, int32_t z, int32_t side, int32_t shape, int32_t r
 }
 
 int SkillAreaShow(const Unit* unit, int32_t area, int32_t size, int32_t* count, int32_t build) {
+  int32_t uncounted = 0;
+  if (!count) count = &uncounted;
   *count = 0;
   if (!unit || !unit->index || unit->action == kUnitActionDown || area <= 0 || area > 15) return 0;
   if (!OverlayReset(gMapObject.width, gMapObject.height)) return 0;

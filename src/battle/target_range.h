@@ -6,12 +6,13 @@
 
 #include "battle/unit.h"
 
-// Shape 1..11 of the unit-type table; count = cells marked 9 (0 on failure). build makes the mesh.
+// Shape 1..11 of the unit-type table; count (may be null) = cells marked 9 (0 on failure). build
+// makes the mesh.
 int TargetRangeShow(int32_t x, int32_t z, int32_t side, int32_t shape, int32_t range, int32_t* count,
                     int32_t build);
 // Marks with 11 the marked cells that a shot from (x, z) cannot reach; fill first marks the range.
 int LineOfFire(int32_t x, int32_t z, int32_t range, int32_t fill);
-// Area 1..15 of the skill table, aimed from the unit's cell at its target cell.
+// Area 1..15 of the skill table, aimed from the unit's cell at its target cell; count may be null.
 int SkillAreaShow(const Unit* unit, int32_t area, int32_t size, int32_t* count, int32_t build);
 // Every cell marked 14 whose ground is blocked gets value.
 void MarkBlockedInRange(uint8_t value);

@@ -6,6 +6,7 @@
 #include "battle/ai_step.h"
 #include "battle/battle_setup.h"
 #include "battle/command_menu.h"
+#include "battle/command_screens.h"
 #include "battle/damage.h"
 #include "battle/move_range.h"
 #include "battle/sim_events.h"
@@ -56,6 +57,7 @@ void TurnStart(Unit* unit, int32_t newRound, int32_t previous) {
   ExportCurrentUnit(unit);
   gAiState = 0;
   gCommandState = 1;
+  gSkillPage = 0;
   gSimEventsHeld = 0;
   gScriptScene.V[253] = 0;
   if (unit->side == kSidePlayer) OpenActionList();

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "battle/map_data.h"
 #include "battle/map_props.h"
@@ -35,7 +37,15 @@ constexpr int32_t kTreasureElement = 7;
 UnitAmfSet* gUnitSets = nullptr;  // kUnitSpriteClasses holders; null once released
 uint8_t gUnitSetLoaded[kUnitSpriteClasses];
 TextureObject gGaugeTexture;
-TextTexture gGaugeLabel;
+// One name label a unit slot: a label redraws its glyphs only when its text changes, so each unit
+// keeps its own instead of sharing one that every unit would redraw every frame.
+std::vector<std::unique_ptr<TextTexture>> gGaugeLabels;
+
+TextTexture* LabelOf(int32_t slot) {
+  if ((size_t)slot >= gGaugeLabels.size()) gGaugeLabels.resize((size_t)slot + 1);
+  if (!gGaugeLabels[slot]) gGaugeLabels[slot] = std::make_unique<TextTexture>();
+  return gGaugeLabels[slot].get();
+}
 
 UnitAmfSet* SetOf(int32_t unitClass) {
   if (!gUnitSets || unitClass <= 0 || unitClass >= kUnitSpriteClasses || !gUnitSetLoaded[unitClass]) return nullptr;
@@ -63,7 +73,7 @@ int InitUnitSprites() {
 }
 
 void ReleaseUnitSprites() {
-  TextTextureRelease(&gGaugeLabel);
+  gGaugeLabels.clear();
   TextureObjectRelease(&gGaugeTexture);
   delete[] gUnitSets;
   gUnitSets = nullptr;
@@ -189,8 +199,9 @@ int DrawUnitGauges(int) {
     if (!TextureObjectDraw(&gGaugeTexture, std::floor(s.x - 30.0f), std::floor(s.y), kGaugeWidth, kGaugeHeight,
                            0xFFFFFFFFu))
       return 0;
-    if (!TextTextureSetText(&gGaugeLabel, u.subName, 0, 0, 0xFFFFFFFFu)) continue;
-    TextTextureDraw(&gGaugeLabel, std::floor(s.x - gGaugeLabel.width / 2.0f), std::floor(s.y + 12.0f), 0xFFFFFFFFu);
+    TextTexture* label = LabelOf(slot);
+    if (!TextTextureSetText(label, u.subName, 0, 0, 0xFFFFFFFFu)) continue;
+    TextTextureDraw(label, std::floor(s.x - label->width / 2.0f), std::floor(s.y + 12.0f), 0xFFFFFFFFu);
   }
   return 1;
 }

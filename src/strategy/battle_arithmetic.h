@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 
+#include "base/number_helpers.h"  // WholePart
+
 struct Person;
 
 // The WeaponBase words the battle reads (the strategy words are in subframe_tables.h).
@@ -39,9 +41,6 @@ enum WeaponBattleWord : uint32_t {
   kWbProjectileLow = 74,
 };
 constexpr uint32_t kWbAttackSoundByte = 220, kWbHitSoundByte = 260;
-
-// The whole part of v, towards zero; values beyond the 32-bit range stop at its ends, NaN gives 0.
-int32_t WholePart(double v);
 
 // Slot 0: the sortie (F[110 + p] of 2 or 3, in person order) into units 1..6, the rest of 1..6
 // cleared. Another slot: person type - 1 (1..15) or the enemy row type - 1 (16 on) in that slot.

@@ -41,13 +41,6 @@ int32_t SumKind(const int32_t* equipment, int32_t kind) {
 
 }  // namespace
 
-int32_t WholePart(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return (int32_t)v;
-}
-
 int32_t GetOutfitBoxPara(int32_t person, int32_t kind) {
   if (person < 0 || person >= kPersonCount) return 0;
   return SumKind(gPersons[person].hardPoint, kind);

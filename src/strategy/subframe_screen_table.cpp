@@ -2,10 +2,12 @@
 // its slot's line, its release function in the list.
 #include "scenario/script_scene.h"
 #include "strategy/city_data.h"
+#include "strategy/city_mode.h"
 #include "strategy/level_mode.h"
 #include "strategy/organise_mode.h"
 #include "strategy/person_growth.h"
 #include "strategy/result_mode.h"
+#include "strategy/shop_mode.h"
 #include "strategy/status_mode.h"
 #include "strategy/story_page.h"
 #include "strategy/strategy_pictures.h"
@@ -32,14 +34,14 @@ int SubFrameNoScreen(int32_t, int32_t) {
 }
 
 SubFrameScreenFunc gSubFrameTable[kSubFrameSlotCount] = {
-    SubFrameNoScreen,    // 0 city
+    CityFunc,            // 0 city
     SubFrameNoScreen,    // 1
     SubFrameNoScreen,    // 2
     SubFrameNoScreen,    // 3 hotel
     SubFrameNoScreen,    // 4
     SubFrameNoScreen,    // 5
-    SubFrameNoScreen,    // 6 item shop
-    SubFrameNoScreen,    // 7 weapon shop
+    ItemShopFunc,        // 6 item shop
+    WpShopFunc,          // 7 weapon shop
     SubFrameNoScreen,    // 8
     SubFrameNoScreen,    // 9
     SubFrameNoScreen,    // 10
@@ -64,6 +66,8 @@ SubFrameScreenFunc gSubFrameTable[kSubFrameSlotCount] = {
 
 // City, shops, story page, hotel, organisation, status screen, face cells, item icons.
 const SubFrameReleaseFunc kSubFrameScreenReleases[] = {
+    ReleaseCity,
+    ReleaseShop,
     ReleaseAdvDcon,
     ReleaseOrg,
     ReleaseStatus,

@@ -34,6 +34,7 @@ TEST(SimulationLink, StartUpFillsEveryEntryOfTheBattlesFrameAndDrawing) {
       {"fadeFinished", (const void*)gSimHooks.fadeFinished},
       {"fadeStart", (const void*)gSimHooks.fadeStart},
       {"fadeAdvance", (const void*)gSimHooks.fadeAdvance},
+      {"sceneOverBattle", (const void*)gSimHooks.sceneOverBattle},
       {"buildingBox", (const void*)gMapHooks.buildingBox},
       {"createVisibility", (const void*)gMapHooks.createVisibility},
       {"createWater", (const void*)gMapHooks.createWater},

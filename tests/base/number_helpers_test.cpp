@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <climits>
 #include <vector>
 
@@ -23,6 +25,16 @@ TEST(NumberHelpersTest, RectangleTests) {
     EXPECT_EQ(HitRect(c.x, c.y, 10, 10, 5, 5), c.hit) << c.x << "," << c.y;
     EXPECT_EQ(PointInRect(c.x, c.y, 10, 10, 5, 5), c.inside) << c.x << "," << c.y;
   }
+}
+
+TEST(NumberHelpersTest, WholePartDropsTheFractionAndStaysInRange) {
+  const struct {
+    double value;
+    int32_t want;
+  } cases[] = {{3.9, 3},   {-3.9, -3}, {0.0, 0}, {6.8e11, INT32_MAX}, {-6.8e11, INT32_MIN},
+               {1e300 * 1e300, INT32_MAX}};
+  for (const auto& c : cases) EXPECT_EQ(WholePart(c.value), c.want) << c.value;
+  EXPECT_EQ(WholePart(std::nan("")), 0);
 }
 
 TEST(NumberHelpersTest, BitCheck) {

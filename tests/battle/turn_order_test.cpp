@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "battle/command_screens.h"
 #include "battle/unit_status.h"
 #include "rules_fixture.h"
 
@@ -82,7 +83,9 @@ TEST_F(TurnRules, TheTurnStartRefillsApAndGivesBackHpAndSp) {
   rested.waited = 1, rested.hp = 50, rested.hpMax = 95, rested.sp = 0, rested.spMax = 5, rested.ap = 0;
   Unit& other = gUnits.data[2];
   other.hp = 9, other.sp = 0, other.spMax = 30;
+  gSkillPage = 2;
   ASSERT_TRUE(NextTurn(1));
+  EXPECT_EQ(gSkillPage, 0) << "the skill list opens on its first page";
   EXPECT_EQ(rested.hp, 59) << "10 % of 95";
   EXPECT_EQ(rested.sp, 1) << "20 % of 5";
   EXPECT_EQ(rested.waited, 0);

@@ -218,4 +218,94 @@ TEST(StrategyE2e, TheStoryPageGivesTheClickedChoice) {
   EXPECT_EQ(qktest::Pixel(shot, 182, 442), 0x304878u);  // the first choice's button
 }
 
+// The weapon shop of the demo's first city: buying the long sword (300 at 100 %) takes its price,
+// selling it back pays half; the card drawn over the darkened list.
+TEST(StrategyE2e, TheWeaponShopBuysAndSells) {
+  e2e::GameInstall install;
+  install.AddScript("T_SHOP", PartyScript("\tcalc(F[154] = 100);\n\tcalc(F[153] = 1000);\n\t$FUNCTION[25];\n"
+                                          "\t$FUNCTION[7][64][64];\n\tcalc(W[1] = V[0]);\n"
+                                          "\tcalc(V[0] = 9);\n\t$FUNCTION[6][64][64];\n\tcalc(W[2] = V[0]);\n"));
+  e2e::QkOptions options;
+  options.startScript = "T_SHOP";
+  options.input =
+      "44 move 200 226\n"
+      "48 capture list.bmp\n"
+      "50 click 200 226\n"  // the long sword, first in the list
+      "56 capture card.bmp\n"
+      "58 move 350 490\n"
+      "60 click 350 490\n"  // decide
+      "66 state\n"
+      "68 move 216 130\n"
+      "70 click 216 130\n"  // the sell tab
+      "74 move 200 226\n"
+      "76 click 200 226\n"  // the long sword again, now among the possessions
+      "82 move 350 490\n"
+      "84 click 350 490\n"  // decide
+      "90 state\n"
+      "92 move 715 568\n"
+      "94 click 715 568\n"  // leave
+      "116 capture items.bmp\n"
+      "118 move 715 568\n"
+      "120 click 715 568\n"  // and leave the item shop too
+      "140 state\n"
+      "142 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_TRUE(r.StateAt(66) && r.StateAt(90) && r.StateAt(140));
+  EXPECT_EQ(r.StateAt(66)->F[153], 700);
+  EXPECT_EQ(r.StateAt(90)->F[153], 850);
+  EXPECT_EQ(r.StateAt(140)->W[1], 0);
+  EXPECT_EQ(r.StateAt(140)->W[2], 0);
+  EXPECT_EQ(r.frames[139].command, "LCLICKWAIT");
+  DibSurface list, card;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("list.bmp"), list));
+  EXPECT_EQ(qktest::Pixel(list, 43, 195), 0xC08020u);  // the hovered first row's frame
+  EXPECT_EQ(qktest::Pixel(list, 43, 261), 0x6A7A9Au);  // the second row's
+  ASSERT_TRUE(e2e::LoadBmp(install.file("card.bmp"), card));
+  EXPECT_EQ(qktest::Pixel(card, 300, 200), 0x283850u);  // the card's body
+  EXPECT_EQ(qktest::Pixel(card, 510, 125), 0xB04040u);  // marked for buying
+  DibSurface items;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("items.bmp"), items));
+  EXPECT_EQ(qktest::Pixel(items, 43, 195), 0x6A7A9Au);  // the item shop lists its first armour
+  const uint32_t dimmed = qktest::Pixel(card, 43, 261);  // the second row's frame, darkened
+  EXPECT_LT(dimmed >> 16, 0x6Au);
+  EXPECT_LT(dimmed & 0xFF, 0x9Au);
+}
+
+// The town of the demo's first city: a place under the mouse is described, a click on it closes
+// the screen with its number, the status button with 21.
+TEST(StrategyE2e, TheCityGivesThePlaceChosen) {
+  e2e::GameInstall install;
+  install.AddScript("T_CITY", "#(0)\n{\n\tcalc(F[100] = 1);\n\t$FUNCTION[25];\n"
+                              "\t$FUNCTION[0][64][64];\n\tcalc(W[1] = V[0]);\n"
+                              "\t$FUNCTION[0][64][64];\n\tcalc(W[2] = V[0]);\n\t$LCLICKWAIT;\n}\n");
+  e2e::QkOptions options;
+  options.startScript = "T_CITY";
+  options.input =
+      "42 capture town.bmp\n"
+      "44 move 315 218\n"
+      "48 capture shop.bmp\n"
+      "50 click 315 218\n"  // the weapon shop
+      "70 move 615 558\n"
+      "72 click 615 558\n"  // the status button
+      "90 state\n"
+      "92 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_TRUE(r.StateAt(90));
+  EXPECT_EQ(r.StateAt(90)->W[1], 7);
+  EXPECT_EQ(r.StateAt(90)->W[2], 21);
+  EXPECT_EQ(r.StateAt(90)->F[101], 1);  // visited
+  EXPECT_EQ(r.frames[89].command, "LCLICKWAIT");
+  DibSurface town, shop;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("town.bmp"), town));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("shop.bmp"), shop));
+  EXPECT_EQ(qktest::Pixel(town, 262, 202), 0x304878u);  // the weapon shop's button
+  EXPECT_EQ(qktest::Pixel(shop, 262, 202), 0x5078B8u);  // hovered
+  int changed = 0;  // the description under the panel changed from the town's to the shop's
+  for (int32_t y = 450; y < 500; ++y)
+    for (int32_t x = 160; x < 600; ++x) changed += qktest::Pixel(town, x, y) != qktest::Pixel(shop, x, y);
+  EXPECT_GT(changed, 100);
+}
+
 }  // namespace

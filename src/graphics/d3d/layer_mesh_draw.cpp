@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/number_helpers.h"
 #include "graphics/d3d/ls_context.h"
 #include "graphics/d3d/model_material.h"
 #include "graphics/d3d/x_model_draw.h"
@@ -151,7 +152,7 @@ void LightParams(const LayerMeshKey& key) {
                       key.colourB[2], key.colourB[3], key.colourC[0], key.colourC[1], key.colourC[2], key.colourC[3]);
 }
 
-uint32_t ColourByte(float v) { return (uint32_t)(int32_t)(v * 255.0f) & 0xFF; }
+uint32_t ColourByte(float v) { return (uint32_t)WholePart(v * 255.0) & 0xFF; }
 
 void StencilMask(const DrawCall& call, const LayerMeshLayer& layer, const Matrix4& m) {
   Device3D* d = Dev();
@@ -183,7 +184,7 @@ void Fog(uint32_t slotVisible, const LayerMeshKey& key) {
   Device3DSetRenderState(d, RS_FOGEND, FloatState3D(key.scale[1]));
   Device3DSetRenderState(d, RS_FOGDENSITY, FloatState3D(key.scale[2]));
   Device3DSetRenderState(d, RS_FOGTABLEMODE, FOG_NONE);
-  Device3DSetRenderState(d, RS_FOGVERTEXMODE, (uint32_t)(int32_t)key.alpha);
+  Device3DSetRenderState(d, RS_FOGVERTEXMODE, (uint32_t)WholePart(key.alpha));
   Device3DSetRenderState(d, RS_RANGEFOGENABLE, 1);
 }
 
@@ -273,7 +274,7 @@ int DrawEntry(const DrawCall& call, LayerMeshEntry* entry) {
     const int result = EvaluateLayerTrackLoop(&f, 0, layer.kind == kLayerSignal, &key, &track,
                                               layer.kind == kLayerEndMarker);
     if (layer.kind == kLayerSignal) {
-      if (call.signal) *call.signal = result == 1 ? std::max(1, (int32_t)key.alpha) : 0;
+      if (call.signal) *call.signal = result == 1 ? std::max(1, WholePart(key.alpha)) : 0;
       continue;
     }
     if (result == -2) {

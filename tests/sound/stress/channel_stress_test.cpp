@@ -42,10 +42,11 @@ TEST(ChannelStress, EveryChannelDrivenInATightLoopEndsCleanly) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % n;
   };
+  // A fixed number of calls, not a time: on a loaded machine each call may wait long for its
+  // channel's thread, and the test must still do all of them.
+  constexpr int kCalls = 600;
   int ops = 0;
-  const uint32_t start = ClockMs();
-  // Three seconds, and at least 300 calls however slow the machine is (but not for ever).
-  while ((ClockMs() - start < 3000 || ops < 300) && ClockMs() - start < 30000) {
+  while (ops < kCalls) {
     const int c = (int)next(kSoundChannelCount);
     const std::string& s = streams[next(3)];
     double seconds;
@@ -82,7 +83,6 @@ TEST(ChannelStress, EveryChannelDrivenInATightLoopEndsCleanly) {
   SoundChannelFadeOutAll();
   SleepMs(100);
   DxSoundRelease();  // every thread must come back from its wait and end
-  EXPECT_GE(ops, 300);
   for (const SoundChannel& ch : gSoundChannels) EXPECT_EQ(ch.thread, nullptr);
 }
 

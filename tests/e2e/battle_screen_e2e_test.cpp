@@ -1,0 +1,82 @@
+// What a player sees of a battle on the demo game, from a script: the loading screen with its full
+// bar, the map title over the first picture, the map with its units, radar, round panel and party
+// bar, and the view turning while Q is held. (The battle's end and its result screen are the whole
+// battle's run, battle_e2e_test.cpp.)
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "qk_process.h"
+#include "support/dib_pixels.h"
+
+namespace {
+
+// W[1] tells the script's progress: 1 the battle is built, 2 the map title has ended, 3 the battle
+// has ended, 4 the result screen has ended.
+const char kScript[] =
+    "#(0)\n{\n"
+    "\tcalc(F[110] = 2);\n\tcalc(F[111] = 2);\n"
+    "\t$SIMULATION[5][1][4];\n"
+    "\t$SIMULATION[1][1];\n\tcalc(W[1] = 1);\n"
+    // The party confused for the whole battle, so that nobody waits for the player's commands.
+    "\t$SIMULATION[6][10][1][3][999][0][0];\n\t$SIMULATION[6][10][2][3][999][0][0];\n"
+    "\t$SIMULATION[2][1];\n\tcalc(W[1] = 2);\n"
+    "\twhile (1)\n\t{\n\t\t$SIMULATION[3];\n"
+    "\t\tif (V[1] == 1)\n\t\t{\n\t\t\tif (V[7] == 1)\n\t\t\t{\n\t\t\t\tbreak;\n\t\t\t}\n\t\t}\n"
+    "\t\tif (V[1] == 4)\n\t\t{\n\t\t\tif (V[14] != 0)\n\t\t\t{\n\t\t\t\tbreak;\n\t\t\t}\n\t\t}\n\t}\n"
+    "\tcalc(W[1] = 3);\n\tcalc(V[0] = 0);\n"
+    "\t$SIMULATION[4][0];\n\tcalc(W[1] = 4);\n"
+    "\t$LCLICKWAIT;\n}\n";
+
+TEST(BattleScreenE2e, LoadingTitleMapAndCameraAsThePlayerSeesThem) {
+  e2e::GameInstall install;
+  install.AddScript("T_SCREENS", kScript);
+  e2e::QkOptions options;
+  options.startScript = "T_SCREENS";
+  // The script begins after the 33 passes of new game's fade; the loading screen fades to black
+  // while pass 36 runs; the title waits for a click from about pass 128, its caption for another;
+  // the battle's own frames run from about pass 268.
+  options.input =
+      "36 capture loading.bmp\n"
+      "130 capture title.bmp\n130 state\n"
+      "132 click 400 300\n"
+      "200 click 400 300\n"
+      "276 capture before.bmp\n276 state\n"
+      "278 keydown Q\n288 keyup Q\n"
+      "292 capture after.bmp\n"
+      "300 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_TRUE(r.StateAt(130) && r.StateAt(276));
+  EXPECT_EQ(r.StateAt(130)->W[1], 1) << "the map title shows";
+  EXPECT_EQ(r.StateAt(276)->W[1], 2) << "the battle runs its frames";
+
+  DibSurface loading, title, before, after;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("loading.bmp"), loading));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("title.bmp"), title));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("before.bmp"), before));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("after.bmp"), after));
+
+  // The bar is full from its left end to its right end (orange, darkening with the fade to black).
+  for (int32_t x : {50, 400, 750}) {
+    const uint32_t p = qktest::Pixel(loading, x, 560);
+    EXPECT_TRUE((p >> 16) > 0x60 && (p >> 16) > ((p >> 8) & 0xFF) && ((p >> 8) & 0xFF) > (p & 0xFF)) << x;
+  }
+  EXPECT_EQ(qktest::Pixel(title, 400, 300), 0xF0E0A0u) << "the map's title band";
+
+  // The map: the radar's frame, the compass letter, the round panel and the first person's face.
+  EXPECT_EQ(qktest::Pixel(before, 612, 100), 0x203050u);
+  EXPECT_EQ(qktest::Pixel(before, 80, 520), 0xE0C0A0u);
+  EXPECT_EQ(qktest::Pixel(before, 100, 10), 0x8090C0u) << "the round panel's rim";
+  EXPECT_EQ(qktest::Pixel(before, 659, 142), 0xE0E0E0u) << "a compass letter";
+  // Ground, walls and water: the map's colours fill the middle of the screen.
+  int ground = 0;
+  for (int32_t y = 100; y < 460; y += 4)
+    for (int32_t x = 100; x < 600; x += 4) ground += qktest::Pixel(before, x, y) != 0x0000FFu;
+  EXPECT_GT(ground, 3000);
+  // Q turns the view: the compass letters have gone round the radar, the frame has stayed.
+  EXPECT_NE(qktest::Pixel(after, 659, 142), 0xE0E0E0u);
+  EXPECT_EQ(qktest::Pixel(after, 612, 100), 0x203050u);
+}
+
+}  // namespace

@@ -8,7 +8,7 @@ find_program(QK_ESPEAK espeak-ng)
 
 set(qk_demo_sounds
   "#System_Focus" "#System_Decision" "#System_Change" "#System_Cancel" "#System_Menu"
-  QK_MAIN BGM_01 BGM_02 SE_001 SE_002 SE_003 SE_104 SE_120 SE_162)
+  QK_MAIN BGM_01 BGM_02 SE_001 SE_002 SE_003 SE_104 SE_105 SE_120 SE_162)
 # A build output cannot have '#' in its name: the files go without it and the archive entries get
 # their names through NAMES.
 set(qk_demo_sound_files)

@@ -48,7 +48,7 @@ void LoadSpEffect() {
     return;
   }
   std::snprintf(gSpAttackModel.model->name, sizeof gSpAttackModel.model->name, "New");
-  gSpAttackModel.model->ownsSelf = 0;
+  gSpAttackModel.model->ownsSelf = 1;  // made here: freeing the object frees it (every scene start loads it again)
   gSpAttackModel.model->groupCount = 1;
   gSpAttackModel.model->entriesPerGroup = 1;
   char base[300], header[310];

@@ -58,6 +58,11 @@ void SyncEventReset(SyncEvent* event) {
   event->set = false;
 }
 
+int SyncEventIsSet(SyncEvent* event) {
+  std::lock_guard<std::mutex> hold(gLock);
+  return event && event->set ? 1 : 0;
+}
+
 int SyncWaitAny(SyncEvent* const* events, int count, uint32_t timeoutMs) {
   std::unique_lock<std::mutex> hold(gLock);
   int taken = TakeFirstSet(events, count);

@@ -19,6 +19,9 @@ SyncEvent* SyncEventCreate();
 void SyncEventClose(SyncEvent* event);
 void SyncEventSet(SyncEvent* event);
 void SyncEventReset(SyncEvent* event);
+// 1 while the event is set and no wait has taken it yet. (For tests that wait until a thread has
+// caught up with what was handed to it.)
+int SyncEventIsSet(SyncEvent* event);
 
 // Waits until one of the count events is set, or timeoutMs milliseconds have passed (kSyncInfinite:
 // no limit; 0: only looks). Returns the index of the event taken, which is cleared; when several are

@@ -2,6 +2,7 @@
 // its slot's line, its release function in the list.
 #include "scenario/script_scene.h"
 #include "strategy/city_data.h"
+#include "strategy/city_mode.h"
 #include "strategy/level_mode.h"
 #include "strategy/organise_mode.h"
 #include "strategy/person_growth.h"
@@ -33,7 +34,7 @@ int SubFrameNoScreen(int32_t, int32_t) {
 }
 
 SubFrameScreenFunc gSubFrameTable[kSubFrameSlotCount] = {
-    SubFrameNoScreen,    // 0 city
+    CityFunc,            // 0 city
     SubFrameNoScreen,    // 1
     SubFrameNoScreen,    // 2
     SubFrameNoScreen,    // 3 hotel
@@ -65,6 +66,7 @@ SubFrameScreenFunc gSubFrameTable[kSubFrameSlotCount] = {
 
 // City, shops, story page, hotel, organisation, status screen, face cells, item icons.
 const SubFrameReleaseFunc kSubFrameScreenReleases[] = {
+    ReleaseCity,
     ReleaseShop,
     ReleaseAdvDcon,
     ReleaseOrg,

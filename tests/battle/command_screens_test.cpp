@@ -126,6 +126,24 @@ TEST_F(CommandScreens, AUnitWithNowhereToGoIsToldSo) {
   EXPECT_EQ(gCommandState, kCommandMenu) << "the notice dismissed: back to the menu";
 }
 
+TEST_F(CommandScreens, TheAttackMarksItsTargetsAndWaitsForACell) {
+  Unit* u = Member(1, 1, 5);
+  u->targetShape = 1, u->attackRange = 1, u->attackCost = 2;
+  Unit* enemy = AddUnit(kSideEnemy, 2, 1);
+  enemy->hp = enemy->hpMax = 10;
+  gCurrentUnit = u->index;
+  ASSERT_TRUE(AttackScreen(1));
+  EXPECT_EQ(gCommandState, kCommandAttack);
+  EXPECT_EQ(OverlayMarkAt(2, 1), 9) << "the enemy beside it is a target";
+  EXPECT_TRUE(CommandWaitsForCell());
+  PointAt(0, 0);
+  ASSERT_TRUE(AttackScreen(0));
+  EXPECT_EQ(gMapCursor.visible, 0u) << "no target there";
+  gRightClick = 1;
+  ASSERT_TRUE(AttackScreen(0));
+  EXPECT_EQ(gCommandState, kCommandMenu) << "a right click goes back to the menu";
+}
+
 TEST_F(CommandScreens, AChestIsFoundOnlyUnderAUnitWithAp) {
   struct Case {
     const char* name;

@@ -272,4 +272,40 @@ TEST(StrategyE2e, TheWeaponShopBuysAndSells) {
   EXPECT_LT(dimmed & 0xFF, 0x9Au);
 }
 
+// The town of the demo's first city: a place under the mouse is described, a click on it closes
+// the screen with its number, the status button with 21.
+TEST(StrategyE2e, TheCityGivesThePlaceChosen) {
+  e2e::GameInstall install;
+  install.AddScript("T_CITY", "#(0)\n{\n\tcalc(F[100] = 1);\n\t$FUNCTION[25];\n"
+                              "\t$FUNCTION[0][64][64];\n\tcalc(W[1] = V[0]);\n"
+                              "\t$FUNCTION[0][64][64];\n\tcalc(W[2] = V[0]);\n\t$LCLICKWAIT;\n}\n");
+  e2e::QkOptions options;
+  options.startScript = "T_CITY";
+  options.input =
+      "42 capture town.bmp\n"
+      "44 move 315 218\n"
+      "48 capture shop.bmp\n"
+      "50 click 315 218\n"  // the weapon shop
+      "70 move 615 558\n"
+      "72 click 615 558\n"  // the status button
+      "90 state\n"
+      "92 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_TRUE(r.StateAt(90));
+  EXPECT_EQ(r.StateAt(90)->W[1], 7);
+  EXPECT_EQ(r.StateAt(90)->W[2], 21);
+  EXPECT_EQ(r.StateAt(90)->F[101], 1);  // visited
+  EXPECT_EQ(r.frames[89].command, "LCLICKWAIT");
+  DibSurface town, shop;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("town.bmp"), town));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("shop.bmp"), shop));
+  EXPECT_EQ(qktest::Pixel(town, 262, 202), 0x304878u);  // the weapon shop's button
+  EXPECT_EQ(qktest::Pixel(shop, 262, 202), 0x5078B8u);  // hovered
+  int changed = 0;  // the description under the panel changed from the town's to the shop's
+  for (int32_t y = 450; y < 500; ++y)
+    for (int32_t x = 160; x < 600; ++x) changed += qktest::Pixel(town, x, y) != qktest::Pixel(shop, x, y);
+  EXPECT_GT(changed, 100);
+}
+
 }  // namespace

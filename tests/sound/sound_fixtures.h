@@ -15,6 +15,8 @@
 #include "platform/sound_device.h"
 #include "sound/dx_sound.h"
 #include "sound/ogg_decoder.h"
+#include "sound/sound_channel.h"
+#include "platform/sync.h"
 #include "support/test_support.h"
 #include "synth.h"
 
@@ -72,6 +74,24 @@ struct TestArchive {
   ~TestArchive() { CloseArchive(archive); }
 };
 
+// Waits until every channel's thread has taken what was handed to it (a notification, a stop, a
+// command) and sits in its wait again, so that a test does not depend on how fast the machine
+// schedules the threads. False after timeoutMs, a guard against a thread that never comes back.
+inline bool WaitForChannelThreads(uint32_t timeoutMs = 60000) {
+  const uint32_t start = ClockMs();
+  for (;;) {
+    bool caughtUp = true;
+    for (SoundChannel& ch : gSoundChannels) {
+      if (!ch.thread || !ch.running) continue;
+      caughtUp &= ch.waitResult.load() == kSoundChannelWaiting;
+      for (SyncEvent* e : ch.events) caughtUp &= !SyncEventIsSet(e);
+    }
+    if (caughtUp) return true;
+    if (ClockMs() - start > timeoutMs) return false;
+    SleepMs(1);
+  }
+}
+
 // The game's device mixed by hand: the channel threads run, the output moves only on Mix.
 struct ManualSound {
   ManualSound() {
@@ -90,7 +110,7 @@ struct ManualSound {
       const uint32_t n = std::min<uint32_t>(frames - done, kSoundPrimaryFormat.samplesPerSec / 4);
       SoundDeviceMix(gDirectSound, out.data() + done * 2, n);
       done += n;
-      SleepMs(3);
+      EXPECT_TRUE(WaitForChannelThreads());
     }
     return out;
   }
@@ -110,6 +130,17 @@ struct CapturedSound {
     else
       unsetenv("SDL_DISKAUDIODELAY");
     EXPECT_EQ(DxSoundInit(0), 1);
+  }
+  // Stereo frames mixed so far (the driver writes as it goes).
+  size_t Frames() const { return qktest::ReadHostFile(file).size() / 4; }
+  // Waits until at least `frames` have been mixed; false after timeoutMs (a guard).
+  bool WaitForFrames(size_t frames, uint32_t timeoutMs = 60000) const {
+    const uint32_t start = ClockMs();
+    while (Frames() < frames) {
+      if (ClockMs() - start > timeoutMs) return false;
+      SleepMs(10);
+    }
+    return true;
   }
   // Ends the device and gives the interleaved stereo samples it mixed.
   std::vector<int16_t> Stop() {

@@ -199,7 +199,6 @@ TEST_F(SoundPlay, BattleEffectWithAChannelLoopsUntilStopped) {
   ASSERT_EQ(SoundBattleSePlay("SHORT", nullptr), 1);
   EXPECT_EQ(gBattleSeChannel, 8);
   sound.Mix(5.0);  // well past the 0.3 s effect and the ring's length
-  SleepMs(30);
   EXPECT_EQ(SoundChannelIsPlaying(6), 1);
   EXPECT_EQ(SoundChannelIsPlaying(7), 0);
   SoundBattleSeStopAll();

@@ -47,6 +47,7 @@ TEST_F(SubFrameDataTest, LoadsEveryTableAndStartsTheParty) {
   gSubFrameSave.possession[3] = 9;
   gSubFrameSave.shopStock[1] = 4;
   ASSERT_EQ(InitSubFrameData(), 1);
+  ASSERT_EQ(InitSubFrameData(), 1);  // every scene start loads it again, over what it loaded before
   EXPECT_STREQ(gDataRootPath, gGameDir);
   EXPECT_EQ(TableCount(kTablePersonBase), 20u);
   EXPECT_EQ(TableCount(kTableWeaponBase), 10u);

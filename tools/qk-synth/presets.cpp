@@ -170,6 +170,7 @@ const std::vector<SynthPreset>& SynthPresets() {
       {"SE_001", 0.2f, MakeKnock},            {"SE_002", 0.2f, MakeChime},
       {"SE_003", 0.2f, MakeWind},             {"SE_104", 0.2f, MakeTick},
       {"SE_120", 0.2f, MakeFanfare},          {"SE_162", 0.2f, MakeCoin},
+      {"SE_105", 0.2f, MakeKnock},  // the battle effects' sample of the configuration screen
   };
   return presets;
 }

@@ -8,6 +8,8 @@
 #include "base/input.h"
 #include "battle/command_menu.h"
 #include "battle/map_cursor.h"
+#include "battle/map_mesh.h"
+#include "battle/range_overlay.h"
 #include "battle/sp_effect.h"
 #include "battle/unit_status.h"
 #include "graphics/d3d/ls_context.h"
@@ -26,6 +28,7 @@ int gRestartPointsKept = 0;
 struct CommandScreens : RulesFixture {
   void SetUp() override {
     RulesFixture::SetUp();
+    InstallMapMeshHooks();  // as the program's start-up does: a cleared overlay frees its mesh
     MakeMap(8, 8);
     gRightClick = 0;
     gCommandHooks = {};
@@ -37,6 +40,7 @@ struct CommandScreens : RulesFixture {
   void TearDown() override {
     gCommandHooks = {};
     gMapCursor.visible = 0;
+    OverlayClear();  // a screen left open keeps its range overlay's mesh
     ClearTables();
     RulesFixture::TearDown();
   }

@@ -42,7 +42,13 @@ int LoadLayerMeshObject(LayerMeshObject* object, const char* base) {
 void FreeLayerMeshObject(LayerMeshObject* object) {
   if (object->holders) FreeLayerMeshList(object->holders);
   delete object->holders;
-  if (object->model) FreeLayerMeshModel(object->model);
+  // The object holds its model whether or not the model owns itself (the cut-in's does not): one
+  // that does not is freed here, or it would be lost.
+  if (object->model) {
+    const bool freesItself = object->model->ownsSelf != 0;
+    FreeLayerMeshModel(object->model);
+    if (!freesItself) delete object->model;
+  }
   delete[] object->boxes;
   object->holders = nullptr;
   object->model = nullptr;

@@ -22,9 +22,7 @@ int GiveItemScreen(int32_t mode, int32_t item) { return GiveItem(mode, item); }
 
 int CityDataScreen(int32_t, int32_t) { return InitCityData(); }
 
-// The result screen's bookkeeping: the battle's results into the persons. Until the screen itself
-// is here, a call that asks to show it does the same, so that no battle's results are lost.
-int ResultScreen(int32_t, int32_t) { return ResultAccountsOnly(); }
+int ResultScreen(int32_t show, int32_t) { return ResultFunc(show); }
 
 }  // namespace
 
@@ -64,11 +62,12 @@ SubFrameScreenFunc gSubFrameTable[kSubFrameSlotCount] = {
     GiveItemScreen,      // 27 give item
 };
 
-// City, shops, story page, hotel, organisation, status screen, face cells, item icons.
+// City, shops, story page, result screen, hotel, organisation, status screen, face cells, item icons.
 const SubFrameReleaseFunc kSubFrameScreenReleases[] = {
     ReleaseCity,
     ReleaseShop,
     ReleaseAdvDcon,
+    ReleaseResult,
     ReleaseOrg,
     ReleaseStatus,
     ReleaseFace,

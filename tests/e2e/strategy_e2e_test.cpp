@@ -309,3 +309,56 @@ TEST(StrategyE2e, TheCityGivesThePlaceChosen) {
 }
 
 }  // namespace
+
+// The result screen after a battle the script stands in for: partner 1's bonus of 150 points and
+// person 0's 10 for the partner, the 500 won, every count-up cut short by a right click, then OK.
+// The points reach the persons, the money the purse, and the bonus flags and F[183] are cleared.
+TEST(StrategyE2e, TheResultScreenMovesTheBattleIntoThePersons) {
+  e2e::GameInstall install;
+  install.AddScript("T_RESULT", "#(0)\n{\n"
+                                "\tcalc(F[100] = 1);\n\tcalc(F[110] = 3);\n\tcalc(F[111] = 2);\n"
+                                "\tcalc(F[61] = 1);\n\tcalc(F[41] = 150);\n\tcalc(F[62] = 1);\n"
+                                "\tcalc(F[153] = 1000);\n\tcalc(F[155] = 500);\n\tcalc(F[183] = 1);\n"
+                                "\t$FUNCTION[24][1];\n\tcalc(W[1] = F[216] * 10000 + F[217]);\n"
+                                "\t$FUNCTION[24][0];\n\tcalc(W[2] = F[216] * 10000 + F[217]);\n"
+                                "\t$FUNCTION[22][1];\n"
+                                "\t$FUNCTION[24][1];\n\tcalc(W[3] = F[216] * 10000 + F[217]);\n"
+                                "\t$FUNCTION[24][0];\n\tcalc(W[4] = F[216] * 10000 + F[217]);\n"
+                                "\t$LCLICKWAIT;\n}\n");
+  e2e::QkOptions options;
+  options.startScript = "T_RESULT";
+  options.input =
+      "50 move 400 20\n"
+      "60 click 400 20 right\n"  // the cards at once
+      "66 click 400 20 right\n"  // the items
+      "72 click 400 20 right\n"  // the money
+      "80 capture result.bmp\n"
+      "82 state\n"
+      "84 move 720 560\n"
+      "88 click 720 560\n"  // OK
+      "130 state\n"
+      "132 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_TRUE(r.StateAt(82) && r.StateAt(130));
+  EXPECT_EQ(r.frames[81].command, "FUNCTION");  // still on the screen
+  EXPECT_EQ(r.StateAt(82)->F[153], 1000) << "nothing moves before OK";
+  const e2e::StateBlock* end = r.StateAt(130);
+  EXPECT_EQ(r.frames[129].command, "LCLICKWAIT");
+  EXPECT_EQ(end->F[153], 1500);
+  EXPECT_EQ(end->F[155], 0);
+  EXPECT_EQ(end->F[61], 0);
+  EXPECT_EQ(end->F[62], 0);
+  EXPECT_EQ(end->F[183], 0);
+  // Level x 10000 + EXP: a level gained or the points added.
+  EXPECT_TRUE(end->W[3] / 10000 > end->W[1] / 10000 || end->W[3] == end->W[1] + 150) << end->W[1] << " -> " << end->W[3];
+  EXPECT_TRUE(end->W[4] / 10000 > end->W[2] / 10000 || end->W[4] == end->W[2] + 10) << end->W[2] << " -> " << end->W[4];
+  DibSurface shot;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("result.bmp"), shot));
+  EXPECT_EQ(qktest::Pixel(shot, 700, 540), 0x405878u);  // the OK button
+  EXPECT_EQ(qktest::Pixel(shot, 10, 300), 0x283848u);   // the background
+  // No battle ran, so both came back with no HP: the cards of the fallen; the partner is best.
+  EXPECT_EQ(qktest::Pixel(shot, 100, 175), 0x606060u);
+  EXPECT_EQ(qktest::Pixel(shot, 348, 175), 0x606060u);
+  EXPECT_EQ(qktest::Pixel(shot, 292, 74), 0xE0C000u);  // the best-participant mark
+}

@@ -99,6 +99,36 @@ TEST_F(ResultAccountsTest, ItemPagesCountPairsUpToTheFirstEmpty) {
   EXPECT_EQ(ResultItemLastPage(), 0);
 }
 
+// The money counts up by a fiftieth of the amount won, at least 1, and never past it.
+TEST_F(ResultAccountsTest, MoneyCountsUpByAFiftiethToTheAmountWon) {
+  struct Case {
+    int32_t shown, total, next;
+  } cases[] = {
+      {0, 500, 10}, {490, 500, 500}, {495, 500, 500}, {500, 500, 500}, {0, 30, 1},
+      {29, 30, 30}, {0, 0, 0}, {0, 99999999, 1999999}, {99000000, 99999999, 99999999},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NextResultMoney(c.shown, c.total), c.next) << c.shown << " of " << c.total;
+  int32_t shown = 0, frames = 0;
+  while (shown < 1234 && frames < 1000) shown = NextResultMoney(shown, 1234), ++frames;
+  EXPECT_EQ(shown, 1234);
+  EXPECT_EQ(frames, 52) << "24 a frame up to 1224, then the rest";
+}
+
+// A card counts while the counter is below its points or its defeated enemies; empty cards never.
+TEST_F(ResultAccountsTest, CardsCountUntilPointsAndDefeatedAreReached) {
+  Sortie(0, 2, 3);
+  Sortie(1, 2, 0);
+  gSubFrameSave.results[1].defeated = 5;
+  SetupResultParticipants();
+  struct Case {
+    int32_t card, counter, counting;
+  } cases[] = {
+      {0, 0, 1}, {0, 2, 1}, {0, 3, 0}, {1, 3, 1}, {1, 4, 1}, {1, 5, 0}, {2, 0, 0}, {-1, 0, 0}, {kResultCards, 0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ResultCardStillCounting(c.card, c.counter), c.counting) << "card " << c.card << " at " << c.counter;
+}
+
 TEST_F(ResultAccountsTest, WithoutTheScreenTheResultsReachThePersonsAtOnce) {
   int32_t* F = gScriptScene.F;
   Sortie(0, 2, 30);

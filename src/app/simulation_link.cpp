@@ -20,6 +20,8 @@
 #include "battle/sim_events.h"
 #include "battle/sim_hooks.h"
 #include "battle/sim_init.h"
+#include "battle/sim_resume.h"
+#include "battle/sim_snapshot.h"
 #include "battle/sim_state.h"
 #include "battle/simulation_command.h"
 #include "battle/trap_grid.h"
@@ -75,10 +77,10 @@ int ReloadBuildingSet() { return LoadBuildingSet(-1); }
 
 }  // namespace
 
-// CheckSuspendFile and ResumeSimulation come with the battle's snapshot; until then the title has
-// no battle to continue.
 void RegisterSimulationEntries() {
   gSimulationEntries.initSimulation = InitSimulation;
+  gSimulationEntries.checkSuspendFile = CheckSuspendFile;
+  gSimulationEntries.resumeSimulation = ResumeSimulation;
   gScriptBridgeEntries.simulationCommand = SimulationCommand;
   gScriptCommandHooks.simSnapshotDirty = MarkSnapshotDirty;
   gUnitMoveHooks.scriptedMoveRunning = ScriptedMoveRunning;
@@ -91,6 +93,7 @@ void RegisterSimulationEntries() {
   gSimHooks.unitMoveVoice = ScriptedMoveVoice;
   // The battle's set-up, frame, drawing and camera.
   gSimHooks.startBattle = StartBattle;
+  gSimHooks.snapshotRebuild = SimSnapshotBuild;
   gSimHooks.battleFrame = RunBattleFrame;
   gSimHooks.drawFrame = DrawBattleFrame;
   gSimHooks.drawBattleOnce = DrawBattleOnce;
@@ -108,6 +111,9 @@ void RegisterSimulationEntries() {
   gSimHooks.sceneOverBattle = SceneOverBattle;
   // The player's command menu and screens.
   gSimHooks.playerCommand = PlayerCommand;
+  gCommandHooks.restartCommand = RestartCommand;
+  gCommandHooks.keepRestartPoint = SimSnapshotKeepRestartPoint;
+  gCommandHooks.suspendWrite = SuspendWrite;
 
   gMapHooks.buildingBox = PropBuildingBox;
   gMapHooks.createVisibility = CreatePropVisibility;

@@ -227,6 +227,11 @@ void PrepareBattleUnits() {
   }
 }
 
+void ClearBattleEffects() {
+  if (gEffects.data) std::memset(gEffects.data, 0, sizeof(EffectInstance) * gEffects.capacity);
+  gEffects.count = 0;
+}
+
 int FadeScreenToBlack() {
   DibSurface black;
   if (!black.CreateDibSurface((int32_t)gScreenWidth, (int32_t)gScreenHeight, 32)) return 0;
@@ -242,8 +247,7 @@ int StartBattle(int32_t n, int32_t, int32_t) {
   gTurnBusy = 0;
   gActionRunning = 0;
   ClearDamagePopups();
-  if (gEffects.data) std::memset(gEffects.data, 0, sizeof(EffectInstance) * gEffects.capacity);
-  gEffects.count = 0;
+  ClearBattleEffects();
   gSimEvents.count = 0;
   gScreenFlash = 0;
   GameRand(1);

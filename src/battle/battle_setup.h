@@ -42,3 +42,5 @@ int BuildRoundPanel();
 int BuildPartyBar();
 void PrepareBattleUnits();
 int FadeScreenToBlack();
+// Every effect instance dropped (counts 0, records zeroed).
+void ClearBattleEffects();

@@ -28,6 +28,21 @@ int Run(int (*hook)()) { return hook ? hook() : 1; }
 
 }  // namespace
 
+void LightRead(const uint8_t* p, Light3D* light) {
+  light->type = LoadU32LE(p);
+  float* words[25];
+  LightWords(light, words);
+  for (int i = 0; i < 25; i++) *words[i] = LoadF32LE(p + 4 + 4 * i);
+}
+
+void LightWrite(uint8_t* p, const Light3D& light) {
+  StoreU32LE(p, light.type);
+  Light3D copy = light;
+  float* words[25];
+  LightWords(&copy, words);
+  for (int i = 0; i < 25; i++) StoreF32LE(p + 4 + 4 * i, *words[i]);
+}
+
 uint32_t MapFileHeaderSize(uint32_t version) {
   if (version < 3) return 28;
   if (version == 3) return 32;
@@ -58,10 +73,7 @@ int MapFileReadHeader(const uint8_t* data, uint32_t size, MapFileHeader* h) {
   if (h->version >= 5) {
     h->skyNumber = LoadU32LE(data + 44);
     h->ambient = LoadU32LE(data + 48);
-    h->light.type = LoadU32LE(data + 52);
-    float* words[25];
-    LightWords(&h->light, words);
-    for (int i = 0; i < 25; i++) *words[i] = LoadF32LE(data + 56 + 4 * i);
+    LightRead(data + 52, &h->light);
   }
   return 1;
 }
@@ -135,11 +147,7 @@ void MapFileEncode(const MapFileHeader& h, const MapCell* cells, const MapPlacem
   if (h.version >= 5) {
     StoreU32LE(p + 44, h.skyNumber);
     StoreU32LE(p + 48, h.ambient);
-    StoreU32LE(p + 52, h.light.type);
-    Light3D light = h.light;
-    float* words25[25];
-    LightWords(&light, words25);
-    for (int i = 0; i < 25; i++) StoreF32LE(p + 56 + 4 * i, *words25[i]);
+    LightWrite(p + 52, h.light);
   }
   p += headerSize;
   for (size_t i = 0; i < cellCount; i++, p += kMapCellBytes) MapCellWrite(p, cells[i]);

@@ -25,6 +25,11 @@ uint32_t MapPlacementSize(uint32_t version);
 
 // Reads the header fields of the version; 0 when the block is shorter than that header.
 int MapFileReadHeader(const uint8_t* data, uint32_t size, MapFileHeader* header);
+// The 26 stored words of a light: its type, then diffuse, specular and ambient colours, position,
+// direction, range, falloff, the three attenuations, theta and phi.
+constexpr uint32_t kLightBytes = 26 * 4;
+void LightRead(const uint8_t* p, Light3D* light);
+void LightWrite(uint8_t* p, const Light3D& light);
 // One cell or placement record from its stored bytes, and back.
 void MapCellRead(const uint8_t* p, MapCell* cell);
 void MapCellWrite(uint8_t* p, const MapCell& cell);

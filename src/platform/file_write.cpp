@@ -54,3 +54,8 @@ int WriteFileReplacing(const char* sjisPath, const void* data, uint32_t size) {
   if (!ok) ::unlink(temp.c_str());
   return ok ? 1 : 0;
 }
+
+int DeleteFileAt(const char* sjisPath) {
+  std::string target = HostPath(sjisPath);
+  return !target.empty() && ::unlink(target.c_str()) == 0 ? 1 : 0;
+}

@@ -10,3 +10,6 @@ int MakeDirectory(const char* sjisPath);
 // (or no file) as it was. An existing target's permission bits are kept; a new file gets 0666
 // less the umask. 1 on success.
 int WriteFileReplacing(const char* sjisPath, const void* data, uint32_t size);
+
+// Removes the file. 1 when it was removed.
+int DeleteFileAt(const char* sjisPath);

@@ -115,10 +115,12 @@ int ScriptRun(ScriptScene& scene, int line) {
         scene.needsEntry = 1;
         return 1;
       }
+      const char* text = scene.textStart;
       int result = ExecStatement(scene, p);
       // A "load_txt" may have replaced the text: the position then belongs to the old one and the
-      // next pass enters the new script.
-      if (!scene.needsEntry) scene.textPos = p;
+      // next pass enters the new script. A battle brought back from its snapshot has reloaded the
+      // script and set the position itself.
+      if (!scene.needsEntry && scene.textStart == text) scene.textPos = p;
       if (result < 0) return 1;
       if (result > 0) return 0;
     } else {

@@ -123,7 +123,12 @@ int TitleDecided(int32_t button) {
       SoundSystemVoicePlay(kVoiceContinue);
       if (!FadeOutTitle()) return FadeFailed();
       SetSkipMode(1, 0);
-      if (!SimulationResume(nullptr)) return 0;
+      // A suspend file that cannot be resumed has been reported by its box and is kept; the player
+      // is back at the title instead of losing the program.
+      if (!SimulationResume(nullptr)) {
+        gTitleState = kTitleEnter;
+        return 1;
+      }
       ScenarioMode(1);
       EnableSystemMenu(0);
       return 1;

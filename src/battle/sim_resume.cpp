@@ -1,0 +1,169 @@
+#include "battle/sim_resume.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/error_message.h"
+#include "base/file_access.h"
+#include "base/game_folders.h"
+#include "battle/battle_setup.h"
+#include "battle/command_menu.h"
+#include "battle/damage.h"
+#include "battle/ground_marks.h"
+#include "battle/map_data.h"
+#include "battle/map_mesh.h"
+#include "battle/map_props.h"
+#include "battle/radar_map.h"
+#include "battle/sim_camera.h"
+#include "battle/sim_draw.h"
+#include "battle/sim_picture.h"
+#include "battle/sim_screens.h"
+#include "battle/sim_snapshot.h"
+#include "battle/sim_state.h"
+#include "battle/unit_sprites.h"
+#include "battle/unit_status.h"
+#include "battle/water_surface.h"
+#include "graphics/d3d/dx_device.h"
+#include "graphics/gdi/dib_surface.h"
+#include "platform/file_write.h"
+#include "scenario/cross_fade_screen.h"
+#include "scenario/script_scene.h"
+#include "scenario/system_screens.h"
+
+namespace {
+
+constexpr int32_t kRestartAllowed = 253, kMovedThisTurn = 254;
+
+char gSuspendPath[kGamePathSize];
+
+int SnapshotFailed() {
+  ErrorMessage("■DataSet", "このファイルのデータを正常に反映できませんでした。");
+  return 0;
+}
+
+struct LoadedSets {
+  uint32_t texture, tree, building;
+};
+
+LoadedSets SetsNow() { return {gMapObject.textureSet, gSimTreeSet, gSimBuildingSet}; }
+
+// What a restored snapshot does not carry is built again from it: meshes, marks, water, radar,
+// textures and prop sets (when their numbers changed), panels, sprites, camera, the command menu,
+// effects, display requests and status effects.
+int RebuildFromSnapshot(const LoadedSets& old, int showProgress) {
+  auto progress = [showProgress](int32_t p) { return !showProgress || NowLoadingProgress(p); };
+  if (!progress(50) || !ShadowQuadCreate(&gMapObject, &gSimCamera) || !progress(60) || !MapRebuild() ||
+      !HindranceMarkCreate(&gMapObject) || !EventMarkCreate(&gMapObject) ||
+      !WaterCreate(&gWater, (int32_t)gMapObject.width, (int32_t)gMapObject.height, (int32_t)gSimWaterNumber) ||
+      !RadarImageCreate(&gMapObject))
+    return 0;
+  if (gMapObject.textureSet != old.texture && !MapTexturesLoad(-1)) return 0;
+  if (!progress(70) || (gSimTreeSet != old.tree && !LoadTreeSet(-1))) return 0;
+  if (!progress(75) || (gSimBuildingSet != old.building && !LoadBuildingSet(-1))) return 0;
+  MiniMapCreate(3);
+  gSystemMenuOpen = 0;
+  gTurnBusy = 0;
+  gScreenFlash = 0;
+  gStatusWindowOpen = 0;
+  gActionRunning = 0;
+  ClearDamagePopups();
+  ClearBattleEffects();
+  gHoverItem = -1;
+  gFocusUnit = gCurrentUnit;
+  if (!progress(80) || !BuildRoundPanel() || !BuildPartyBar() || !LoadAllUnitSprites()) return 0;
+  if (gFocusUnit > 0 && gFocusUnit < gUnits.count) {
+    const Unit& focus = gUnits.data[gFocusUnit];
+    CameraMoveTo(focus.position[0], focus.position[1], focus.position[2]);
+  }
+  if (!CameraReset()) return 0;
+  UnitsFaceCamera();
+  if (!OpenActionList() || !progress(90) || !LoadBattleEffects() || !AttachUnitEffects() ||
+      !UnitDisplayRequestsRebuild() || !MarkCurrentUnit(gFocusUnit) || !RestoreStatusEffects() || !progress(100))
+    return 0;
+  return 1;
+}
+
+int ResumeFailed(uint8_t* block) {
+  std::free(block);
+  gScriptScene.V[kRestartAllowed] = gScriptScene.V[kMovedThisTurn] = 0;
+  return SnapshotFailed();
+}
+
+// One battle frame drawn and captured into the picture.
+int CaptureBattle(DibSurface* picture) { return SimDraw(0, 1) && CaptureBackBuffer(picture); }
+
+}  // namespace
+
+const char* SuspendFilePath() {
+  // A save folder too long for a game path gives an empty path, which no file answers to.
+  if (std::snprintf(gSuspendPath, sizeof gSuspendPath, "%s\\SIMULATION.DAT", gSaveDir) >= (int)sizeof gSuspendPath)
+    gSuspendPath[0] = 0;
+  return gSuspendPath;
+}
+
+int CheckSuspendFile() { return FileExists(SuspendFilePath()) ? 1 : 0; }
+
+int SuspendWrite() {
+  if (!gSimSnapshot || !gSimSnapshotSize) return 0;
+  return FileWrite(SuspendFilePath(), gSimSnapshot, 2 * gSimSnapshotSize);
+}
+
+int RestoreStatusEffects() {
+  int ok = 1;
+  for (int32_t slot = 0; slot < gUnits.count; ++slot) {
+    Unit* u = &gUnits.data[slot];
+    if (!u->index) continue;
+    for (int32_t kind = 1; kind <= kStatusKinds; ++kind) {
+      const int32_t word = *UnitStatusTurns(u, kind);
+      if (word && !StatusEffectAttach(u, kind, word / 1000)) ok = 0;
+    }
+  }
+  return ok;
+}
+
+int ResumeSimulation(const char* path) {
+  const bool suspendFile = !path;
+  if (suspendFile) path = SuspendFilePath();
+  uint8_t* block = nullptr;
+  uint32_t size = 0;
+  if (!NowLoadingBegin() || !FileReadAll(path, &block, &size)) return ResumeFailed(block);
+  // The first half is the battle to rebuild, the second its restart point.
+  const uint32_t half = size / 2;
+  SimSnapshotHeader header;
+  if (!SimSnapshotCheck(block, half, &header)) return ResumeFailed(block);
+  const LoadedSets old = SetsNow();
+  if (!SimSnapshotRestore(block, header, 1) || !RebuildFromSnapshot(old, 1)) return ResumeFailed(block);
+  if (suspendFile && !DeleteFileAt(path)) return ResumeFailed(block);
+  std::free(gSimSnapshot);
+  gSimSnapshot = block;
+  gSimSnapshotSize = half;
+  if (gSimPicture[0].shown) {
+    for (SimPicture& picture : gSimPicture) picture.shown = 0;
+    gSimScreenStep = 0;
+  }
+  if (!CaptureBattle(&gNextScreen)) return 0;
+  CrossFadeScreen(32, nullptr, 1);
+  return 1;
+}
+
+int RestartCommand(int32_t start) {
+  if (start) {
+    gCommandState = kCommandRestart;
+    return 1;
+  }
+  return RestartSimulation();
+}
+
+int RestartSimulation() {
+  if (!CaptureBattle(&gWorkScreen)) return 0;
+  SimSnapshotHeader header;
+  if (!gSimSnapshot || !SimSnapshotCheck(gSimSnapshot + gSimSnapshotSize, gSimSnapshotSize, &header))
+    return SnapshotFailed();
+  std::memcpy(gSimSnapshot, gSimSnapshot + gSimSnapshotSize, gSimSnapshotSize);
+  const LoadedSets old = SetsNow();
+  if (!SimSnapshotRestore(gSimSnapshot, header, 0)) return SnapshotFailed();
+  if (!RebuildFromSnapshot(old, 0) || !CaptureBattle(&gNextScreen)) return 0;
+  CrossFadeScreen(32, nullptr, 1);
+  return 1;
+}

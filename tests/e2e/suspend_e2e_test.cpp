@@ -1,0 +1,135 @@
+// A battle of the demo game suspended from the battle system menu after a move and its restart,
+// continued from the title in a second start of the program, and damaged suspend files refused
+// with the title still usable.
+#include <string>
+#include <vector>
+
+#include "base/byte_order.h"
+#include "qk_process.h"
+#include "support/test_support.h"
+
+namespace {
+
+// The leader (slot 1) is the player's; its partner sleeps; the bandit (slot 10) waits at (3, 0).
+// After every event W[1] counts the events and W[20..23] hold the leader's HP, AP and cell.
+std::string BattleScript() {
+  return "#(0)\n{\n"
+         "\tcalc(F[110] = 2);\n"
+         "\tcalc(F[111] = 2);\n"
+         "\t$SIMULATION[5][1][6];\n"
+         "\t$SIMULATION[1][1];\n"
+         "\t$SIMULATION[6][10][2][6][999][0][0];\n"
+         "\tcalc(V[15] = 10);\n\t$SIMULATION[6][1];\n"
+         "\tcalc(V[26] = 3);\n\tcalc(V[27] = 0);\n\t$SIMULATION[6][2];\n"
+         "\t$SIMULATION[2][1];\n"
+         "\twhile (1)\n\t{\n"
+         "\t\t$SIMULATION[3];\n"
+         "\t\tcalc(W[1] = W[1] + 1);\n"
+         "\t\tcalc(V[15] = 1);\n\t\t$SIMULATION[6][1];\n"
+         "\t\tcalc(W[20] = V[20]);\n\t\tcalc(W[21] = V[24]);\n\t\tcalc(W[22] = V[26]);\n\t\tcalc(W[23] = V[27]);\n"
+         "\t}\n"
+         "}\n";
+}
+
+// The command menu's move and restart entries; the cell two east of the leader under (485, 260);
+// the battle system menu's suspend button and the yes of its box; the title's continue and new game.
+constexpr const char* kMoveEntry = "50 97";
+constexpr const char* kRestartEntry = "50 260";
+constexpr const char* kSuspendButton = "400 275";
+constexpr const char* kYes = "315 352";
+constexpr const char* kContinue = "160 74";
+constexpr const char* kNewGame = "160 142";
+
+// The places of the snapshot's fields: header words, and words of unit records.
+struct Snapshot {
+  std::string bytes;
+  uint32_t Word(uint32_t offset) const { return LoadU32LE(reinterpret_cast<const uint8_t*>(bytes.data()) + offset); }
+  uint32_t Header(int word) const { return Word(4 * word); }
+  uint32_t Unit(uint32_t slot, int word) const {
+    return Word(188 + Header(1) * Header(2) * 40 + slot * 2688 + 4 * word);
+  }
+  // W[i] in the script state.
+  int32_t W(int i) const {
+    const uint32_t cells = Header(1) * Header(2);
+    return (int32_t)Word(188 + cells * 68 + Header(6) * 2688 + Header(17) * 4 + 1056 + 4 * i);
+  }
+};
+
+std::string SuspendFile(const e2e::GameInstall& install) { return install.gameDir() + "/Save/SIMULATION.DAT"; }
+
+std::string Click(int pass, const char* at) { return std::to_string(pass) + " click " + at + "\n"; }
+
+TEST(SuspendE2e, ARestartedMoveIsSuspendedContinuedAsItWasAndDamagedFilesAreRefused) {
+  e2e::GameInstall install;
+  install.AddScript("T_SUSPEND", BattleScript());
+
+  // First start: the leader moves two cells, the restart takes it back, the battle is suspended.
+  e2e::QkOptions first;
+  first.startScript = "T_SUSPEND";
+  first.seed = 17;
+  first.input = "40 keydown Left Ctrl\n90 keyup Left Ctrl\n" + Click(95, "600 300") + Click(120, "600 300") +
+                Click(160, "600 300") + Click(200, "600 300") + "240 state\n" + Click(250, kMoveEntry) +
+                "260 move 485 260\n" + Click(268, "485 260") + "320 state\n" + Click(330, kRestartEntry) +
+                "400 state\n410 key Escape\n" + Click(430, kSuspendButton) + Click(450, kYes) +
+                "700 capture title.bmp\n710 quit\n";
+  const e2e::QkResult r1 = e2e::RunQk(install, first);
+  ASSERT_EQ(r1.exitCode, 1) << r1.stderrText;
+  ASSERT_TRUE(r1.StateAt(320) && r1.StateAt(400));
+  EXPECT_EQ(r1.StateAt(320)->V[253], 1) << "moved: the restart is allowed";
+  EXPECT_EQ(r1.StateAt(400)->V[253], 0) << "restarted: the battle is back before the move";
+  EXPECT_EQ(r1.frames[699].mode, 1) << "the suspend went back to the title";
+  Snapshot suspended;
+  suspended.bytes = qktest::ReadHostFile(SuspendFile(install));
+  ASSERT_GE(suspended.bytes.size(), 188u) << "the suspend file was written";
+  EXPECT_EQ(suspended.Header(0), 0x80000005u);
+  EXPECT_EQ(suspended.Header(16), 1u) << "suspended in the leader's turn";
+  EXPECT_EQ(suspended.Unit(1, 129), 0u) << "the leader back on its cell";
+  EXPECT_EQ(suspended.Unit(1, 130), 0u);
+  EXPECT_NE(suspended.Unit(2, 96), 0u) << "the partner's sleep is in the file";
+
+  // Second start: the title offers continue, continue brings the battle back; suspended again at once.
+  e2e::QkOptions second;
+  second.seed = 5;
+  second.input = Click(240, kContinue) + "360 state\n370 key Escape\n" +
+                 Click(390, kSuspendButton) + Click(410, kYes) + "650 quit\n";
+  const e2e::QkResult r2 = e2e::RunQk(install, second);
+  ASSERT_EQ(r2.exitCode, 1) << r2.stderrText;
+  EXPECT_EQ(e2e::CountOf(r2.stderrText, "DataSet"), 0u) << r2.stderrText;
+  ASSERT_TRUE(r2.StateAt(360));
+  EXPECT_EQ(r2.StateAt(360)->W, r1.StateAt(400)->W) << "the script's words came back with the battle";
+  EXPECT_EQ(r2.StateAt(360)->W[20], suspended.W(20)) << "as the file holds them";
+  EXPECT_EQ(r2.frames[359].command, "SIMULATION") << "continue was offered and the script runs the battle again";
+  EXPECT_EQ(r2.frames[639].mode, 1) << "suspended again, back at the title";
+  Snapshot again;
+  again.bytes = qktest::ReadHostFile(SuspendFile(install));
+  ASSERT_GE(again.bytes.size(), 188u) << "suspended again";
+  for (int word : {1, 2, 6, 14, 15, 16, 17, 18, 19})
+    EXPECT_EQ(again.Header(word), suspended.Header(word)) << "header word " << word;
+  for (uint32_t slot = 0; slot < suspended.Header(6); ++slot) {
+    for (int word : {0, 21, 31, 33, 35, 129, 130, 131}) EXPECT_EQ(again.Unit(slot, word), suspended.Unit(slot, word)) << slot << ":" << word;
+    for (int word = 89; word < 120; ++word) EXPECT_EQ(again.Unit(slot, word), suspended.Unit(slot, word)) << slot << ":" << word;
+  }
+
+  // Damaged suspend files: the continue is refused with its box, the file is kept and the title
+  // comes back and starts a new game.
+  struct Damage {
+    const char* what;
+    std::string bytes;
+  } damages[] = {{"truncated", suspended.bytes.substr(0, suspended.bytes.size() / 2 - 1)}, {"bit-flipped", suspended.bytes}};
+  damages[1].bytes[4 * 6 + 2] ^= 0x10;  // the unit count: sections past the file's end
+  for (const Damage& d : damages) {
+    ASSERT_TRUE(qktest::WriteHostFile(SuspendFile(install), d.bytes));
+    e2e::QkOptions run;
+    run.input = Click(240, kContinue) + "450 state\n" + Click(470, kNewGame) + "640 quit\n";
+    const e2e::QkResult r = e2e::RunQk(install, run);
+    ASSERT_EQ(r.exitCode, 1) << d.what << r.stderrText;
+    EXPECT_EQ(e2e::CountOf(r.stderrText, "DataSet"), 1u) << d.what << r.stderrText;
+    EXPECT_EQ(r.frames[449].mode, 1) << d.what << ": back at the title";
+    EXPECT_EQ(r.frames[629].mode, 2) << d.what << ": the title's new game still plays";
+    EXPECT_EQ(qktest::ReadHostFile(SuspendFile(install)), d.bytes) << d.what << ": the file is kept";
+    ASSERT_TRUE(r.StateAt(450));
+    EXPECT_EQ(r.StateAt(450)->V[253], 0);
+  }
+}
+
+}  // namespace

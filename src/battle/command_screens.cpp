@@ -73,11 +73,6 @@ int32_t ConfirmAnswer() {
 
 void ReleaseOverlayMesh() { MapMeshRelease(&gRangeOverlay.mesh); }
 
-const int32_t* SkillRecordOf(int32_t skill) {
-  const SkillData* s = gSkillTable.At(skill % 1000);
-  return s ? s->word : nullptr;
-}
-
 // The range, area and level words of the unit's skill in use.
 struct SkillShape {
   int32_t shape = 0, area = 0, range = 0, size = 0, apCost = 0;

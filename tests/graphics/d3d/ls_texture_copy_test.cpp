@@ -214,7 +214,7 @@ TEST_F(LpcTextureTest, ClearingCopiesLeaveNoRemainsOfEarlierPictures) {
     c.before();
     ASSERT_TRUE(ClearDrawLpcToTexture(sheet(), t, c.x, c.y, 2)) << c.what;
     EXPECT_EQ(nonZero(t), c.pixels) << c.what;
-    if (c.pixels) EXPECT_EQ(read(t, c.x, c.y), 0xFF141414u) << c.what;
+    if (c.pixels) { EXPECT_EQ(read(t, c.x, c.y), 0xFF141414u) << c.what; }
   }
   // The texture as the first copy found it: every texel 0xEE.
   Texture3D* fresh = Texture(FORMAT_A8R8G8B8, 8, 8);

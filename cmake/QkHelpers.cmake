@@ -9,6 +9,11 @@ else()
 endif()
 
 set(QK_WARNING_FLAGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 warns about overlapping copies inside libstdc++'s own string concatenation when it is
+  # inlined at -O2/-O3 (a known false alarm of that release); no line of ours is concerned.
+  list(APPEND QK_WARNING_FLAGS -Wno-restrict)
+endif()
 
 function(qk_common_flags target)
   target_compile_options(${target} PRIVATE ${QK_WARNING_FLAGS} ${QK_CHARSET_FLAGS})

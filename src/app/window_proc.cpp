@@ -5,6 +5,7 @@
 #include "app/frame_step.h"
 #include "battle/build_message.h"
 #include "battle/model_holders.h"
+#include "battle/sim_snapshot.h"
 #include "graphics/d3d/dx_device.h"
 #include "sound/dx_sound.h"
 #include "sound/movie_player.h"
@@ -22,6 +23,7 @@ void ShutDown() {
   StrategyFreeData();
   ReleaseBuildMessage();
   ReleaseModelHolders();
+  SimSnapshotFree();  // the battle's snapshot and restart point live until the program ends
   DxRelease();
   SystemFileAccess(kSystemFileSave, kSystemFileRetryAsk);
   ReleaseSystemScreens();

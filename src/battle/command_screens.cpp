@@ -71,13 +71,6 @@ int32_t ConfirmAnswer() {
   return 0;
 }
 
-void ReleaseOverlayMesh() { MapMeshRelease(&gRangeOverlay.mesh); }
-
-const int32_t* SkillRecordOf(int32_t skill) {
-  const SkillData* s = gSkillTable.At(skill % 1000);
-  return s ? s->word : nullptr;
-}
-
 // The range, area and level words of the unit's skill in use.
 struct SkillShape {
   int32_t shape = 0, area = 0, range = 0, size = 0, apCost = 0;
@@ -383,7 +376,7 @@ int UseItem(Unit* unit, int32_t cost) {
 int StartCutin(int32_t attack, int32_t param) {
   gFocusUnit = 0;
   gSpecialInProgress = 1;
-  ReleaseOverlayMesh();
+  OverlayReleaseMesh();
   if (!gSimHooks.drawBattleOnce || !gSimHooks.drawBattleOnce(0)) return 0;
   if (!CutinBackgroundCapture()) return 0;
   gCutinAttack = attack;
@@ -444,7 +437,7 @@ int JointSpecialScreen(int32_t start) {
     case 1:
       if (gCutinRunning) return 1;
       if (!StartSkill(u)) return 0;
-      ReleaseOverlayMesh();
+      OverlayReleaseMesh();
       gJointStep = 2;
       return 1;
     default:
@@ -493,7 +486,7 @@ int OwnSpecialScreen(int32_t start) {
     case 2:
       if (gCutinRunning) return 1;
       if (!StartSkill(u)) return 0;
-      ReleaseOverlayMesh();
+      OverlayReleaseMesh();
       gOwnSpecialStep = 3;
       return 1;
     default:

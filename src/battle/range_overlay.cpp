@@ -26,6 +26,10 @@ int OverlayReset(uint32_t width, uint32_t height) {
 
 void OverlayClear() {
   if (gRangeOverlay.marks) std::memset(gRangeOverlay.marks, 0, gRangeOverlay.bytes);
+  OverlayReleaseMesh();
+}
+
+void OverlayReleaseMesh() {
   if (gRangeOverlay.mesh && gMapHooks.overlayRelease) gMapHooks.overlayRelease();
   gRangeOverlay.mesh = nullptr;
 }

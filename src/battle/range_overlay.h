@@ -29,6 +29,8 @@ extern RangeOverlay gRangeOverlay;
 int OverlayReset(uint32_t width, uint32_t height);
 // All marks 0 and the mesh released.
 void OverlayClear();
+// The mesh released, the marks kept.
+void OverlayReleaseMesh();
 // marks[i] = value where src[i] is non-zero, else 0; fails for a null src, a count other than the
 // overlay's bytes, or value 0.
 int OverlayMarkFromBytes(const uint8_t* src, uint32_t count, uint8_t value);

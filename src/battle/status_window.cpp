@@ -67,7 +67,7 @@ int DrawSkillPage(DibSurface* s, const Unit* u, int32_t page) {
     if (kind >= 0 && kind < 8 && !Text(s, px + 185, y, 10, kSkillKindNames[kind])) return 0;
     int32_t level = entry / 1000;
     if (level > kSkillLevelCount - 1) level = kSkillLevelCount - 1;
-    std::snprintf(line, sizeof line, "%3d", R[kSkillLevels + kLevelPower + kSkillLevelWords * level]);
+    std::snprintf(line, sizeof line, "%3d", R[(int)kSkillLevels + kLevelPower + kSkillLevelWords * level]);
     if (!Text(s, px + 227, y, 10, line)) return 0;
   }
   return 1;

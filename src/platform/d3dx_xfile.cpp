@@ -198,7 +198,8 @@ int BuildMesh(const std::vector<XMeshPart>& parts, const std::vector<XMaterial>&
     uvs = uvs && !part.uvs.empty();
     colours = colours && !part.colours.empty();
   }
-  const uint32_t fvf = FVF_XYZ | (normals ? FVF_NORMAL : 0) | (colours ? FVF_DIFFUSE : 0) | (uvs ? FVF_TEX1 : 0);
+  const uint32_t fvf = FVF_XYZ | (normals ? (uint32_t)FVF_NORMAL : 0u) | (colours ? (uint32_t)FVF_DIFFUSE : 0u) |
+                       (uvs ? (uint32_t)FVF_TEX1 : 0u);
   struct Corner {
     size_t part;
     uint32_t vertex, normal;

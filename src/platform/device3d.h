@@ -386,6 +386,10 @@ int Texture3DGetLevelDesc(Texture3D* t, uint32_t level, SurfaceDesc3D* out);
 // rect null: the whole level. The changed rectangle reaches the GPU at unlock (not for LOCK_READONLY).
 int Texture3DLockRect(Texture3D* t, uint32_t level, LockedRect3D* out, const Rect3D* rect, uint32_t flags);
 int Texture3DUnlockRect(Texture3D* t, uint32_t level);
+// A number no other texture or earlier state of this one has had: it changes when the texture is
+// made and at every write of its pixels (unlock or surface write), so a caller that kept it knows
+// the pixels are still the ones it left. 0 for null.
+uint64_t Texture3DWriteStamp(const Texture3D* t);
 int Texture3DGetSurfaceLevel(Texture3D* t, uint32_t level, Surface3D** out);  // release the surface
 
 // Surfaces: a texture level, the back buffer, an image surface in system memory or a depth-stencil

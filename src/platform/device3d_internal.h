@@ -29,6 +29,7 @@ struct Texture3D {
   Texture3DLevel levels[kMaxLevels3D];
   uint32_t sampler[7];  // sampler states last written into the GL texture (see ApplySampler)
   int samplerValid;
+  uint64_t writeStamp;  // see Texture3DWriteStamp
   Texture3D* prev;
   Texture3D* next;
 };

@@ -7,6 +7,8 @@
 
 namespace {
 
+uint64_t gLastWriteStamp = 0;  // the stamps of every texture of the process come from one count
+
 void LinkTexture(Device3D* d, Texture3D* t) {
   t->next = d->textureList;
   if (d->textureList) d->textureList->prev = t;
@@ -44,8 +46,10 @@ void FreeTexture(Texture3D* t) {
 
 int IsRenderTarget(const Texture3D* t) { return (t->usage & USAGE_RENDERTARGET) != 0; }
 
-// Sends a rectangle of a level's CPU copy to the GL texture.
+// Sends a rectangle of a level's CPU copy to the GL texture; every change of a level's contents
+// passes here, so this is where the texture takes a new write stamp.
 void UploadRect(Texture3D* t, uint32_t level, const Rect3D& r) {
+  t->writeStamp = ++gLastWriteStamp;
   if (!t->device || !t->name || r.left >= r.right || r.top >= r.bottom) return;
   const Texture3DLevel& l = t->levels[level];
   PixelLayout3D layout;
@@ -179,6 +183,7 @@ int Device3DCreateTexture(Device3D* d, uint32_t width, uint32_t height, uint32_t
   t->refs = 1;
   t->width = width, t->height = height, t->levelCount = levels;
   t->format = format, t->usage = usage, t->pool = pool;
+  t->writeStamp = ++gLastWriteStamp;
   for (uint32_t i = 0; i < levels; i++) {
     Texture3DLevel& l = t->levels[i];
     l.width = width >> i ? width >> i : 1;
@@ -247,6 +252,8 @@ int Texture3DUnlockRect(Texture3D* t, uint32_t level) {
   if (!(l.lockFlags & LOCK_READONLY)) UploadRect(t, level, l.lockRect);
   return 1;
 }
+
+uint64_t Texture3DWriteStamp(const Texture3D* t) { return t ? t->writeStamp : 0; }
 
 Surface3D* NewSurface3D(Device3D* d, int kind, uint32_t width, uint32_t height, uint32_t format) {
   Surface3D* s = static_cast<Surface3D*>(calloc(1, sizeof(Surface3D)));

@@ -56,7 +56,7 @@ TEST_F(ActionEvents, AnAttackWithoutAHittableTargetEndsAtTheEvent) {
     gActionRunning = 1;
     attacker->attackKind = c.attackKind;
     attacker->typeWord76 = 6077;  // the attacker's own effect
-    if (c.barrier) ASSERT_TRUE(UnitStatusSet(nullptr, target, kStatusBarrier, 3, 10, 0));
+    if (c.barrier) { ASSERT_TRUE(UnitStatusSet(nullptr, target, kStatusBarrier, 3, 10, 0)); }
     if (c.targetMoved) UnitSetCell(target, &gMapObject, 4, 1);
     ASSERT_TRUE(UnitActionEvent(attacker));
     EXPECT_EQ(gActionRunning, 0u);
@@ -87,7 +87,7 @@ TEST_F(ActionEvents, ASkillWithoutFlightActsAtOnceOrAfterItsFirstPart) {
   EXPECT_EQ(target->hp, 60) << "at the first event";
 
   // A start motion with a variant: the first event starts it and waits for its first part.
-  gSkillTable.data[heal].word[kSkillLevels + kLevelStartEffect] = 1 * 10000 + 1005;
+  gSkillTable.data[heal].word[(int)kSkillLevels + kLevelStartEffect] = 1 * 10000 + 1005;
   ASSERT_TRUE(OverlayReset(6, 3));
   OverlaySetMark(2, 1, 9);
   ASSERT_TRUE(UnitActionEvent(healer));

@@ -336,7 +336,7 @@ TEST_F(SimCommand, CameraStoreAndActs) {
   int calls = 0;
   while (!Sim({10, 2, 4, 2, 0})) {
     ++calls;
-    if (calls == 2) EXPECT_FLOAT_EQ(gCameraTarget.x, 0.5f + 2.0f * 0.25f);
+    if (calls == 2) { EXPECT_FLOAT_EQ(gCameraTarget.x, 0.5f + 2.0f * 0.25f); }
   }
   EXPECT_EQ(calls, 5);
   EXPECT_EQ(gCameraTarget.x, 2.5f);

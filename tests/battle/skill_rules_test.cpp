@@ -65,7 +65,7 @@ TEST_F(SkillRules, FlightPatternsLayOutTheirShotsAndTheLastOneRunsTheSkill) {
     if (c.pattern == 28) delays[1] = delays[2] = -1;  // the shot's flight length, checked below
     EXPECT_EQ(delays, c.delays);
     EXPECT_EQ(RunFlags(), c.runFlags);
-    if (c.pattern == 28) EXPECT_EQ(gEffects.data[1].param, gEffects.data[0].flightFrames);
+    if (c.pattern == 28) { EXPECT_EQ(gEffects.data[1].param, gEffects.data[0].flightFrames); }
     EXPECT_EQ(gEffects.data[0].owner, caster->index);
   }
   gEffects.Free();
@@ -113,7 +113,7 @@ TEST_F(SkillRules, FlightPatternsSetTheirHoldsGrowthsFallsAndLifts) {
       EXPECT_EQ(EffectWord(gEffects.data[0], 25), 250000 + gEffects.data[0].flightFrames * 100)
           << "it grows to 2.5 at level 2 over its flight";
     }
-    if (c.pattern == 5) EXPECT_EQ(EffectWord(gEffects.data[0], 24), 77) << "the launch sound";
+    if (c.pattern == 5) { EXPECT_EQ(EffectWord(gEffects.data[0], 24), 77) << "the launch sound"; }
   }
 }
 

@@ -1,7 +1,8 @@
 // The player commands a party unit in a battle of the demo game: the command menu at its turn, a
 // move of two cells with the AP panel showing what is left, the menu offering the restart and no
 // longer the wait, the battle system menu opened by Escape and kept open through that key's
-// release, the end of the turn with its confirmation, and the computer's side playing on.
+// release, an attack on the enemy next to it, the end of the turn with its confirmation, and the
+// computer's side playing on.
 #include <string>
 
 #include "qk_process.h"
@@ -10,7 +11,7 @@ namespace {
 
 // The leader (slot 1) is the player's; its partner sleeps (its turns pass); the bandit (slot 10)
 // waits at (3, 0). After every event W[3] holds its kind, W[20..23] the leader's HP, AP and
-// cell.
+// cell, W[24] the bandit's HP (W[25] its HP before the battle).
 std::string CommandScript() {
   return "#(0)\n{\n"
          "\tcalc(F[110] = 2);\n"
@@ -18,7 +19,7 @@ std::string CommandScript() {
          "\t$SIMULATION[5][1][6];\n"
          "\t$SIMULATION[1][1];\n"
          "\t$SIMULATION[6][10][2][6][999][0][0];\n"
-         "\tcalc(V[15] = 10);\n\t$SIMULATION[6][1];\n"
+         "\tcalc(V[15] = 10);\n\t$SIMULATION[6][1];\n\tcalc(W[25] = V[20]);\n"
          "\tcalc(V[26] = 3);\n\tcalc(V[27] = 0);\n\t$SIMULATION[6][2];\n"
          "\t$SIMULATION[2][1];\n"
          "\twhile (1)\n\t{\n"
@@ -27,15 +28,17 @@ std::string CommandScript() {
          "\t\tcalc(W[3] = V[1]);\n"
          "\t\tcalc(V[15] = 1);\n\t\t$SIMULATION[6][1];\n"
          "\t\tcalc(W[20] = V[20]);\n\t\tcalc(W[21] = V[24]);\n\t\tcalc(W[22] = V[26]);\n\t\tcalc(W[23] = V[27]);\n"
+         "\t\tcalc(V[15] = 10);\n\t\t$SIMULATION[6][1];\n\t\tcalc(W[24] = V[20]);\n"
          "\t}\n"
          "}\n";
 }
 
 // Screen points: the command menu's entries at x 0..103 from y 84, 28 apart; the cell two east of
-// the leader's start under (485, 260) with the camera the battle starts with.
-constexpr int kMoveEntryY = 97, kWaitEntryY = 200, kRestartEntryY = 260, kEndEntryY = 293;
+// the leader's start under (485, 260) with the camera the battle starts with; after the move the
+// bandit's cell under (440, 268), where the confirmation's yes then opens too.
+constexpr int kMoveEntryY = 97, kAttackEntryY = 125, kWaitEntryY = 200, kRestartEntryY = 260, kEndEntryY = 293;
 
-TEST(CommandE2e, APartyUnitMovesTwoCellsOpensTheSystemMenuAndEndsItsTurn) {
+TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn) {
   e2e::GameInstall install;
   install.AddScript("T_COMMAND", CommandScript());
   e2e::QkOptions options;
@@ -49,10 +52,11 @@ TEST(CommandE2e, APartyUnitMovesTwoCellsOpensTheSystemMenuAndEndsItsTurn) {
       "\n"
       "260 move 485 260\n266 capture move.bmp\n268 click 485 260\n"
       "300 key Escape\n310 capture system.bmp\n312 key Escape\n320 capture closed.bmp\n"
-      "330 click 50 " +
+      "330 click 50 " + std::to_string(kAttackEntryY) + "\n350 click 440 268\n360 click 440 268\n490 capture attacked.bmp\n"
+      "500 click 50 " +
       std::to_string(kEndEntryY) +
-      "\n340 capture confirm.bmp\n350 click 50 290\n"
-      "700 quit\n";
+      "\n510 capture confirm.bmp\n520 click 50 290\n"
+      "900 quit\n";
   const e2e::QkResult r = e2e::RunQk(install, options);
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
   ASSERT_TRUE(r.End());
@@ -81,12 +85,18 @@ TEST(CommandE2e, APartyUnitMovesTwoCellsOpensTheSystemMenuAndEndsItsTurn) {
   EXPECT_EQ(qktest::Pixel(shot, 20, kWaitEntryY), 0x3A3A3Au) << "AP spent: no wait";
   EXPECT_EQ(qktest::Pixel(shot, 20, kRestartEntryY), 0x2A3A5Cu) << "moved: the restart is offered";
 
+  ASSERT_TRUE(e2e::LoadBmp(install.file("attacked.bmp"), shot));
+  EXPECT_EQ(qktest::Pixel(shot, 20, kAttackEntryY), 0x2A3A5Cu) << "two AP left: another attack is offered";
+  EXPECT_EQ(qktest::Pixel(shot, 20, kRestartEntryY), 0x3A3A3Au) << "attacked: no restart any more";
+
   ASSERT_TRUE(e2e::LoadBmp(install.file("confirm.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 50, 290), 0x4A6AA0u) << "AP left: the end of the turn asks first (yes under the mouse)";
 
   const std::vector<int32_t>& w = r.End()->W;
   EXPECT_EQ(w[22], 2) << "the leader walked two cells east";
   EXPECT_EQ(w[23], 0);
+  EXPECT_GT(w[25], 0);
+  EXPECT_LT(w[24], w[25]) << "the leader's blow took HP from the bandit next to it";
   EXPECT_GT(w[1], 4) << "the computer's side played on after the leader's turn";
 }
 

@@ -310,21 +310,24 @@ TEST(StrategyE2e, TheCityGivesThePlaceChosen) {
 
 }  // namespace
 
+// The battle the result screen follows, stood in for by the script: partner 1 with a bonus.
+const char* const kResultScript = "#(0)\n{\n"
+                                  "\tcalc(F[100] = 1);\n\tcalc(F[110] = 3);\n\tcalc(F[111] = 2);\n"
+                                  "\tcalc(F[61] = 1);\n\tcalc(F[41] = 150);\n\tcalc(F[62] = 1);\n"
+                                  "\tcalc(F[153] = 1000);\n\tcalc(F[155] = 500);\n\tcalc(F[183] = 1);\n"
+                                  "\t$FUNCTION[24][1];\n\tcalc(W[1] = F[216] * 10000 + F[217]);\n"
+                                  "\t$FUNCTION[24][0];\n\tcalc(W[2] = F[216] * 10000 + F[217]);\n"
+                                  "\t$FUNCTION[22][1];\n"
+                                  "\t$FUNCTION[24][1];\n\tcalc(W[3] = F[216] * 10000 + F[217]);\n"
+                                  "\t$FUNCTION[24][0];\n\tcalc(W[4] = F[216] * 10000 + F[217]);\n"
+                                  "\t$LCLICKWAIT;\n}\n";
+
 // The result screen after a battle the script stands in for: partner 1's bonus of 150 points and
 // person 0's 10 for the partner, the 500 won, every count-up cut short by a right click, then OK.
 // The points reach the persons, the money the purse, and the bonus flags and F[183] are cleared.
 TEST(StrategyE2e, TheResultScreenMovesTheBattleIntoThePersons) {
   e2e::GameInstall install;
-  install.AddScript("T_RESULT", "#(0)\n{\n"
-                                "\tcalc(F[100] = 1);\n\tcalc(F[110] = 3);\n\tcalc(F[111] = 2);\n"
-                                "\tcalc(F[61] = 1);\n\tcalc(F[41] = 150);\n\tcalc(F[62] = 1);\n"
-                                "\tcalc(F[153] = 1000);\n\tcalc(F[155] = 500);\n\tcalc(F[183] = 1);\n"
-                                "\t$FUNCTION[24][1];\n\tcalc(W[1] = F[216] * 10000 + F[217]);\n"
-                                "\t$FUNCTION[24][0];\n\tcalc(W[2] = F[216] * 10000 + F[217]);\n"
-                                "\t$FUNCTION[22][1];\n"
-                                "\t$FUNCTION[24][1];\n\tcalc(W[3] = F[216] * 10000 + F[217]);\n"
-                                "\t$FUNCTION[24][0];\n\tcalc(W[4] = F[216] * 10000 + F[217]);\n"
-                                "\t$LCLICKWAIT;\n}\n");
+  install.AddScript("T_RESULT", kResultScript);
   e2e::QkOptions options;
   options.startScript = "T_RESULT";
   options.input =
@@ -361,4 +364,23 @@ TEST(StrategyE2e, TheResultScreenMovesTheBattleIntoThePersons) {
   EXPECT_EQ(qktest::Pixel(shot, 100, 175), 0x606060u);
   EXPECT_EQ(qktest::Pixel(shot, 348, 175), 0x606060u);
   EXPECT_EQ(qktest::Pixel(shot, 292, 74), 0xE0C000u);  // the best-participant mark
+}
+
+// Ctrl held cuts every count-up short: the OK button is up long before the 150 points could count.
+TEST(StrategyE2e, HoldingCtrlSkipsTheResultCountUps) {
+  e2e::GameInstall install;
+  install.AddScript("T_RESULT", kResultScript);
+  e2e::QkOptions options;
+  options.startScript = "T_RESULT";
+  options.input =
+      "48 keydown Left Ctrl\n"
+      "60 keyup Left Ctrl\n"
+      "64 capture skipped.bmp\n"
+      "66 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  DibSurface shot;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("skipped.bmp"), shot));
+  EXPECT_EQ(qktest::Pixel(shot, 700, 540), 0x405878u);  // the OK button
+  EXPECT_EQ(qktest::Pixel(shot, 292, 74), 0xE0C000u);   // the final cards, with the best marked
 }

@@ -138,7 +138,7 @@ TEST_F(MessageTest, SkipModesDecideWhoWaits) {
     std::string args = std::string("[5][]") + c.flags + "[123]";
     EXPECT_EQ(FramesToFinish(args, 12), c.frames) << "mode " << c.skipMode << " read " << c.read << c.flags;
     EXPECT_EQ(gMessageReadState, c.state) << "mode " << c.skipMode << " read " << c.read << c.flags;
-    if (c.frames > 0) EXPECT_EQ(scene_->readFlags[5], 1);
+    if (c.frames > 0) { EXPECT_EQ(scene_->readFlags[5], 1); }
   }
   // Skipping every message with Ctrl finishes it in the frame it starts.
   SceneReset(*scene_);

@@ -76,7 +76,7 @@ TEST_F(SaveFileTest, SlotHeadersComeFromTheFirstBytesOfWholeSaveFiles) {
   ReadSlotHeaders();
   EXPECT_EQ(std::memcmp(&gSaveSlotHeaders[3], &record.header, sizeof record.header), 0);
   for (int slot = 0; slot < kSaveSlotCount; ++slot)
-    if (slot != 3) EXPECT_EQ(gSaveSlotHeaders[slot].valid, 0u) << slot;
+    if (slot != 3) { EXPECT_EQ(gSaveSlotHeaders[slot].valid, 0u) << slot; }
   EXPECT_EQ(gUsedSlotCount, 1);
   EXPECT_EQ(ReadSlotHeader(0), 1);  // missing: empty, not a failure
   EXPECT_EQ(ReadSlotHeader(5), 0);

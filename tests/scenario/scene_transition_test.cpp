@@ -55,7 +55,7 @@ TEST_F(SceneTransitionTest, EveryKindRunsItsFramesAndEndsOnItsPicture) {
     MessageBoxRecorderBegin(0);  // kind 13 here has no rule image
     for (int n = 1; n < c.calls; ++n) {
       ASSERT_EQ(Step(c.kind, c.param, c.speed), 0u) << "call " << n;
-      if (n == 1) EXPECT_GT(CountOther(FinalColour(c.kind)), 0) << "the first frame is not the end";
+      if (n == 1) { EXPECT_GT(CountOther(FinalColour(c.kind)), 0) << "the first frame is not the end"; }
       // Without its rule image kind 13 holds the old picture; over-exposure leaves black black.
       if (n == c.calls / 2 && c.kind != 13 && c.kind != 15) {
         EXPECT_GT(CountOther(FinalColour(c.kind)), 0) << "a middle frame is not the end";

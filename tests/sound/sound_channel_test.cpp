@@ -84,7 +84,7 @@ TEST(SoundChannelFade, FadeInRisesFastToMinus30DbThenStopsAtItsTarget) {
   for (int tick = 1; tick <= 46; ++tick) {
     SoundChannelFadeTick(r.ch.get());
     after.push_back(r.ch->volume);
-    if (tick < 46) EXPECT_EQ(r.ch->command, (uint32_t)kSoundCommandFadeIn) << tick;
+    if (tick < 46) { EXPECT_EQ(r.ch->command, (uint32_t)kSoundCommandFadeIn) << tick; }
   }
   EXPECT_EQ(after[1], 400u);
   EXPECT_EQ(after[17], 6800u);

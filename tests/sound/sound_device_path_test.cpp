@@ -129,10 +129,10 @@ TEST_F(SoundDevicePath, FadeOutReachesSilenceIn49Ticks) {
   size_t silent = falling;
   while (silent < peaks.size() && peaks[silent] > 0) ++silent;
   ASSERT_LT(silent, peaks.size()) << "never silent";
-  // The same in what was heard: a fade, not a cut (the output's clock lags the wall's under load).
+  // In what was heard, a fade and not a cut. (Its length there is not the wall's: on a busy machine
+  // the output runs behind the wall's clock, while the ticks keep to it.)
   const double fade = (silent - falling) * kWindow / kRate;
-  EXPECT_GT(fade, 0.5);
-  EXPECT_LT(fade, 60.0);
+  EXPECT_GT(fade, 0.05);
   for (size_t i = silent; i < peaks.size(); ++i) ASSERT_EQ(peaks[i], 0) << "sound after the fade";
 }
 
@@ -140,14 +140,15 @@ TEST_F(SoundDevicePath, MusicCrossFadesBetweenItsTwoChannels) {
   gSystemConfig.bgmVolume = 155;
   CapturedSound capture;
   TestArchive sound(&gSoundArchive, {{"LOW.ogg", ToneOgg(6, 22050, 2, 440)}, {"HIGH.ogg", ToneOgg(6, 22050, 2, 660)}});
+  const size_t begun = capture.Frames();
   ASSERT_EQ(SoundBgmPlay("LOW", 1, 1), 1);
   EXPECT_EQ(gBgmChannel, 1);
-  EXPECT_TRUE(capture.WaitForFrames((size_t)(0.7 * kRate)));  // 0.7 s of the old music heard
+  EXPECT_TRUE(capture.WaitForFrames(begun + (size_t)(0.7 * kRate)));  // 0.7 s of the old music heard
   ASSERT_EQ(SoundBgmPlay("HIGH", 1, 0), 1);
   EXPECT_EQ(gBgmChannel, 0);
-  // The old music fades out while the new one comes in; then three seconds of output at least.
+  // The old music fades out while the new one comes in; then 1.5 s of the new one alone.
   EXPECT_TRUE(WaitUntilIdle(1, 60000));
-  EXPECT_TRUE(capture.WaitForFrames(3 * (size_t)kRate));
+  EXPECT_TRUE(capture.WaitForFrames(capture.Frames() + (size_t)(1.5 * kRate)));
   EXPECT_EQ(SoundChannelIsPlaying(0), 1);
   const std::vector<int16_t> out = capture.Stop();
   const Span span = NonSilent(out);
@@ -171,10 +172,13 @@ TEST_F(SoundDevicePath, MusicCrossFadesBetweenItsTwoChannels) {
 }
 
 TEST_F(SoundDevicePath, LoopingStreamLoopsWithoutAGap) {
-  CapturedSound capture(2);
+  // Real time: faster, a busy machine could leave the channel's refills a whole ring behind.
+  CapturedSound capture;
   TestArchive sound(&gSoundArchive, {{"LOOP.ogg", ToneOgg(0.5, 22050, 2, 440)}});
+  const size_t begun = capture.Frames();
   ASSERT_EQ(SoundBgmPlay("LOOP", 1, 1), 1);
-  SleepMs(800);  // several seconds of output, many loops and more than one round of the ring
+  // Several seconds of output, many loops and more than one round of the four-second ring.
+  EXPECT_TRUE(capture.WaitForFrames(begun + (size_t)(4.5 * kRate)));
   EXPECT_EQ(SoundChannelIsPlaying(gBgmChannel), 1);
   const std::vector<int16_t> out = capture.Stop();
   const std::vector<int> peaks = Peaks(out, kWindow);

@@ -38,8 +38,8 @@ class BattleCharaTest : public BattleTest {
     pb.Word(16, kPbHp, 80);
     pb.Word(16, kPbAp, 7);
     pb.Word(16, kPbSp, 20);
-    pb.Word(16, kPbStats + kStatDex, 50);
-    pb.Word(16, kPbStats + kStatStrength, 33);
+    pb.Word(16, (int)kPbStats + kStatDex, 50);
+    pb.Word(16, (int)kPbStats + kStatStrength, 33);
     pb.Word(16, kPbItems + 6, kSword);
     pb.Word(16, kPbPoints, 30);
     Install(kTablePersonBase, pb);

@@ -58,7 +58,7 @@ TEST_F(SortieListTest, JoiningAndLeavingKeepTheLimitsAndFixedMembers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.move(c.person), c.result);
-    if (c.person < kSortiePersons) EXPECT_EQ(State(c.person), c.after);
+    if (c.person < kSortiePersons) { EXPECT_EQ(State(c.person), c.after); }
   }
 }
 

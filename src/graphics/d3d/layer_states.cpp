@@ -42,7 +42,7 @@ void ApplyLayerStates(LayerMeshLayer* layer) {
   if (shade != gLast.shadeMode && shade >= 1 && shade <= 4) {
     // 3 takes the camera-space normals as texture coordinates (an environment look).
     Device3DSetRenderState(d, RS_SHADEMODE, shade <= 2 ? shade : SHADE_GOURAUD);
-    Device3DSetTextureStageState(d, 0, TSS_TEXCOORDINDEX, shade == 3 ? TCI_CAMERASPACENORMAL : 0);
+    Device3DSetTextureStageState(d, 0, TSS_TEXCOORDINDEX, shade == 3 ? (uint32_t)TCI_CAMERASPACENORMAL : 0u);
     gLast.shadeMode = shade;
   }
   SetIfChanged(d, RS_CULLMODE, (uint32_t)layer->cullMode);

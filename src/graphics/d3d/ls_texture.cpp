@@ -59,12 +59,13 @@ int LsCreateTextureFromFile(Texture3D** texture, char* path) {
   return 1;
 }
 
-int LockTextureLevel0(Texture3D* texture) {
+int LockTextureLevel0(Texture3D* texture, const Rect3D* rect) {
   if (gLsLockedLevel.texture) return 0;
   SurfaceDesc3D desc;
   LockedRect3D locked;
-  if (!Texture3DGetLevelDesc(texture, 0, &desc) || !Texture3DLockRect(texture, 0, &locked, nullptr, 0)) return 0;
-  gLsLockedLevel = {texture, desc.format, desc.width, desc.height, locked.pitch, static_cast<uint8_t*>(locked.bits)};
+  if (!Texture3DGetLevelDesc(texture, 0, &desc) || !Texture3DLockRect(texture, 0, &locked, rect, 0)) return 0;
+  gLsLockedLevel = {texture,      desc.format, desc.width, desc.height, locked.pitch, static_cast<uint8_t*>(locked.bits),
+                    rect ? rect->left : 0, rect ? rect->top : 0};
   return 1;
 }
 

@@ -16,11 +16,14 @@ struct LsLockedLevel {
   Texture3D* texture;  // null when nothing is locked
   uint32_t format, width, height;
   int32_t pitch;
-  uint8_t* bits;
+  uint8_t* bits;        // the texel at (left, top)
+  int32_t left, top;    // the locked rectangle's corner, (0, 0) for the whole level
 };
 extern LsLockedLevel gLsLockedLevel;
 
-int LockTextureLevel0(Texture3D* texture);
+// rect null locks the whole level; a copy that changes only a rectangle locks just that, and only
+// that rectangle goes to the GPU at unlock.
+int LockTextureLevel0(Texture3D* texture, const Rect3D* rect = nullptr);
 void UnlockTextureLevel0();
 
 // Copies w x h pixels from (sx, sy) of a 24- or 32-bit surface to (dx, dy) of the texture, clipped
@@ -34,7 +37,9 @@ int BlitTargaToTexture(const TargaSurface* surface, Texture3D* texture, int32_t 
 // X8R8G8B8 texture, clipped like BlitTargaToTexture; a 32-bit texel takes the palette colour with its
 // alpha replaced by the pixel's. 0 for a missing sheet or image, another format or a failed lock.
 int DrawLpcToTexture(const uint8_t* sheet, Texture3D* texture, int32_t dx, int32_t dy, int32_t index);
-// The same after setting gClipRect to the whole texture and clearing every texel to 0.
+// The same after setting gClipRect to the whole texture and clearing every texel to 0. Only the
+// texels that can be non-zero are touched: when the texture has not been written since the last
+// clearing copy into it, that is the rectangle this copy drew and the one it draws now.
 int ClearDrawLpcToTexture(const uint8_t* sheet, Texture3D* texture, int32_t dx, int32_t dy, int32_t index);
 // Fills right - left by bottom - top texels from (left, top), clipped with ClipFillRect; 16-bit
 // formats take the packed colour (the A1R5G5B5 alpha bit set for any a != 0). 0 when the lock fails

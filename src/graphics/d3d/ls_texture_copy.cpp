@@ -26,8 +26,29 @@ uint32_t TexelBytes(uint32_t format) {
   }
 }
 
+// Texel (x, y) of the level; it must lie in the locked rectangle.
 uint8_t* LockedTexel(int32_t x, int32_t y, uint32_t bytes) {
-  return gLsLockedLevel.bits + (size_t)y * (size_t)gLsLockedLevel.pitch + (size_t)x * bytes;
+  return gLsLockedLevel.bits + (size_t)(y - gLsLockedLevel.top) * (size_t)gLsLockedLevel.pitch +
+         (size_t)(x - gLsLockedLevel.left) * bytes;
+}
+
+// What the last clearing LPC copy left: while `texture` still has write stamp `stamp`, every texel
+// outside `drawn` is 0. A battle frame copies one sprite after another into one large texture, and
+// this keeps each copy to the few rows and columns the sprites cover.
+struct ClearedTexture {
+  Texture3D* texture;
+  uint64_t stamp;
+  Rect3D drawn;  // empty when nothing was drawn
+};
+ClearedTexture gLastCleared = {};
+
+bool RectEmpty(const Rect3D& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+Rect3D RectUnion(const Rect3D& a, const Rect3D& b) {
+  if (RectEmpty(a)) return b;
+  if (RectEmpty(b)) return a;
+  return {a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top, a.right > b.right ? a.right : b.right,
+          a.bottom > b.bottom ? a.bottom : b.bottom};
 }
 
 // One row of w source pixels (3 or 4 bytes each) into texels of `format`. Keyed 32-bit sources skip
@@ -61,19 +82,32 @@ int DrawLpc(const uint8_t* sheet, Texture3D* texture, int32_t dx, int32_t dy, in
   if (!sheet || LpcBitsPerPixel(sheet) < 32 || index < 0 || (uint32_t)index >= LpcImageCount(sheet) ||
       !GetLpcImage(sheet, index, &image))
     return 0;
-  if (!texture || !LockTextureLevel0(texture)) return 0;
-  const uint32_t format = gLsLockedLevel.format, texel = TexelBytes(format);
-  const int32_t texW = (int32_t)gLsLockedLevel.width, texH = (int32_t)gLsLockedLevel.height;
-  if (format != FORMAT_R8G8B8 && format != FORMAT_A8R8G8B8 && format != FORMAT_X8R8G8B8) {
-    UnlockTextureLevel0();
+  SurfaceDesc3D desc;
+  if (!texture || !Texture3DGetLevelDesc(texture, 0, &desc)) return 0;
+  const uint32_t format = desc.format, texel = TexelBytes(format);
+  const int32_t texW = (int32_t)desc.width, texH = (int32_t)desc.height;
+  if (format != FORMAT_R8G8B8 && format != FORMAT_A8R8G8B8 && format != FORMAT_X8R8G8B8) return 0;
+  const ClipRect callersClip = gClipRect;  // a copy that cannot lock its texture changes nothing
+  if (clear) SetClipRect(0, 0, texW, texH);
+  int32_t sx = 0, sy = 0, w = image.width, h = image.height;
+  const bool visible = ClipBlitRect(texW, texH, &dx, &dy, &sx, &sy, &w, &h) != 0;
+  const Rect3D drawn = visible ? Rect3D{dx, dy, dx + w, dy + h} : Rect3D{0, 0, 0, 0};
+  const Rect3D whole = {0, 0, texW, texH};
+  // The texels this copy may change: without a clear the image; with one the whole texture, unless
+  // the last clearing copy left it zero outside what it drew.
+  Rect3D changed = drawn;
+  if (clear)
+    changed = gLastCleared.texture == texture && gLastCleared.stamp == Texture3DWriteStamp(texture)
+                  ? RectUnion(gLastCleared.drawn, drawn)
+                  : whole;
+  if (!LockTextureLevel0(texture, RectEmpty(changed) ? &whole : &changed)) {
+    gClipRect = callersClip;
     return 0;
   }
-  if (clear) {
-    SetClipRect(0, 0, texW, texH);
-    for (int32_t y = 0; y < texH; ++y) std::memset(LockedTexel(0, y, texel), 0, (size_t)texW * texel);
-  }
-  int32_t sx = 0, sy = 0, w = image.width, h = image.height;
-  if (ClipBlitRect(texW, texH, &dx, &dy, &sx, &sy, &w, &h)) {
+  if (clear)
+    for (int32_t y = changed.top; y < changed.bottom; ++y)
+      std::memset(LockedTexel(changed.left, y, texel), 0, (size_t)(changed.right - changed.left) * texel);
+  if (visible) {
     const uint8_t* p = image.codes;
     const uint8_t* end = image.codesEnd;
     // Rows above the visible part are passed by counting their end codes.
@@ -100,6 +134,7 @@ int DrawLpc(const uint8_t* sheet, Texture3D* texture, int32_t dx, int32_t dy, in
     }
   }
   UnlockTextureLevel0();
+  if (clear) gLastCleared = {texture, Texture3DWriteStamp(texture), drawn};
   return 1;
 }
 

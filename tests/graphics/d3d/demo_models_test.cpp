@@ -124,8 +124,9 @@ TEST_F(DemoModelTest, EveryDemoLayerMeshLoadsItsMeshesAndItsTracksMove) {
         LayerMeshEntry* entry = LayerMeshEntryAt(o.model, g, e);
         for (int32_t i = 0; i < entry->layerCount; ++i)
           if (entry->layers[i].sprite.used && entry->layers[i].kind < kLayerSpriteOnly &&
-              entry->layers[i].meshName[0])
+              entry->layers[i].meshName[0]) {
             EXPECT_NE(o.holders->items[entry->layers[i].meshIndex].model, nullptr) << g << "/" << e << "/" << i;
+          }
       }
     const bool sky = std::strstr(c.base, "SKYBOX") != nullptr;
     if (sky) {  // the sky stands 200 units away: the battle's far plane

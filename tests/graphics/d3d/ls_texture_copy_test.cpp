@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,63 @@ TEST_F(LpcTextureTest, ImagesDecodeWithTheirAlphaIntoTexels) {
   EXPECT_EQ(Texel(rgb, 5, 3), 0u);
   EXPECT_EQ(gClipRect.right, 6);
   EXPECT_EQ(gClipRect.bottom, 4);
+}
+
+// One image after another into one texture, as the battle draws its unit sprites: each clearing copy
+// leaves nothing of what was there before, whoever wrote it and however large it was.
+TEST_F(LpcTextureTest, ClearingCopiesLeaveNoRemainsOfEarlierPictures) {
+  // Image 2 is a single pixel of colour 20.
+  sheet_ = lpctest::SheetBytes(3, 32, {{1, 4, 3, {200, 10, 100, 11, 0, 1, 255, 12, 0, 0, 0, 1, 50, 13, 0, 0, 255, 14, 0, 0}},
+                                       {2, 1, 1, {255, 20, 0, 0}}});
+  Texture3D* t = Texture(FORMAT_A8R8G8B8, 8, 8);
+  Texture3D* other = Texture(FORMAT_A8R8G8B8, 8, 8);
+  // Read without writing: a read through Texel would count as a write of the texture.
+  auto read = [](Texture3D* texture, int x, int y) {
+    LockedRect3D locked;
+    EXPECT_TRUE(Texture3DLockRect(texture, 0, &locked, nullptr, LOCK_READONLY));
+    const uint32_t v = LoadU32LE(static_cast<const uint8_t*>(locked.bits) + y * locked.pitch + 4 * x);
+    Texture3DUnlockRect(texture, 0);
+    return v;
+  };
+  auto nonZero = [&](Texture3D* texture) {
+    int n = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) n += read(texture, x, y) != 0;
+    return n;
+  };
+  auto big = [&] { return ClearDrawLpcToTexture(sheet(), t, 3, 3, 1); };  // five pixels
+  struct Case {
+    const char* what;
+    std::function<void()> before;  // what happens between the large image and the small one
+    int32_t x, y;                  // where the small image goes
+    int pixels;                    // non-zero texels afterwards
+  } cases[] = {
+      {"small after large", [] {}, 0, 0, 1},
+      {"small inside the large one's place", [] {}, 4, 4, 1},
+      {"cut away whole", [] {}, 100, 100, 0},
+      {"another texture drawn between", [&] { ClearDrawLpcToTexture(sheet(), other, 0, 0, 1); }, 0, 0, 1},
+      {"another copy into the texture", [&] { FillTextureRect(t, 0, 7, 8, 8, 1, 2, 3, 4); }, 0, 0, 1},
+      {"a write through a lock",
+       [&] {
+         LockedRect3D locked;
+         ASSERT_TRUE(Texture3DLockRect(t, 0, &locked, nullptr, 0));
+         static_cast<uint8_t*>(locked.bits)[7 * locked.pitch] = 9;
+         Texture3DUnlockRect(t, 0);
+       },
+       0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(big()) << c.what;
+    ASSERT_EQ(nonZero(t), 5) << c.what;
+    c.before();
+    ASSERT_TRUE(ClearDrawLpcToTexture(sheet(), t, c.x, c.y, 2)) << c.what;
+    EXPECT_EQ(nonZero(t), c.pixels) << c.what;
+    if (c.pixels) { EXPECT_EQ(read(t, c.x, c.y), 0xFF141414u) << c.what; }
+  }
+  // The texture as the first copy found it: every texel 0xEE.
+  Texture3D* fresh = Texture(FORMAT_A8R8G8B8, 8, 8);
+  ASSERT_TRUE(ClearDrawLpcToTexture(sheet(), fresh, 0, 0, 2));
+  EXPECT_EQ(nonZero(fresh), 1);
 }
 
 TEST_F(LpcTextureTest, ClippedImagesSkipRowsAndColumns) {

@@ -99,7 +99,7 @@ TEST_F(TextTextureTest, GlyphsOutsideTheBoxAreNotWritten) {
   ASSERT_LT(text_.width, bigW);
   for (uint32_t y = 0; y < bigH; ++y)
     for (uint32_t x = 0; x < bigW; ++x)
-      if (x >= text_.width || y >= text_.height) ASSERT_EQ(Texel((int)x, (int)y), 0x3333) << x << "," << y;
+      if (x >= text_.width || y >= text_.height) { ASSERT_EQ(Texel((int)x, (int)y), 0x3333) << x << "," << y; }
   EXPECT_EQ(TextTextureSetText(&text_, "WW", -1000, 0, 0xFFFFFFFF), 0);
   EXPECT_EQ(text_.text, nullptr) << "a failure forgets the string";
 }

@@ -104,9 +104,10 @@ TEST(CpsImage, RoundTripsEveryMethod) {
       Bytes container = Encode(c.data, method), back;
       ASSERT_TRUE(Decode(container, &back)) << c.what << " method " << method;
       EXPECT_EQ(back, c.data) << c.what << " method " << method;
-      if (method && strstr(c.what, "runs") && method != 2)
+      if (method && strstr(c.what, "runs") && method != 2) {
         EXPECT_LT(container.size(), c.data.size() / 3) << c.what << " method " << method;
-      if (method == 3 && !strcmp(c.what, "3000 text")) EXPECT_LT(container.size(), c.data.size() / 4);
+      }
+      if (method == 3 && !strcmp(c.what, "3000 text")) { EXPECT_LT(container.size(), c.data.size() / 4); }
     }
 }
 

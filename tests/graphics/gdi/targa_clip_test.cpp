@@ -64,7 +64,7 @@ TEST_F(ClipTest, OnCutsToTheClipRectangleAndMovesTheSource) {
   for (const Case& c : cases) {
     Rect6 r = c.in;
     ASSERT_EQ(Clip(800, 600, &r), c.result) << c.in.dx << "," << c.in.dy;
-    if (c.result) EXPECT_EQ(r, c.out) << c.in.dx << "," << c.in.dy;
+    if (c.result) { EXPECT_EQ(r, c.out) << c.in.dx << "," << c.in.dy; }
   }
   // The target bounds the clip rectangle too.
   Rect6 r{250, 250, 0, 0, 100, 100};

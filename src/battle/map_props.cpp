@@ -1,4 +1,5 @@
 #include "battle/map_props.h"
+#include "battle/saved_draw_states.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -226,12 +227,8 @@ int SimCullCells(const Matrix4* projection, const Matrix4* view) {
 int DrawProps(int32_t viewX, int32_t viewZ) {
   Device3D* d = gD3DDevice;
   Collect(kKindBuilding, kKindPiece, viewX, viewZ);
-  uint32_t zEnable, zWrite, cull, lighting, colourOp;
-  if (!Device3DSetRenderState(d, RS_ALPHAREF, 8) || !Device3DGetRenderState(d, RS_ZENABLE, &zEnable) ||
-      !Device3DGetRenderState(d, RS_ZWRITEENABLE, &zWrite) || !Device3DGetRenderState(d, RS_CULLMODE, &cull) ||
-      !Device3DGetRenderState(d, RS_LIGHTING, &lighting) ||
-      !Device3DGetTextureStageState(d, 0, TSS_COLOROP, &colourOp))
-    return 0;
+  SavedDrawStates saved;
+  if (!Device3DSetRenderState(d, RS_ALPHAREF, 8) || !SaveDrawStates(d, &saved)) return 0;
   const uint32_t step = KeyIsDownNow(kVkControl) ? 3 : 1;
   for (const PropRecord& r : gPropRecords) {
     Matrix4 world;
@@ -239,10 +236,7 @@ int DrawProps(int32_t viewX, int32_t viewZ) {
     DrawBuilding((int32_t)*r.counter, r.kind == kKindBuilding ? kBuildingGroup : kPieceGroup, r.id, &world);
     *r.counter += step;
   }
-  if (!Device3DSetRenderState(d, RS_ZENABLE, zEnable) || !Device3DSetRenderState(d, RS_ZWRITEENABLE, zWrite) ||
-      !Device3DSetRenderState(d, RS_CULLMODE, cull) || !Device3DSetRenderState(d, RS_LIGHTING, lighting) ||
-      !Device3DSetTextureStageState(d, 0, TSS_COLOROP, colourOp) || !Device3DSetRenderState(d, RS_ALPHAREF, 128))
-    return 0;
+  if (!RestoreDrawStates(d, &saved) || !Device3DSetRenderState(d, RS_ALPHAREF, 128)) return 0;
   Collect(kKindTree, kKindStill, viewX, viewZ);
   for (const PropRecord& r : gPropRecords) {
     Matrix4 world;

@@ -1,4 +1,5 @@
 #include "battle/radar_map.h"
+#include "battle/saved_draw_states.h"
 
 #include <cmath>
 #include <cstdio>
@@ -85,12 +86,8 @@ int32_t MarkRow(const Unit& u, int32_t slot) {
 // The props from above into the current target.
 int DrawShadowProps() {
   Device3D* d = gD3DDevice;
-  uint32_t zEnable, zWrite, cull, lighting, colourOp;
-  if (!Device3DSetRenderState(d, RS_ALPHAREF, 128) || !Device3DGetRenderState(d, RS_ZENABLE, &zEnable) ||
-      !Device3DGetRenderState(d, RS_ZWRITEENABLE, &zWrite) || !Device3DGetRenderState(d, RS_CULLMODE, &cull) ||
-      !Device3DGetRenderState(d, RS_LIGHTING, &lighting) ||
-      !Device3DGetTextureStageState(d, 0, TSS_COLOROP, &colourOp))
-    return 0;
+  SavedDrawStates saved;
+  if (!Device3DSetRenderState(d, RS_ALPHAREF, 128) || !SaveDrawStates(d, &saved)) return 0;
   SetBuildingDrawMode(1);
   const MapObject& map = gMapObject;
   Matrix4 world;
@@ -102,10 +99,7 @@ int DrawShadowProps() {
       DrawBuilding(0, c.propKind == 2 ? 1 : 5, c.propId, &world);
     }
   SetBuildingDrawMode(0);
-  if (!Device3DSetRenderState(d, RS_ZENABLE, zEnable) || !Device3DSetRenderState(d, RS_ZWRITEENABLE, zWrite) ||
-      !Device3DSetRenderState(d, RS_CULLMODE, cull) || !Device3DSetRenderState(d, RS_LIGHTING, lighting) ||
-      !Device3DSetTextureStageState(d, 0, TSS_COLOROP, colourOp))
-    return 0;
+  if (!RestoreDrawStates(d, &saved)) return 0;
   for (int32_t z = 0; z < map.cells.height; ++z)
     for (int32_t x = 0; x < map.cells.width; ++x) {
       const MapCell& c = map.cells.rows[z][x];

@@ -1,4 +1,5 @@
 #include "battle/sim_draw.h"
+#include "battle/saved_draw_states.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -172,13 +173,9 @@ int DrawUnitSprites() {
 
 int DrawEffects() {
   Device3D* d = gD3DDevice;
-  uint32_t zEnable, zWrite, cull, lighting, colourOp;
-  Matrix4 projection;
-  if (!Device3DGetRenderState(d, RS_ZENABLE, &zEnable) || !Device3DGetRenderState(d, RS_ZWRITEENABLE, &zWrite) ||
-      !Device3DGetRenderState(d, RS_CULLMODE, &cull) || !Device3DGetRenderState(d, RS_LIGHTING, &lighting) ||
-      !Device3DGetTextureStageState(d, 0, TSS_COLOROP, &colourOp) ||
-      !Device3DGetTransform(d, TS_PROJECTION, &projection))
-    return 0;
+  SavedDrawStates saved;
+  saved.projection = true;
+  if (!SaveDrawStates(d, &saved)) return 0;
   for (int32_t i = 0; i < gEffects.count; ++i) {
     EffectInstance& e = gEffects.data[i];
     if (e.param != 0) continue;
@@ -194,10 +191,7 @@ int DrawEffects() {
     TextureObjectDrawQuad(&gScreenFlashTexture, 0, 0, (float)gScreenWidth, (float)gScreenHeight, 0, 0, 8, 8,
                           a << 24 | 0xFFFFFFu);
   }
-  return Device3DSetRenderState(d, RS_ZENABLE, zEnable) && Device3DSetRenderState(d, RS_ZWRITEENABLE, zWrite) &&
-         Device3DSetRenderState(d, RS_CULLMODE, cull) && Device3DSetRenderState(d, RS_LIGHTING, lighting) &&
-         Device3DSetTextureStageState(d, 0, TSS_COLOROP, colourOp) &&
-         Device3DSetTransform(d, TS_PROJECTION, &projection);
+  return RestoreDrawStates(d, &saved);
 }
 
 int DrawTurnOrderList() {

@@ -1,4 +1,5 @@
 #include "battle/sp_effect.h"
+#include "battle/saved_draw_states.h"
 
 #include <cstdio>
 #include <cstring>
@@ -141,16 +142,9 @@ int CutinBackgroundCapture() {
 
 int DrawCutinFrame() {
   Device3D* d = gD3DDevice;
-  uint32_t zEnable = 0, zWrite = 0, cull = 0, lighting = 0, colourOp = 0;
-  Matrix4 projection;
-  if (!Device3DGetRenderState(d, RS_ZENABLE, &zEnable) || !Device3DGetRenderState(d, RS_ZWRITEENABLE, &zWrite) ||
-      !Device3DGetRenderState(d, RS_CULLMODE, &cull) || !Device3DGetRenderState(d, RS_LIGHTING, &lighting) ||
-      !Device3DGetTextureStageState(d, 0, TSS_COLOROP, &colourOp) ||
-      !Device3DGetTransform(d, TS_PROJECTION, &projection))
-    return 0;
+  SavedDrawStates saved;
+  saved.projection = true;
+  if (!SaveDrawStates(d, &saved)) return 0;
   if (!PlaySpEffect(1, gCutinAttack, gCutinParam, gCutinTick++)) gCutinRunning = 0;
-  return Device3DSetRenderState(d, RS_ZENABLE, zEnable) && Device3DSetRenderState(d, RS_ZWRITEENABLE, zWrite) &&
-         Device3DSetRenderState(d, RS_CULLMODE, cull) && Device3DSetRenderState(d, RS_LIGHTING, lighting) &&
-         Device3DSetTextureStageState(d, 0, TSS_COLOROP, colourOp) &&
-         Device3DSetTransform(d, TS_PROJECTION, &projection);
+  return RestoreDrawStates(d, &saved);
 }

@@ -1,4 +1,5 @@
 #include "battle/water_surface.h"
+#include "battle/saved_draw_states.h"
 
 #include <cstdio>
 #include <cstring>
@@ -123,13 +124,11 @@ int LoadSkyBox() { return LoadSkyBoxModel(SimDataPath("MODEL\\SKYBOX\\SKYBOX"));
 int DrawSkyBox() {
   if (gSimSkyNumber == 0) return 1;
   Device3D* d = gD3DDevice;
-  Matrix4 projection, wide, world;
-  uint32_t zEnable, zWrite, cull, lighting, colourOp, address0, address1;
-  if (!Device3DGetTransform(d, TS_PROJECTION, &projection) || !Device3DGetRenderState(d, RS_ZENABLE, &zEnable) ||
-      !Device3DGetRenderState(d, RS_ZWRITEENABLE, &zWrite) || !Device3DGetRenderState(d, RS_CULLMODE, &cull) ||
-      !Device3DGetRenderState(d, RS_LIGHTING, &lighting) ||
-      !Device3DGetTextureStageState(d, 0, TSS_COLOROP, &colourOp) ||
-      !Device3DGetTextureStageState(d, 0, TSS_ADDRESSU, &address0) ||
+  Matrix4 wide, world;
+  SavedDrawStates saved;
+  saved.projection = true;
+  uint32_t address0, address1;
+  if (!SaveDrawStates(d, &saved) || !Device3DGetTextureStageState(d, 0, TSS_ADDRESSU, &address0) ||
       !Device3DGetTextureStageState(d, 1, TSS_ADDRESSU, &address1))
     return 0;
   MatrixPerspectiveFovLH(&wide, 3.14159265f / 4.0f, (float)gScreenWidth / (float)gScreenHeight, 0.1f, 100.0f);
@@ -138,12 +137,7 @@ int DrawSkyBox() {
                     Device3DSetTextureStageState(d, 0, TSS_ADDRESSU, TADDRESS_MIRROR) &&
                     Device3DSetTextureStageState(d, 1, TSS_ADDRESSU, TADDRESS_MIRROR) &&
                     DrawSkyBoxEntry((int32_t)gSimSkyNumber, gSkyBoxTick++, &world);
-  const int restored = Device3DSetTransform(d, TS_PROJECTION, &projection) &&
-                       Device3DSetRenderState(d, RS_ZENABLE, zEnable) &&
-                       Device3DSetRenderState(d, RS_ZWRITEENABLE, zWrite) && Device3DSetRenderState(d, RS_CULLMODE, cull) &&
-                       Device3DSetRenderState(d, RS_LIGHTING, lighting) &&
-                       Device3DSetTextureStageState(d, 0, TSS_COLOROP, colourOp) &&
-                       Device3DSetTextureStageState(d, 0, TSS_ADDRESSU, address0) &&
+  const int restored = RestoreDrawStates(d, &saved) && Device3DSetTextureStageState(d, 0, TSS_ADDRESSU, address0) &&
                        Device3DSetTextureStageState(d, 1, TSS_ADDRESSU, address1);
   return drawn && restored;
 }

@@ -72,13 +72,18 @@ int DrawDamagePopups() {
     for (int32_t i = 0; i < gDamagePopups.count && ok; i++)
       if (gDamagePopups.data[i].alive) ok = DrawPopup(gDamagePopups.data[i], s, viewport, projection, view);
   }
+  const int32_t shown = gDamagePopups.count;
   int32_t kept = 0;
   for (int32_t i = 0; i < gDamagePopups.count; i++)
     if (gDamagePopups.data[i].alive) gDamagePopups.data[kept++] = gDamagePopups.data[i];
   gDamagePopups.count = kept;
-  if (gActionRunning && kept == 0) {
-    // The action's hits have all been shown: its unit may stand again.
-    if (Unit* unit = gUnits.At(gCurrentUnit); unit && unit->spriteWord) unit->spriteWord = 0;
+  Unit* unit = gUnits.At(gCurrentUnit);
+  // An action is let go once the numbers of its hits have all been shown, or once its unit stands
+  // again with nothing left to show; never in the frames between its start and its hit, while its
+  // skill or item still reads its targets from the overlay's marks.
+  const int standing = !unit || unit->action == kUnitActionStand;
+  if (gActionRunning && kept == 0 && (shown > 0 || standing)) {
+    if (unit && unit->spriteWord) unit->spriteWord = 0;
     gActionRunning = 0;
     OverlayClear();
   }

@@ -77,15 +77,17 @@ int DrawDamagePopups() {
   for (int32_t i = 0; i < gDamagePopups.count; i++)
     if (gDamagePopups.data[i].alive) gDamagePopups.data[kept++] = gDamagePopups.data[i];
   gDamagePopups.count = kept;
-  Unit* unit = gUnits.At(gCurrentUnit);
-  // An action is let go once the numbers of its hits have all been shown, or once its unit stands
-  // again with nothing left to show; never in the frames between its start and its hit, while its
-  // skill or item still reads its targets from the overlay's marks.
-  const int standing = !unit || unit->action == kUnitActionStand;
-  if (gActionRunning && kept == 0 && (shown > 0 || standing)) {
+  if (gActionRunning && kept == 0) {
+    // The action's hits have all been shown: its unit may stand again.
+    Unit* unit = gUnits.At(gCurrentUnit);
     if (unit && unit->spriteWord) unit->spriteWord = 0;
     gActionRunning = 0;
-    OverlayClear();
+    // Its marks go with it only once its hits have been shown or its unit stands again: until its
+    // hit, a skill or an item reads its targets from them.
+    if (shown > 0 || !unit || unit->action == kUnitActionStand)
+      OverlayClear();
+    else
+      OverlayReleaseMesh();
   }
   return ok;
 }

@@ -1,5 +1,6 @@
 // A whole battle of the demo game played by the computer on every side: the script builds it on
-// map 1, hears every event, and goes on to the result screen; one seed gives one battle.
+// map 1, hears every event, and goes on to the result screen; one seed gives one battle, down to
+// every word of every unit record at its end.
 #include <cstdint>
 #include <string>
 #include <vector>

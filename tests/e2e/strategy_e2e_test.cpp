@@ -218,6 +218,66 @@ TEST(StrategyE2e, TheStoryPageGivesTheClickedChoice) {
   EXPECT_EQ(qktest::Pixel(shot, 182, 442), 0x304878u);  // the first choice's button
 }
 
+// The demo's story pages turned as its story turns them: the first page's choice of the watchtower
+// leads to the third page, its "next" to the second page (shown without fades); each page is
+// captured while it waits for its click.
+TEST(StrategyE2e, TheStoryPagesTurn) {
+  e2e::GameInstall install;
+  install.AddScript("T_PAGES", "#(0)\n{\n"
+                               "\t$FUNCTION[23][1][1];\n"
+                               "\tcalc(W[1] = V[0]);\n"
+                               "\tif (W[1] == 1)\n\t{\n\t\t$FUNCTION[23][2][1];\n\t}\n"
+                               "\telse\n\t{\n\t\t$FUNCTION[23][3][1];\n\t}\n"
+                               "\tcalc(W[2] = V[0]);\n"
+                               "\t$FUNCTION[23][2][0];\n"
+                               "\tcalc(W[3] = V[0]);\n"
+                               "\t$LCLICKWAIT;\n}\n");
+  e2e::QkOptions options;
+  options.startScript = "T_PAGES";
+  options.input =
+      "60 capture page1.bmp\n"
+      "62 move 520 458\n"
+      "64 click 520 458\n"  // the watchtower
+      "100 move 400 300\n"
+      "102 capture page3.bmp\n"
+      "104 state\n"
+      "106 move 660 538\n"
+      "108 click 660 538\n"  // next
+      "140 move 400 300\n"
+      "142 capture page2.bmp\n"
+      "144 state\n"
+      "146 move 660 538\n"
+      "148 click 660 538\n"  // next
+      "170 state\n"
+      "172 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_TRUE(r.StateAt(104) && r.StateAt(144) && r.StateAt(170));
+  EXPECT_EQ(r.StateAt(104)->W[1], 2);
+  EXPECT_EQ(r.frames[103].command, "FUNCTION");  // on the third page
+  EXPECT_EQ(r.StateAt(144)->W[2], 1);
+  EXPECT_EQ(r.frames[143].command, "FUNCTION");  // on the second page
+  EXPECT_EQ(r.StateAt(170)->W[3], 1);
+  EXPECT_EQ(r.frames[169].command, "LCLICKWAIT");
+  // Each page's text panel and its button, where the page puts them.
+  const struct {
+    const char* file;
+    uint32_t panel;
+    int32_t buttonX, buttonY;
+    uint32_t button;
+  } pages[] = {
+      {"page1.bmp", 0x203858, 182, 442, 0x304878},
+      {"page3.bmp", 0x483828, 562, 522, 0x485830},
+      {"page2.bmp", 0x183858, 562, 522, 0x485830},
+  };
+  for (const auto& page : pages) {
+    DibSurface shot;
+    ASSERT_TRUE(e2e::LoadBmp(install.file(page.file), shot)) << page.file;
+    EXPECT_EQ(qktest::Pixel(shot, 100, 90), page.panel) << page.file;
+    EXPECT_EQ(qktest::Pixel(shot, page.buttonX, page.buttonY), page.button) << page.file;
+  }
+}
+
 // The weapon shop of the demo's first city: buying the long sword (300 at 100 %) takes its price,
 // selling it back pays half; the card drawn over the darkened list.
 TEST(StrategyE2e, TheWeaponShopBuysAndSells) {

@@ -25,7 +25,7 @@
 //
 // Not built (no caller needs them yet): vertex blending weights (FVF_XYZB1..5 are laid out but not
 // blended), the specular, ambient and emissive material-source states (the material serves), the
-// SPECULAR and TEMP stage arguments, ADDSMOOTH and the premodulate stage ops, texture transforms
+// SPECULAR and TEMP stage arguments, the premodulate stage ops, texture transforms
 // other than COUNT2, volume and cube textures, multisampling, clip planes, cursor images, gamma ramps,
 // programmable shaders, CopyRects and writing into the back buffer from the CPU.
 #pragma once
@@ -284,6 +284,7 @@ enum StageOp3D : uint32_t {
   TOP_ADDSIGNED = 8,
   TOP_ADDSIGNED2X = 9,
   TOP_SUBTRACT = 10,
+  TOP_ADDSMOOTH = 11,  // arg1 + arg2 - arg1 * arg2
   TOP_BLENDDIFFUSEALPHA = 12,
   TOP_BLENDTEXTUREALPHA = 13,
   TOP_BLENDFACTORALPHA = 14,

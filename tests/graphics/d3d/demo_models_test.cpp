@@ -1,6 +1,6 @@
 // The demo game's models where the game looks for them: every layer mesh loads all its meshes and
 // textures without a box, and their tracks move; the animated robot at three times and a composed
-// entry (moving mesh, point light, fog, flip-book) match their golden pictures.
+// entry (moving mesh, point light, fog, flip-book, stencil mask) match their golden pictures.
 // Regenerate the pictures on purpose with QK_REGENERATE_GOLDEN=1.
 #include <gtest/gtest.h>
 
@@ -213,11 +213,10 @@ std::string FlipSheet() {
 }
 
 // A house moving and turning along its keys, lit by a red point light, in linear fog, beside a
-// second one that stands still, and a quad whose texture a flip-book redraws: the yellow image up to
-// frame 20, the cyan one after it. The meshes, the quad and its flip-book load from a folder of
-// their own through the entry's loader. (A stencil mask leaves the depth function at "equal" for the
-// layers after it, so what it masks is checked by its states in the renderer's tests, not by a
-// picture.)
+// second one that stands still; a quad whose texture a flip-book redraws (the yellow image up to
+// frame 20, the cyan one after it); and a stencil mask with a third house seen only through it. The
+// meshes, the quad and its flip-book load from a folder of their own through the entry's loader;
+// the entry is drawn as the battle's cut-in draws, with the depth and stencil states kept.
 TEST_F(DemoModelTest, AComposedEntryMatchesItsPicture) {
   const char* game = std::getenv("QK_GAME_DIR");
   const std::string houses = std::string(game ? game : "game") + "/DATA/SIMULATION/MODEL/BUILDING_01/";
@@ -233,7 +232,7 @@ TEST_F(DemoModelTest, AComposedEntryMatchesItsPicture) {
 
   LayerMeshHeader header;
   DefaultLayerMeshHeader(&header);
-  header.layersPerEntry = 5;
+  header.layersPerEntry = 7;
   LayerMeshModel model = {};
   ASSERT_EQ(BuildLayerMeshModel(&model, &header), 1);
   LayerMeshEntry* composed = LayerMeshEntryAt(&model, 0, 0);
@@ -253,7 +252,7 @@ TEST_F(DemoModelTest, AComposedEntryMatchesItsPicture) {
   LayerMeshKey k;
   NewLayerKey(&k);
   k.frame = 0;
-  LayerMeshKey light = k, fog = k, still = k, a = k, b = k, quad = k, quadEnd = k;
+  LayerMeshKey light = k, fog = k, still = k, a = k, b = k, quad = k, quadEnd = k, mask = k, masked = k;
   light.position[0] = -1.5f, light.position[1] = 1.5f, light.position[2] = -1.5f;
   light.alpha = 10;
   light.colourA[1] = light.colourA[2] = 0;
@@ -273,6 +272,10 @@ TEST_F(DemoModelTest, AComposedEntryMatchesItsPicture) {
   quad.position[1] = quadEnd.position[1] = 1.6f;
   quad.position[2] = quadEnd.position[2] = -1.0f;
   quadEnd.frame = 60;
+  mask.position[0] = 0.85f, mask.position[1] = 1.5f, mask.position[2] = -1.0f;
+  mask.scale[0] = mask.scale[1] = 1.4f;
+  masked.position[0] = 0.85f, masked.position[1] = 0.9f, masked.position[2] = -1.0f;
+  masked.rotation[1] = 30;
   layer(0, kLayerPointLight, 1, {light});
   layer(1, kLayerFog, 2, {fog});
   layer(2, kLayerXMesh, 3, {still});
@@ -285,6 +288,14 @@ TEST_F(DemoModelTest, AComposedEntryMatchesItsPicture) {
   sprite.plane = 2;
   sprite.width = sprite.height = 0.6f;
   sprite.lighting = 0;
+  // A mask over the upper right, then a house that shows only through it; neither tests depth (the
+  // mask leaves the depth function at "equal").
+  for (int i : {5, 6}) {
+    LayerMeshLayer& l = layer(i, i == 5 ? kLayerStencil : 3, 6 + i, {i == 5 ? mask : masked});
+    std::snprintf(l.meshName, sizeof l.meshName, "%s", i == 5 ? "FLIP" : "HOUSE");
+    l.zEnable = l.zWrite = 0;
+    l.cullMode = i == 5 ? CULL_NONE : CULL_CW;
+  }
   LayerMeshHolders holders = {0, nullptr};
   AddLayerMeshAll(0, 0, &model, &holders, &gTextureList, HostToGamePath(dir_.path()).c_str());
   for (const MessageBoxRecord& box : MessageBoxRecorded()) ADD_FAILURE() << box.title << ": " << box.text;
@@ -302,20 +313,21 @@ TEST_F(DemoModelTest, AComposedEntryMatchesItsPicture) {
     Device3DSetRenderState(gD3DDevice, RS_ZENABLE, ZB_TRUE);
     Matrix4 m;
     MatrixIdentity(&m);
-    DrawLayerMeshEntry(1, nullptr, frame, composed, &model, &holders, 0, 1.0f, m, 1.0);
+    DrawLayerMeshKeepStates(1, nullptr, frame, 0, 0, &model, &holders, m, 1.0);
     End();
     Capture();
   };
-  // On the quad: a point of the image's ring, one in its middle, and the texture around the image.
-  const int points[3][2] = {{252, 225}, {270, 225}, {240, 200}};
+  // On the quad: a point of the image's ring, one in its middle, and the texture around the image;
+  // the house in the mask's window, and where it would reach below the window.
+  const int points[5][2] = {{252, 225}, {270, 225}, {240, 200}, {525, 250}, {525, 315}};
   const struct {
     int32_t frame;
-    uint32_t want[3];
-  } times[] = {{10, {0xFFD000, 0xFFD000, 0x203080}}, {30, {0x00E0E0, 0x000000, 0x203080}}};
+    uint32_t want[5];
+  } times[] = {{10, {0xFFD000, 0xFFD000, 0x203080, 0xC85947, 0}}, {30, {0x00E0E0, 0, 0x203080, 0xC85947, 0}}};
   for (const auto& t : times) {
     SCOPED_TRACE(t.frame);
     draw(t.frame);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
       const uint32_t got = Pixel(points[i][0], points[i][1]);
       for (int shift = 0; shift < 24; shift += 8)
         EXPECT_NEAR((int)(got >> shift & 0xFF), (int)(t.want[i] >> shift & 0xFF), 8)

@@ -18,6 +18,7 @@ namespace {
 constexpr int kChestSlot = 12;  // the first free slot from 10 on: after the bandit and the wolf
 constexpr int kRing = 17;       // "守りの指輪"
 constexpr int kMoneyBefore = 1000;
+constexpr int kFirstLevelNeed = 20;  // the demo's ExpData record 1
 
 // W[1] counts the events, W[2] the defeats and removals whose slots W[10..] hold in order, W[8] is
 // the outcome, W[9] how far the script got after the battle, W[3] the leader's exported DEX base
@@ -65,8 +66,8 @@ std::string AftermathScript() {
 // The leader's turn as the command screens test walks it: the map title clicked away, the move
 // entry, the cell two east; then yes to the chest and OK to what it held. The skip key is held
 // from there until the battle and its banner are surely over and the result screen waits for its
-// OK: the battle's fades count milliseconds, so a slow machine gets there in fewer passes (about
-// 630 on an idle one), never in more.
+// OK: the battle's fades count milliseconds, so a slow machine gets there in fewer passes, never
+// in more (with passes of about 40 ms, close to their least of 33, it was up by pass 630).
 constexpr int kResultPass = 850;
 constexpr int kStatusPass = 894;  // the status screen has faded in
 constexpr int kRaisePasses[] = {900, 906, 912};
@@ -177,11 +178,11 @@ TEST_F(AftermathE2e, TheResultScreenRaisesALevelWhoseStatPointsTheStatusScreenSp
   const Person& before = result.persons[0];
   const int32_t points = result.results[0].exp;
   ASSERT_EQ(before.level, 0);
-  ASSERT_GE(points, 40) << "the points of the enemies she defeated pay the first level";
+  ASSERT_GE(points, kFirstLevelNeed) << "the points of the enemies she defeated pay the first level";
 
   const SubFrameSaveBlock levelled = Block(played_->StateAt(kStatusPass));
   EXPECT_EQ(levelled.persons[0].level, 1);
-  EXPECT_EQ(levelled.persons[0].exp, before.exp + points - 40);
+  EXPECT_EQ(levelled.persons[0].exp, before.exp + points - kFirstLevelNeed);
   EXPECT_EQ(levelled.persons[0].statPoints, before.statPoints + 2);
   EXPECT_EQ(levelled.persons[0].hpBase, before.hpBase + 8);
 

@@ -11,12 +11,15 @@
 #include "base/file_access.h"
 #include "base/game_rand.h"
 #include "base/main_window.h"
+#include "battle/unit.h"
+#include "battle/unit_record.h"
 #include "graphics/d3d/dx_device.h"
 #include "platform/clock.h"
 #include "platform/crt_rand.h"
 #include "platform/input.h"
 #include "platform/paths.h"
 #include "platform/window.h"
+#include "scenario/bridge_entries.h"
 #include "scenario/game_mode.h"
 #include "scenario/logo_mode.h"
 #include "scenario/script_command_table.h"
@@ -38,6 +41,9 @@ struct InputEvent {
 
 bool gOpen = false;
 FILE* gFramesFile = nullptr;
+FILE* gUnitsFile = nullptr;
+int (*gSimulationCommand)(const int32_t args[kSimulationArgCount]) = nullptr;
+bool gResultScreenRunning = false;  // operation 4 returned 0 and the script calls it again
 std::string gStatePath;
 const char* gSeed = nullptr;
 std::vector<InputEvent> gEvents;
@@ -217,6 +223,24 @@ void RunEvent(const InputEvent& e) {
   }
 }
 
+// Every unit record of the battle, slot 0 on, in their stored form.
+void WriteUnits() {
+  uint8_t record[kUnitRecordBytes];
+  for (int32_t slot = 0; slot < gUnits.count; ++slot) {
+    UnitRecordWrite(record, gUnits.data[slot]);
+    std::fwrite(record, 1, sizeof record, gUnitsFile);
+  }
+  std::fflush(gUnitsFile);
+}
+
+// The script's "SIMULATION": the units are written as operation 4 begins, once per battle.
+int SimulationCommandWritingUnits(const int32_t args[kSimulationArgCount]) {
+  if (args[0] == 4 && !gResultScreenRunning) WriteUnits();
+  const int finished = gSimulationCommand(args);
+  gResultScreenRunning = args[0] == 4 && !finished;
+  return finished;
+}
+
 const char* CommandName() {
   int32_t index = gScriptScene.commandIndex;
   return index >= 0 && index < kScriptCommandCount ? kScriptCommandTable[index].name : "-";
@@ -229,6 +253,10 @@ int TestHookOpen() {
   if (const char* path = std::getenv("QK_TEST_FRAMES_FILE")) gFramesFile = std::fopen(path, "w");
   if (const char* path = std::getenv("QK_TEST_STATE_FILE")) gStatePath = FromStartFolder(path);
   gSeed = std::getenv("QK_TEST_SEED");
+  if (const char* path = std::getenv("QK_TEST_UNITS_FILE"); path && !(gUnitsFile = std::fopen(path, "wb"))) {
+    std::fprintf(stderr, "QK_TEST_UNITS_FILE: cannot write %s\n", path);
+    return 0;
+  }
   if (const char* path = std::getenv("QK_TEST_INPUT")) return ReadInputScript(path);
   return 1;
 }
@@ -245,6 +273,10 @@ int TestHookLoopStart() {
   if (const char* minimise = std::getenv("QK_TEST_MINIMISE"); minimise && *minimise == '1')
     WindowShow(kSwMinimise);
   if (const char* pattern = std::getenv("QK_TEST_PATTERN"); pattern && *pattern == '1') FillPattern(&gWorkScreen);
+  if (gUnitsFile && gScriptBridgeEntries.simulationCommand) {
+    gSimulationCommand = gScriptBridgeEntries.simulationCommand;
+    gScriptBridgeEntries.simulationCommand = SimulationCommandWritingUnits;
+  }
   if (const char* script = std::getenv("QK_TEST_START_SCRIPT"))
     return LogoLoadGameData() && TitleStartScript(script);
   return 1;
@@ -266,6 +298,7 @@ void TestHookEnd() {
   if (!gOpen) return;
   WriteState(nullptr);
   if (gFramesFile) std::fclose(gFramesFile);
-  gFramesFile = nullptr;
+  if (gUnitsFile) std::fclose(gUnitsFile);
+  gFramesFile = gUnitsFile = nullptr;
   gOpen = false;
 }

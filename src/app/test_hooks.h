@@ -40,6 +40,11 @@
 //   QK_TEST_FRAMES_FILE=FILE  appends one line per pass, after its pump:
 //                        "<ms> <active> <mode> <fullscreen> <command>" (command: the name of the
 //                        script command that ran last, "-" when none has since the scene's reset)
+//   QK_TEST_UNITS_FILE=FILE  written anew at the start; each time a battle ends (the first call of
+//                        the script's "SIMULATION" operation 4), every unit record of the battle,
+//                        slot 0 up to the unit count, is appended in its stored form (2688 bytes a
+//                        unit, as the battle snapshot holds it). A file that cannot be written ends
+//                        the start with a message on stderr and exit code -1.
 //   (Relative file names are taken from the folder the program was started in.)
 //   QK_TEST_GAME_MODE=N  the game mode the main loop starts in
 //   QK_TEST_MINIMISE=1   the window is minimised when the main loop begins

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "base/file_access.h"
 #include "base/game_rand.h"
 #include "base/main_window.h"
@@ -27,6 +28,7 @@
 #include "scenario/script_scene.h"
 #include "scenario/system_screens.h"
 #include "scenario/title_mode.h"
+#include "strategy/subframe_save_block.h"
 
 namespace {
 
@@ -177,20 +179,27 @@ void WriteCapture(const std::string& path) {
   WriteBmp(gWorkScreen, path + ".work.bmp");
 }
 
+void WriteWords(FILE* out, char name, const int32_t* values, uint32_t count) {
+  std::fputc(name, out);
+  for (uint32_t i = 0; i < count; ++i) std::fprintf(out, " %d", values[i]);
+  std::fputc('\n', out);
+}
+
 void WriteState(const char* header) {
   if (gStatePath.empty()) return;
   FILE* out = std::fopen(gStatePath.c_str(), "a");
   if (!out) return;
   if (header) std::fprintf(out, "%s\n", header);
-  const struct {
-    char name;
-    const int32_t* values;
-  } arrays[] = {{'F', gScriptScene.F}, {'W', gScriptScene.W}, {'V', gScriptScene.V}, {'C', gScriptScene.C}};
-  for (const auto& a : arrays) {
-    std::fputc(a.name, out);
-    for (int i = 0; i < kScriptVarCount; ++i) std::fprintf(out, " %d", a.values[i]);
-    std::fputc('\n', out);
-  }
+  WriteWords(out, 'F', gScriptScene.F, kScriptVarCount);
+  WriteWords(out, 'W', gScriptScene.W, kScriptVarCount);
+  WriteWords(out, 'V', gScriptScene.V, kScriptVarCount);
+  // The strategy part's save block in the form it is saved in.
+  static uint8_t block[kSubFrameSaveBytes];
+  static int32_t words[kSubFrameSaveBytes / 4];
+  WriteSubFrameSaveBlock(&gSubFrameSave, block);
+  for (uint32_t i = 0; i < kSubFrameSaveBytes / 4; ++i) words[i] = LoadI32LE(block + 4 * i);
+  WriteWords(out, 'S', words, kSubFrameSaveBytes / 4);
+  WriteWords(out, 'C', gScriptScene.C, kScriptVarCount);
   std::fclose(out);
 }
 

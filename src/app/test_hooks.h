@@ -35,7 +35,10 @@
 //                        passes). NAME may be a loose "Data\Script\NAME.cs" of the game folder.
 //   QK_TEST_STATE_FILE=FILE  at each "state" event and when the program ends, appends the script
 //                        scene's arrays as text, one line each: "F v0 v1 ... v255", then "W ...",
-//                        "V ...", "C ..."; a state event writes "pass N" before them, the end writes
+//                        "V ...", then "S ..." (the strategy part's save block as it would be saved: its
+//                        3129 little-endian words, persons first, then the reward total, the
+//                        gained items, the battle results, the possessions and the shop stock),
+//                        "C ..." last; a state event writes "pass N" before them, the end writes
 //                        them alone.
 //   QK_TEST_FRAMES_FILE=FILE  appends one line per pass, after its pump:
 //                        "<ms> <active> <mode> <fullscreen> <command>" (command: the name of the

@@ -55,9 +55,18 @@ class SubFrameFuncTest : public SubFrameTest {
   }
   void TearDown() override {
     gScriptBridgeEntries.subFrameFunc = nullptr;
+    gSubFrameTable[1] = SubFrameNoScreen;
+    gSubFrameTable[2] = SubFrameNoScreen;
     SubFrameTest::TearDown();
   }
 };
+
+TEST(SubFrameTableTest, OnlyTheSlotsWithoutAScreenAreEmpty) {
+  for (int slot = 0; slot < kSubFrameSlotCount; ++slot) {
+    const bool empty = slot == 1 || slot == 2 || slot == 4 || slot == 5 || (slot >= 8 && slot <= 19);
+    EXPECT_EQ(gSubFrameTable[slot] == SubFrameNoScreen, empty) << "slot " << slot;
+  }
+}
 
 TEST_F(SubFrameFuncTest, ScreenRunsOnOneFrameUntilItReportsDone) {
   gProbe.finishAt = 3;

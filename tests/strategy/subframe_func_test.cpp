@@ -55,8 +55,6 @@ class SubFrameFuncTest : public SubFrameTest {
   }
   void TearDown() override {
     gScriptBridgeEntries.subFrameFunc = nullptr;
-    gSubFrameTable[1] = SubFrameNoScreen;
-    gSubFrameTable[2] = SubFrameNoScreen;
     SubFrameTest::TearDown();
   }
 };

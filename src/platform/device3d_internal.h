@@ -78,6 +78,7 @@ struct Device3D {
   Surface3D* depth;       // referenced, may be null
   int inScene;
   int lost;
+  int32_t cursorX, cursorY;
   uint32_t failingResets;
   // state
   uint32_t rs[RS_COUNT];

@@ -81,7 +81,8 @@ std::string PlayInput() {
       "340 move 400 351\n342 click 400 351\n"  // OK to what it held
       "350 keydown Left Ctrl\n" +
       std::to_string(kResultPass) + " keyup Left Ctrl\n" + std::to_string(kResultPass + 2) + " capture result.bmp\n" +
-      std::to_string(kResultPass + 4) + " state\n" + std::to_string(kResultPass + 6) + " move 720 560\n" +
+      std::to_string(kResultPass + 4) + " state\n" + std::to_string(kResultPass + 5) + " move 200 424\n" +  // the ring's row
+      std::to_string(kResultPass + 8) + " capture help.bmp\n" + std::to_string(kResultPass + 9) + " move 720 560\n" +
       std::to_string(kResultPass + 10) + " click 720 560\n" +  // OK
       std::to_string(kStatusPass) + " state\n" + std::to_string(kStatusPass + 2) + " move 790 233\n";
   for (int pass : kRaisePasses)  // DEX's raise button, three times
@@ -145,6 +146,8 @@ e2e::GameInstall* AftermathE2e::install_ = nullptr;
 e2e::QkResult* AftermathE2e::played_ = nullptr;
 e2e::QkResult* AftermathE2e::loaded_ = nullptr;
 
+// The ring is a gain of the battle until the result screen's OK moves it, with the money won, into
+// the party's stores; the screen lists it and describes it under the mouse.
 TEST_F(AftermathE2e, TheChestsRingReachesThePossessionsThroughTheResultScreen) {
   const e2e::StateBlock* result = played_->StateAt(kResultPass + 4);
   const e2e::StateBlock* after = played_->StateAt(kStatusPass);
@@ -169,6 +172,10 @@ TEST_F(AftermathE2e, TheChestsRingReachesThePossessionsThroughTheResultScreen) {
   ASSERT_TRUE(e2e::LoadBmp(install_->file("result.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 180, 402), 0xC0A040u) << "the ring's icon in the first item row";
   EXPECT_EQ(qktest::Pixel(shot, 100, 175), 0xC08030u) << "the leader's card: a level up";
+  EXPECT_EQ(qktest::Pixel(shot, 500, 300), 0xD8E0E8u) << "the partner's card";
+  ASSERT_TRUE(e2e::LoadBmp(install_->file("help.bmp"), shot));
+  EXPECT_EQ(qktest::Pixel(shot, 153, 300), 0x5A6A8Au) << "the ring's help box, above its row";
+  EXPECT_EQ(qktest::Pixel(shot, 500, 300), 0x2F3746u);
 }
 
 // The result screen's points pay the leader's first level, which brings two stat points; two

@@ -136,7 +136,7 @@ int ItemScreen(int32_t start) {
       if (ConfirmMenu(0, 0) && gConfirmMenu.decided == 0) {
         u->items[gItemSlot] = 0;
         if (!UseItem(u, gItemCost)) return 0;
-        MapMeshRelease(&gRangeOverlay.mesh);
+        OverlayReleaseMesh();
         gItemStep = 3;
         return 1;
       }

@@ -207,7 +207,7 @@ int SkillScreen(int32_t start) {
       const int32_t* R = SkillInUseRecord(u);
       if (ConfirmMenu(0, 0) && gConfirmMenu.decided == 0) {
         if (!StartSkill(u)) return 0;
-        MapMeshRelease(&gRangeOverlay.mesh);
+        OverlayReleaseMesh();
         gSkillStep = 3;
         return 1;
       }

@@ -6,7 +6,6 @@
 #include "battle/command_screens.h"
 #include "battle/damage.h"
 #include "battle/map_cursor.h"
-#include "battle/map_mesh.h"
 #include "battle/move_range.h"
 #include "battle/range_overlay.h"
 #include "battle/sim_state.h"

@@ -46,10 +46,14 @@ endfunction()
 
 # The hotel wheel and its cards.
 qk_model_layer_mesh(Select select_files)
+# Card n is person n's, in the colour of the person's face and with the person's name.
 set(sel_colours C04040 40A060 906030 4060C0 A040A0 40A0A0 C08020 607080)
+set(sel_names ソラ カイ ユナ リク ノア セナ トウ ハル レン ミオ ケイ 予備 予備 予備 予備 予備)
 foreach(n RANGE 1 16)
-  math(EXPR c "(${n} - 1) % 8")
+  math(EXPR c "${n} % 8")
   list(GET sel_colours ${c} COLOUR)
+  math(EXPR i "${n} - 1")
+  list(GET sel_names ${i} NAME)
   set(N ${n})
   string(LENGTH "${n}" digits)
   set(card sel${n})

@@ -4,7 +4,7 @@
 set(QK_DEMO_SUBFRAME_DIR ${CMAKE_CURRENT_BINARY_DIR}/subframe)
 set(qk_demo_subframe_tables)
 foreach(name WeaponBase WeaponMatrix WeaponInfo PersonBase PsSkill SpSkillData Pose AttributeMatrix CityMatrix ShopStock PlaceInfo CityInfo
-             ExpData LvPtData StLimit BVInfo)
+             RoomInfo HotelMes ExpData LvPtData StLimit BVInfo)
   set(src ${CMAKE_CURRENT_SOURCE_DIR}/subframe/${name}.txt)
   set(out ${QK_DEMO_SUBFRAME_DIR}/${name}.dat)
   add_custom_command(OUTPUT ${out}

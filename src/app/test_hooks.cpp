@@ -8,15 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "base/file_access.h"
 #include "base/game_rand.h"
 #include "base/main_window.h"
+#include "battle/unit.h"
+#include "battle/unit_record.h"
 #include "graphics/d3d/dx_device.h"
 #include "platform/clock.h"
 #include "platform/crt_rand.h"
 #include "platform/input.h"
 #include "platform/paths.h"
 #include "platform/window.h"
+#include "scenario/bridge_entries.h"
 #include "scenario/game_mode.h"
 #include "scenario/logo_mode.h"
 #include "scenario/script_command_table.h"
@@ -24,6 +28,7 @@
 #include "scenario/script_scene.h"
 #include "scenario/system_screens.h"
 #include "scenario/title_mode.h"
+#include "strategy/subframe_save_block.h"
 
 namespace {
 
@@ -38,6 +43,9 @@ struct InputEvent {
 
 bool gOpen = false;
 FILE* gFramesFile = nullptr;
+FILE* gUnitsFile = nullptr;
+int (*gSimulationCommand)(const int32_t args[kSimulationArgCount]) = nullptr;
+bool gResultScreenRunning = false;  // operation 4 returned 0 and the script calls it again
 std::string gStatePath;
 const char* gSeed = nullptr;
 std::vector<InputEvent> gEvents;
@@ -171,20 +179,27 @@ void WriteCapture(const std::string& path) {
   WriteBmp(gWorkScreen, path + ".work.bmp");
 }
 
+void WriteWords(FILE* out, char name, const int32_t* values, uint32_t count) {
+  std::fputc(name, out);
+  for (uint32_t i = 0; i < count; ++i) std::fprintf(out, " %d", values[i]);
+  std::fputc('\n', out);
+}
+
 void WriteState(const char* header) {
   if (gStatePath.empty()) return;
   FILE* out = std::fopen(gStatePath.c_str(), "a");
   if (!out) return;
   if (header) std::fprintf(out, "%s\n", header);
-  const struct {
-    char name;
-    const int32_t* values;
-  } arrays[] = {{'F', gScriptScene.F}, {'W', gScriptScene.W}, {'V', gScriptScene.V}, {'C', gScriptScene.C}};
-  for (const auto& a : arrays) {
-    std::fputc(a.name, out);
-    for (int i = 0; i < kScriptVarCount; ++i) std::fprintf(out, " %d", a.values[i]);
-    std::fputc('\n', out);
-  }
+  WriteWords(out, 'F', gScriptScene.F, kScriptVarCount);
+  WriteWords(out, 'W', gScriptScene.W, kScriptVarCount);
+  WriteWords(out, 'V', gScriptScene.V, kScriptVarCount);
+  // The strategy part's save block in the form it is saved in.
+  static uint8_t block[kSubFrameSaveBytes];
+  static int32_t words[kSubFrameSaveBytes / 4];
+  WriteSubFrameSaveBlock(&gSubFrameSave, block);
+  for (uint32_t i = 0; i < kSubFrameSaveBytes / 4; ++i) words[i] = LoadI32LE(block + 4 * i);
+  WriteWords(out, 'S', words, kSubFrameSaveBytes / 4);
+  WriteWords(out, 'C', gScriptScene.C, kScriptVarCount);
   std::fclose(out);
 }
 
@@ -217,6 +232,24 @@ void RunEvent(const InputEvent& e) {
   }
 }
 
+// Every unit record of the battle, slot 0 on, in their stored form.
+void WriteUnits() {
+  uint8_t record[kUnitRecordBytes];
+  for (int32_t slot = 0; slot < gUnits.count; ++slot) {
+    UnitRecordWrite(record, gUnits.data[slot]);
+    std::fwrite(record, 1, sizeof record, gUnitsFile);
+  }
+  std::fflush(gUnitsFile);
+}
+
+// The script's "SIMULATION": the units are written as operation 4 begins, once per battle.
+int SimulationCommandWritingUnits(const int32_t args[kSimulationArgCount]) {
+  if (args[0] == 4 && !gResultScreenRunning) WriteUnits();
+  const int finished = gSimulationCommand(args);
+  gResultScreenRunning = args[0] == 4 && !finished;
+  return finished;
+}
+
 const char* CommandName() {
   int32_t index = gScriptScene.commandIndex;
   return index >= 0 && index < kScriptCommandCount ? kScriptCommandTable[index].name : "-";
@@ -229,6 +262,10 @@ int TestHookOpen() {
   if (const char* path = std::getenv("QK_TEST_FRAMES_FILE")) gFramesFile = std::fopen(path, "w");
   if (const char* path = std::getenv("QK_TEST_STATE_FILE")) gStatePath = FromStartFolder(path);
   gSeed = std::getenv("QK_TEST_SEED");
+  if (const char* path = std::getenv("QK_TEST_UNITS_FILE"); path && !(gUnitsFile = std::fopen(path, "wb"))) {
+    std::fprintf(stderr, "QK_TEST_UNITS_FILE: cannot write %s\n", path);
+    return 0;
+  }
   if (const char* path = std::getenv("QK_TEST_INPUT")) return ReadInputScript(path);
   return 1;
 }
@@ -245,6 +282,10 @@ int TestHookLoopStart() {
   if (const char* minimise = std::getenv("QK_TEST_MINIMISE"); minimise && *minimise == '1')
     WindowShow(kSwMinimise);
   if (const char* pattern = std::getenv("QK_TEST_PATTERN"); pattern && *pattern == '1') FillPattern(&gWorkScreen);
+  if (gUnitsFile && gScriptBridgeEntries.simulationCommand) {
+    gSimulationCommand = gScriptBridgeEntries.simulationCommand;
+    gScriptBridgeEntries.simulationCommand = SimulationCommandWritingUnits;
+  }
   if (const char* script = std::getenv("QK_TEST_START_SCRIPT"))
     return LogoLoadGameData() && TitleStartScript(script);
   return 1;
@@ -266,6 +307,7 @@ void TestHookEnd() {
   if (!gOpen) return;
   WriteState(nullptr);
   if (gFramesFile) std::fclose(gFramesFile);
-  gFramesFile = nullptr;
+  if (gUnitsFile) std::fclose(gUnitsFile);
+  gFramesFile = gUnitsFile = nullptr;
   gOpen = false;
 }

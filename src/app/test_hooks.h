@@ -35,11 +35,19 @@
 //                        passes). NAME may be a loose "Data\Script\NAME.cs" of the game folder.
 //   QK_TEST_STATE_FILE=FILE  at each "state" event and when the program ends, appends the script
 //                        scene's arrays as text, one line each: "F v0 v1 ... v255", then "W ...",
-//                        "V ...", "C ..."; a state event writes "pass N" before them, the end writes
+//                        "V ...", then "S ..." (the strategy part's save block as it would be saved: its
+//                        3129 little-endian words, persons first, then the reward total, the
+//                        gained items, the battle results, the possessions and the shop stock),
+//                        "C ..." last; a state event writes "pass N" before them, the end writes
 //                        them alone.
 //   QK_TEST_FRAMES_FILE=FILE  appends one line per pass, after its pump:
 //                        "<ms> <active> <mode> <fullscreen> <command>" (command: the name of the
 //                        script command that ran last, "-" when none has since the scene's reset)
+//   QK_TEST_UNITS_FILE=FILE  written anew at the start; each time a battle ends (the first call of
+//                        the script's "SIMULATION" operation 4), every unit record of the battle,
+//                        slot 0 up to the unit count, is appended in its stored form (2688 bytes a
+//                        unit, as the battle snapshot holds it). A file that cannot be written ends
+//                        the start with a message on stderr and exit code -1.
 //   (Relative file names are taken from the folder the program was started in.)
 //   QK_TEST_GAME_MODE=N  the game mode the main loop starts in
 //   QK_TEST_MINIMISE=1   the window is minimised when the main loop begins

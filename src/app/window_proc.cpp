@@ -120,7 +120,7 @@ intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
       break;
     case kWmMouseMove:
       StoreRawPosition(lParam);
-      // MoveDeviceCursor(gMouse.x, gMouse.y): comes with the 3D device.
+      MoveDeviceCursor(gMouse.x, gMouse.y);
       return 0;
     case kWmLButtonDown:
     case kWmLButtonUp:

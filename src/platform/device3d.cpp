@@ -247,6 +247,19 @@ int Device3DGetCreationParameters(Device3D* d, uint32_t* deviceType, uint32_t* b
   return 1;
 }
 
+void Device3DSetCursorPosition(Device3D* d, int32_t x, int32_t y, uint32_t /*flags*/) {
+  if (!d) return;
+  d->cursorX = x;
+  d->cursorY = y;
+}
+
+int Device3DGetCursorPosition(Device3D* d, int32_t* x, int32_t* y) {
+  if (!d) return 0;
+  if (x) *x = d->cursorX;
+  if (y) *y = d->cursorY;
+  return 1;
+}
+
 int Device3DReset(Device3D* d, PresentParams3D* params) {
   if (!d || !params) return 0;
   if (d->lost && d->failingResets > 0) {

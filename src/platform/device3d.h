@@ -25,8 +25,8 @@
 //
 // Not built (no caller needs them yet): vertex blending weights (FVF_XYZB1..5 are laid out but not
 // blended), the specular, ambient and emissive material-source states (the material serves), the
-// SPECULAR and TEMP stage arguments, ADDSMOOTH and the premodulate stage ops, texture transforms
-// other than COUNT2, volume and cube textures, multisampling, clip planes, cursors, gamma ramps,
+// SPECULAR and TEMP stage arguments, the premodulate stage ops, texture transforms
+// other than COUNT2, volume and cube textures, multisampling, clip planes, cursor images, gamma ramps,
 // programmable shaders, CopyRects and writing into the back buffer from the CPU.
 #pragma once
 #include <cstdint>
@@ -284,6 +284,7 @@ enum StageOp3D : uint32_t {
   TOP_ADDSIGNED = 8,
   TOP_ADDSIGNED2X = 9,
   TOP_SUBTRACT = 10,
+  TOP_ADDSMOOTH = 11,  // arg1 + arg2 - arg1 * arg2
   TOP_BLENDDIFFUSEALPHA = 12,
   TOP_BLENDTEXTUREALPHA = 13,
   TOP_BLENDFACTORALPHA = 14,
@@ -337,6 +338,10 @@ int Graphics3DCreateDevice(Graphics3D* g, uint32_t adapter, uint32_t deviceType,
 
 void Device3DRelease(Device3D* d);  // null does nothing; resources still held go inert
 int Device3DGetCreationParameters(Device3D* d, uint32_t* deviceType, uint32_t* behaviour);
+// The device cursor's position in back-buffer pixels. No cursor image is ever given to the device,
+// so it draws nothing there; the position is kept and reads back.
+void Device3DSetCursorPosition(Device3D* d, int32_t x, int32_t y, uint32_t flags);
+int Device3DGetCursorPosition(Device3D* d, int32_t* x, int32_t* y);
 int Device3DReset(Device3D* d, PresentParams3D* params);
 int Device3DPresent(Device3D* d);
 int Device3DBeginScene(Device3D* d);

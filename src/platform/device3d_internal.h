@@ -83,6 +83,7 @@ struct Device3D {
   int inScene;
   int lost;
   uint64_t presents;  // frames presented, so textures can tell whether this frame's draws read them
+  int32_t cursorX, cursorY;
   uint32_t failingResets;
   // state
   uint32_t rs[RS_COUNT];

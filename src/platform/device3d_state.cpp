@@ -2,6 +2,7 @@
 // bound textures, their defaults, and their translation into GL state before each draw.
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/d3dx.h"
 #include "platform/device3d_internal.h"
@@ -63,8 +64,21 @@ void ArgbToFloats(uint32_t c, float out[4]) {
   out[3] = (c >> 24) / 255.0f;
 }
 
+// Add smooth is arg2 * (1 - arg1) + arg1, the modulate-add combiner of GL_ATI_texture_env_combine3.
+bool AddSmoothBuilt() {
+  static int built = -1;
+  if (built < 0) {
+    const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!ext) return false;  // no context yet: ask again later
+    built = strstr(ext, "GL_ATI_texture_env_combine3") != nullptr;
+  }
+  return built == 1;
+}
+
 int StageOpKnown(uint32_t op) {
   switch (op) {
+    case TOP_ADDSMOOTH:
+      return AddSmoothBuilt();
     case TOP_DISABLE: case TOP_SELECTARG1: case TOP_SELECTARG2: case TOP_MODULATE: case TOP_MODULATE2X:
     case TOP_MODULATE4X: case TOP_ADD: case TOP_ADDSIGNED: case TOP_ADDSIGNED2X: case TOP_SUBTRACT:
     case TOP_BLENDDIFFUSEALPHA: case TOP_BLENDTEXTUREALPHA: case TOP_BLENDFACTORALPHA: case TOP_BLENDCURRENTALPHA:
@@ -281,6 +295,15 @@ CombineArg Arg(uint32_t stage, uint32_t arg, bool alpha) {
   return a;
 }
 
+GLenum Complement(GLenum operand) {
+  switch (operand) {
+    case GL_SRC_COLOR: return GL_ONE_MINUS_SRC_COLOR;
+    case GL_ONE_MINUS_SRC_COLOR: return GL_SRC_COLOR;
+    case GL_SRC_ALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+    default: return GL_SRC_ALPHA;
+  }
+}
+
 // One half (colour or alpha) of a stage as a GL combiner.
 void SetCombiner(uint32_t stage, bool alpha, uint32_t op, uint32_t arg0, uint32_t arg1, uint32_t arg2) {
   const GLenum modeName = alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB;
@@ -307,6 +330,12 @@ void SetCombiner(uint32_t stage, bool alpha, uint32_t op, uint32_t arg0, uint32_
     case TOP_ADDSIGNED: mode = GL_ADD_SIGNED; break;
     case TOP_ADDSIGNED2X: mode = GL_ADD_SIGNED; scale = 2.0f; break;
     case TOP_SUBTRACT: mode = GL_SUBTRACT; break;
+    case TOP_ADDSMOOTH:
+      mode = GL_MODULATE_ADD_ATI;  // source 0 * source 2 + source 1
+      args[2] = args[0];
+      args[2].operand = Complement(args[0].operand);
+      std::swap(args[0], args[1]);
+      break;
     case TOP_BLENDDIFFUSEALPHA: mode = GL_INTERPOLATE; args[2] = {GL_PRIMARY_COLOR, GL_SRC_ALPHA}; break;
     case TOP_BLENDTEXTUREALPHA: mode = GL_INTERPOLATE; args[2] = {GL_TEXTURE, GL_SRC_ALPHA}; break;
     case TOP_BLENDFACTORALPHA: mode = GL_INTERPOLATE; args[2] = {GL_CONSTANT, GL_SRC_ALPHA}; break;

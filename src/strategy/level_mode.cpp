@@ -34,40 +34,9 @@ constexpr int32_t kCountFrames = 6;  // frames a row takes to appear
 constexpr int32_t kFigureGroup = 1, kFigureId = 0;
 constexpr uint32_t kFigureGlyphFormat = 6;
 constexpr int32_t kFigureSize = 18;
-constexpr int32_t kPoseDivisor = 35, kPoseMax = 2;
 constexpr int32_t kPoseCentreX = 540;
 
 int32_t Partner() { return gScriptScene.F[kFHotelA]; }
-
-// Item 0 becomes the whole of part image 1, and part image 1 a clear canvas for the pose picture.
-void MakePoseCanvas(DcnLayout* layout) {
-  if (layout->header.count) {
-    DcnItem& canvas = layout->items[0];
-    canvas = DcnDefaultItem();
-    canvas.inUse = 1;
-    canvas.image = 1;
-    canvas.type = kDcnPicture;
-    canvas.w = kDcnScreenW;
-    canvas.h = kDcnScreenH;
-  }
-  CreateTargaSurface(&layout->part[1], 0, 0, kDcnScreenW, kDcnScreenH, 32);
-  FillTargaRect(&layout->part[1], 0, 0, kDcnScreenW, kDcnScreenH, 255, 255, 255, 0);
-}
-
-// The partner's pose, chosen by the battle trust, stands centred at x 540 on the bottom edge of the
-// canvas.
-void DrawPose(DcnLayout* layout, int32_t person) {
-  int32_t pose = gScriptScene.F[kFTrust + person] / kPoseDivisor;
-  if (pose > kPoseMax) pose = kPoseMax;
-  const char* name = GetPoseName(person, pose);
-  if (!name) return;
-  LoadBustUp(name);
-  int32_t w = 0, h = 0;
-  GetBustUpSize(&w, &h);
-  SetClipEnable(1);
-  DrawBustUp(0, &layout->part[1], kPoseCentreX - w / 2, kDcnScreenH - h, kBlitNoAlpha, 1.0);
-  ReleaseBustUp();
-}
 
 void DrawLvModeScreen() { SubFrameCommonDraw(); }
 
@@ -104,11 +73,12 @@ int InitLvModeFunc() {
   char path[kGamePathSize + 64];
   snprintf(path, sizeof path, "%s\\SubFrame\\Frame\\LvMode%02d.dcn", gDataRootPath, gScriptScene.F[kFCity]);
   DcnLoad(&gWorkLayout, path);
-  MakePoseCanvas(&gWorkLayout);
+  // The partner's pose stands at x 540 on a canvas of the whole screen behind the figures.
+  MakePoseCanvas(&gWorkLayout, 0, 0, kDcnScreenW, kDcnScreenH);
   gCounter = 1;
   DcnSetRedraw(1);
   DrawLvMode(p, 0);
-  DrawPose(&gWorkLayout, p);
+  DrawPersonPose(&gWorkLayout.part[1], p, kPoseCentreX);
   SoundSeLoad("SE_104", &gTickSound);
   AddDrawCallback(DrawLvModeScreen);
   GrantLvModeSkillPoints(p);
@@ -128,8 +98,7 @@ int LvModeFunc(int32_t fadeIn, int32_t fadeOut) {
   switch (gSubFrameStep) {
     case 1:
       // No system menu here: it stays off from the frame's set-up to the end.
-      if (!FadeRHWLsMesh(1, gFadeMesh, -fadeIn, 255, kSubFrameFadeIntervalMs)) return 0;
-      gFadeMeshVisible = 0;
+      if (!SubFrameFadeInDone(fadeIn)) return 0;
       gCounter = 1;
       gSubFrameStep = 2;
       return 0;

@@ -8,8 +8,6 @@
 #include "base/input.h"
 #include "base/number_helpers.h"
 #include "graphics/d3d/draw_callbacks.h"
-#include "graphics/d3d/ls_texture.h"
-#include "graphics/d3d/texture_list.h"
 #include "graphics/gdi/targa_blit.h"
 #include "graphics/gdi/targa_clip.h"
 #include "platform/input.h"
@@ -126,18 +124,12 @@ void LoadShopLayout(int card) {
   DcnSetRedraw(1);
 }
 
-void Upload() {
-  if (gVMesh) {
-    BlitTargaToTexture(&gTgaVram, GetTexturePtr(&gTextureList, gVMesh->textureIds[0]), 0, 0, 0, 0, 800, 600, 0);
-  }
-}
-
 void ShopListDraw() {
   if (DcnGetRedraw()) {
     DcnSetRedraw(0);
     DcnRender(&gWorkLayout, &gTgaVram);
     DrawShopRows(&gTgaVram, kListX, kListY, gShop.hovered, gShop.page, gShop.listMode);
-    Upload();
+    SubFrameUploadVram();
   }
   SubFrameCommonDraw();
 }
@@ -147,7 +139,7 @@ void ShopCardDraw() {
     DcnSetRedraw(0);
     BlitTargaSurface(&gBackdrop, &gTgaVram, 0, 0, 0, 0, 800, 600, kBlitNoAlpha, 1.0);
     DcnRender(&gWorkLayout, &gTgaVram);
-    Upload();
+    SubFrameUploadVram();
   }
   SubFrameCommonDraw();
 }

@@ -8,6 +8,8 @@
 #include "graphics/gdi/glyph_renderer.h"
 #include "graphics/gdi/targa_surface.h"
 
+struct DcnLayout;
+
 // Face sheet "BFace.tga": face n in column n, rows at y 0 (normal), 104 (a second variant) and
 // 312 (highlighted).
 constexpr int32_t kFaceCellW = 120, kFaceCellH = 104, kFaceHighlightRow = 312;
@@ -55,6 +57,13 @@ int LoadBustUp(const char* name);
 void DrawBustUp(int32_t mode, TargaSurface* dst, int32_t x, int32_t y, int type, double level);
 void GetBustUpSize(int32_t* w, int32_t* h);
 void ReleaseBustUp();
+
+// A canvas for a person's pose in a layout: part image 1 becomes a clear w x h picture and item
+// `index` a picture of the whole of it at (0, 0) in `group` (id 0).
+void MakePoseCanvas(DcnLayout* layout, uint32_t index, int32_t group, int32_t w, int32_t h);
+// The person's pose by battle trust (trust / 35, at most 2) cleared into the canvas, centred on
+// centreX and standing on its bottom edge.
+void DrawPersonPose(TargaSurface* canvas, int32_t person, int32_t centreX);
 
 // From the marker sheet: the blinking marker's frame (16x16), an icon (16x16; inactive ones dimmed
 // to level 0.6) and a 40x40 cell.

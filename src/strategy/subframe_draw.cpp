@@ -4,12 +4,23 @@
 #include "graphics/d3d/texture_list.h"
 #include "strategy/subframe_frame.h"
 
-void SubFrameCommonDraw() {
+void SubFrameUploadVram() {
+  if (!gVMesh) return;
+  BlitTargaToTexture(&gTgaVram, GetTexturePtr(&gTextureList, gVMesh->textureIds[0]), 0, 0, 0, 0,
+                     TargaWidth(&gTgaVram), TargaHeight(&gTgaVram), 0);
+}
+
+void SubFrameScreenDraw() {
   Set2DRenderStates();
-  if (gVMesh && DcnDraw(&gWorkLayout, &gTgaVram)) {
-    BlitTargaToTexture(&gTgaVram, GetTexturePtr(&gTextureList, gVMesh->textureIds[0]), 0, 0, 0, 0,
-                       TargaWidth(&gTgaVram), TargaHeight(&gTgaVram), 0);
-  }
-  Texture3D* last = DrawLsMesh(0, gVMesh, nullptr, &gSubFrameWorld);
-  if (gFadeMeshVisible) DrawLsMesh(0, gFadeMesh, last, &gSubFrameWorld);
+  if (gVMesh && DcnDraw(&gWorkLayout, &gTgaVram)) SubFrameUploadVram();
+  DrawLsMesh(0, gVMesh, nullptr, &gSubFrameWorld);
+}
+
+void SubFrameFadeDraw() {
+  if (gFadeMeshVisible) DrawLsMesh(0, gFadeMesh, nullptr, &gSubFrameWorld);
+}
+
+void SubFrameCommonDraw() {
+  SubFrameScreenDraw();
+  SubFrameFadeDraw();
 }

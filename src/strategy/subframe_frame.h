@@ -48,6 +48,11 @@ int32_t GetInfoNum(int32_t place);
 // The common draw callback's body: 2D states, the work layout into TgaVram and on to the "VMesh"
 // texture when it changed, the screen quad, and the fade quad while it is visible.
 void SubFrameCommonDraw();
+// Its two halves, for a screen that draws between the screen quad and the fade quad.
+void SubFrameScreenDraw();
+void SubFrameFadeDraw();
+// The whole of TgaVram onto the "VMesh" texture.
+void SubFrameUploadVram();
 
 // The shared steps of a screen's step machine on gSubFrameStep.
 struct SubFrameScreen {
@@ -63,6 +68,9 @@ int SubFrameCommonStep(const SubFrameScreen* screen, int32_t fadeIn, int32_t fad
 // The pieces SubFrameCommonStep is made of, for screens whose steps deviate.
 int SubFrameInitStep(const SubFrameScreen* screen, int32_t fadeIn);  // 1: Init failed, screen finished
 void SubFrameFadeInStep(int32_t fadeIn);
+// The fade-in alone: 1 once it is done (the fade quad then hidden), for screens that keep the
+// system menu off.
+int SubFrameFadeInDone(int32_t fadeIn);
 void SubFrameMenuStep();
 void SubFrameFadeOutStart(int32_t fadeOut);
 void SubFrameFadeOutStep(int32_t fadeOut);

@@ -3,6 +3,7 @@
 #include "scenario/script_scene.h"
 #include "strategy/city_data.h"
 #include "strategy/city_mode.h"
+#include "strategy/hotel_mode.h"
 #include "strategy/level_mode.h"
 #include "strategy/organise_mode.h"
 #include "strategy/person_growth.h"
@@ -35,7 +36,7 @@ SubFrameScreenFunc gSubFrameTable[kSubFrameSlotCount] = {
     CityFunc,            // 0 city
     SubFrameNoScreen,    // 1
     SubFrameNoScreen,    // 2
-    SubFrameNoScreen,    // 3 hotel
+    HotelFunc,           // 3 hotel
     SubFrameNoScreen,    // 4
     SubFrameNoScreen,    // 5
     ItemShopFunc,        // 6 item shop
@@ -68,6 +69,7 @@ const SubFrameReleaseFunc kSubFrameScreenReleases[] = {
     ReleaseShop,
     ReleaseAdvDcon,
     ReleaseResult,
+    ReleaseHotel,
     ReleaseOrg,
     ReleaseStatus,
     ReleaseFace,

@@ -41,10 +41,15 @@ int SubFrameInitStep(const SubFrameScreen* screen, int32_t fadeIn) {
   return 0;
 }
 
-void SubFrameFadeInStep(int32_t fadeIn) {
-  if (!Fade(-fadeIn, 255)) return;
-  EnableSystemMenu(1);
+int SubFrameFadeInDone(int32_t fadeIn) {
+  if (!Fade(-fadeIn, 255)) return 0;
   gFadeMeshVisible = 0;
+  return 1;
+}
+
+void SubFrameFadeInStep(int32_t fadeIn) {
+  if (!SubFrameFadeInDone(fadeIn)) return;
+  EnableSystemMenu(1);
   gSubFrameStep = kStepInput;
 }
 

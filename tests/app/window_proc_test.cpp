@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/app_frame.h"
+#include "graphics/d3d/dx_device.h"
 #include "app_window_fixture.h"
 #include "platform/sjis.h"
 
@@ -131,6 +132,27 @@ TEST_F(AppWindowTest, MouseMessagesBecomeThisFramesInput) {
   AppFrameStep();
   EXPECT_EQ(gMouse.rightReleased, 1);
   EXPECT_EQ(gMouse.rightDown, 0);
+}
+
+// The device cursor follows the mouse: each move sets it to the frame's mouse position as it stood
+// when the move arrived, and without a device a move is harmless.
+TEST_F(AppWindowTest, MouseMovesCarryTheDeviceCursor) {
+  ASSERT_EQ(Open(), 1);
+  InjectMouseMove(30, 40);
+  AppFrameStep();  // no device yet
+  ASSERT_EQ(DxCreate(0), 1);
+  InjectMouseMove(50, 60);
+  AppFrameStep();
+  int32_t x = -1, y = -1;
+  ASSERT_EQ(Device3DGetCursorPosition(gD3DDevice, &x, &y), 1);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 40);
+  InjectMouseMove(70, 80);
+  AppFrameStep();
+  ASSERT_EQ(Device3DGetCursorPosition(gD3DDevice, &x, &y), 1);
+  EXPECT_EQ(x, 50);
+  EXPECT_EQ(y, 60);
+  DxRelease();
 }
 
 TEST_F(AppWindowTest, ColourDepthWarnings) {

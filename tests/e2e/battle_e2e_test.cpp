@@ -1,8 +1,11 @@
 // A whole battle of the demo game played by the computer on every side: the script builds it on
-// map 1, hears every event, and goes on to the result screen; one seed gives one battle.
+// map 1, hears every event, and goes on to the result screen; one seed gives one battle, down to
+// every word of every unit record at its end.
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "qk_process.h"
 
 namespace {
@@ -66,8 +69,30 @@ std::string BattleScript() {
 // fades before it count milliseconds, so a slow machine takes fewer passes, never more.
 constexpr int kQuitPass = 800;
 
-e2e::QkResult RunBattle(e2e::GameInstall& install, uint32_t seed) {
+constexpr size_t kUnitWords = 672;
+
+// Where two runs' unit records first differ ("unit 3 word 131: 2 / 5"); empty when they agree.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " / " + std::to_string(b.size());
+  const auto* pa = reinterpret_cast<const uint8_t*>(a.data());
+  const auto* pb = reinterpret_cast<const uint8_t*>(b.data());
+  for (size_t word = 0; word * 4 < a.size(); ++word) {
+    const int32_t x = LoadI32LE(pa + word * 4), y = LoadI32LE(pb + word * 4);
+    if (x != y)
+      return "unit " + std::to_string(word / kUnitWords) + " word " + std::to_string(word % kUnitWords) + ": " +
+             std::to_string(x) + " / " + std::to_string(y);
+  }
+  return "";
+}
+
+// The unit records at the battle's end go to unitsFile. With dirtyHeap, the C library fills every
+// heap block it hands out with a pattern instead of what it happened to hold, so that a word taken
+// from memory nobody wrote differs from a clean run.
+e2e::QkResult RunBattle(e2e::GameInstall& install, uint32_t seed, const std::string& unitsFile,
+                        bool dirtyHeap = false) {
   e2e::QkOptions options;
+  options.env["QK_TEST_UNITS_FILE"] = unitsFile;
+  if (dirtyHeap) options.env["MALLOC_PERTURB_"] = "165";
   options.startScript = "T_BATTLE";
   options.seed = seed;
   // The skip key held through the battle: fades, effects and numbers run three steps a frame.
@@ -79,7 +104,7 @@ e2e::QkResult RunBattle(e2e::GameInstall& install, uint32_t seed) {
 TEST(BattleE2e, TheComputerPlaysEverySideToAnOutcomeTheSameWayForOneSeed) {
   e2e::GameInstall install;
   install.AddScript("T_BATTLE", BattleScript());
-  const e2e::QkResult first = RunBattle(install, 17);
+  const e2e::QkResult first = RunBattle(install, 17, "first.units");
   ASSERT_EQ(first.exitCode, 1) << first.stderrText;
   ASSERT_TRUE(first.End());
   const std::vector<int32_t>& w = first.End()->W;
@@ -89,9 +114,19 @@ TEST(BattleE2e, TheComputerPlaysEverySideToAnOutcomeTheSameWayForOneSeed) {
   EXPECT_EQ(w[4], w[6]) << "every defeat is followed by its after-defeat event";
   EXPECT_EQ(e2e::CountOf(first.stderrText, "ERROR"), 0u) << first.stderrText;
 
-  const e2e::QkResult second = RunBattle(install, 17);
+  const e2e::QkResult second = RunBattle(install, 17, "second.units", true);
   ASSERT_TRUE(second.End());
-  EXPECT_EQ(second.End()->W, w) << "the same events, outcome and units, word by word";
+  EXPECT_EQ(second.End()->W, w) << "the same events, outcome and units' blocks";
+  // The whole records of every unit as the battle ended, word by word.
+  const std::string units = qktest::ReadHostFile(install.file("first.units"));
+  ASSERT_FALSE(units.empty());
+  ASSERT_EQ(units.size() % (kUnitWords * 4), 0u);
+  EXPECT_EQ(FirstDifference(units, qktest::ReadHostFile(install.file("second.units"))), "");
+
+  // Another seed makes another battle, down to the records.
+  const e2e::QkResult other = RunBattle(install, 18, "other.units");
+  ASSERT_EQ(other.exitCode, 1) << other.stderrText;
+  EXPECT_NE(FirstDifference(units, qktest::ReadHostFile(install.file("other.units"))), "");
 }
 
 }  // namespace

@@ -233,7 +233,12 @@ std::vector<StateBlock> ReadStates(const std::string& path) {
       s >> pass;
       continue;
     }
-    std::vector<int32_t>* array = word == "F" ? &block.F : word == "W" ? &block.W : word == "V" ? &block.V : word == "C" ? &block.C : nullptr;
+    std::vector<int32_t>* array = word == "F"   ? &block.F
+                                  : word == "W" ? &block.W
+                                  : word == "V" ? &block.V
+                                  : word == "S" ? &block.S
+                                  : word == "C" ? &block.C
+                                                : nullptr;
     if (!array) continue;
     array->clear();
     for (int32_t v; s >> v;) array->push_back(v);

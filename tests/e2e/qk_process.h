@@ -100,6 +100,7 @@ std::vector<FrameLine> ReadFrames(const std::string& path);
 struct StateBlock {
   int pass;  // the "state" event's pass; -1 for the one written when the program ended
   std::vector<int32_t> F, W, V, C;
+  std::vector<int32_t> S;  // the strategy part's save block, word by word
 };
 std::vector<StateBlock> ReadStates(const std::string& path);
 

@@ -1,12 +1,18 @@
 // The strategy screens on the demo game, walked by recorded input from a test's own script: the
-// organisation screen, the status and outfit screen nested in it, and the level mode; what they
-// change in the persons, checked in the script's words and in a save.
+// organisation screen, the status and outfit screen nested in it, the level mode, the story pages,
+// the shops, the city and the result screen; what they change in the persons, the money, the stock
+// and the possessions, checked in the script's words and in the saves the game writes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "graphics/gdi/dib_surface.h"
+#include "platform/paths.h"
 #include "qk_process.h"
+#include "scenario/save_file.h"
+#include "strategy/subframe_save_block.h"
 
 namespace {
 
@@ -22,6 +28,30 @@ std::string PartyScript(const std::string& screens) {
 // Where the demo's layouts put things (the screen's own pixels).
 constexpr const char* kRightClickListRow0 = "click 100 58 right";
 constexpr uint32_t kMiraFace = 0xC04040, kSoraFace = 0x40A060;
+
+// From the organisation screen, beginning at the pass given: its system menu, save, the slot whose
+// row is at slotY (the first 108, the second 204) and yes; the save is written 52 passes later.
+std::string SaveFromTheSystemMenu(int pass, int slotY) {
+  const struct {
+    int after, x, y;
+  } clicks[] = {{0, 675, 538}, {16, 406, 301}, {36, 400, slotY}, {50, 300, 356}};
+  std::string lines;
+  for (const auto& c : clicks) {
+    const std::string at = std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
+    lines += std::to_string(pass + c.after) + " move " + at + std::to_string(pass + c.after + 2) + " click " + at;
+  }
+  return lines;
+}
+
+// From the title (its menu answers from pass 212): load, the first slot, yes; by pass 300 the
+// loaded game runs.
+constexpr const char* kLoadTheFirstSlot =
+    "212 move 160 210\n"
+    "215 click 160 210\n"
+    "240 move 400 108\n"
+    "242 click 400 108\n"
+    "256 move 300 356\n"
+    "258 click 300 356\n";
 
 // The fade into the start script ends at pass 33; each screen's fade of 64 a step takes about
 // four passes.
@@ -141,15 +171,8 @@ TEST(StrategyE2e, TheScreensChangesSurviveASaveAndALoad) {
       "60 move 735 570\n"
       "62 click 735 570\n"  // leave
       "78 move 100 58\n"
-      "80 click 100 58 right\n"  // organisation: Sora joins
-      "84 move 675 538\n"
-      "86 click 675 538\n"   // the system menu
-      "100 move 406 301\n"
-      "102 click 406 301\n"  // save
-      "120 move 400 108\n"
-      "122 click 400 108\n"  // the first slot
-      "134 move 300 356\n"
-      "136 click 300 356\n"  // yes
+      "80 click 100 58 right\n" +  // organisation: Sora joins
+      SaveFromTheSystemMenu(84, 108) +
       "150 state\n"
       "160 quit\n";
   e2e::QkResult saved = e2e::RunQk(install, save);
@@ -158,13 +181,7 @@ TEST(StrategyE2e, TheScreensChangesSurviveASaveAndALoad) {
   EXPECT_EQ(saved.StateAt(150)->F[111], 2);
 
   e2e::QkOptions load;
-  load.input =
-      "212 move 160 210\n"
-      "215 click 160 210\n"  // the title's load
-      "240 move 400 108\n"
-      "242 click 400 108\n"  // the first slot
-      "256 move 300 356\n"
-      "258 click 300 356\n"  // yes
+  load.input = std::string(kLoadTheFirstSlot) +
       "300 capture loaded.bmp\n"
       "302 move 615 488\n"
       "304 click 615 488\n"  // sortie
@@ -216,6 +233,66 @@ TEST(StrategyE2e, TheStoryPageGivesTheClickedChoice) {
   ASSERT_TRUE(e2e::LoadBmp(install.file("page.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 100, 90), 0x203858u);   // the page's text panel
   EXPECT_EQ(qktest::Pixel(shot, 182, 442), 0x304878u);  // the first choice's button
+}
+
+// The demo's story pages turned as its story turns them: the first page's choice of the watchtower
+// leads to the third page, its "next" to the second page (shown without fades); each page is
+// captured while it waits for its click.
+TEST(StrategyE2e, TheStoryPagesTurn) {
+  e2e::GameInstall install;
+  install.AddScript("T_PAGES", "#(0)\n{\n"
+                               "\t$FUNCTION[23][1][1];\n"
+                               "\tcalc(W[1] = V[0]);\n"
+                               "\tif (W[1] == 1)\n\t{\n\t\t$FUNCTION[23][2][1];\n\t}\n"
+                               "\telse\n\t{\n\t\t$FUNCTION[23][3][1];\n\t}\n"
+                               "\tcalc(W[2] = V[0]);\n"
+                               "\t$FUNCTION[23][2][0];\n"
+                               "\tcalc(W[3] = V[0]);\n"
+                               "\t$LCLICKWAIT;\n}\n");
+  e2e::QkOptions options;
+  options.startScript = "T_PAGES";
+  options.input =
+      "60 capture page1.bmp\n"
+      "62 move 520 458\n"
+      "64 click 520 458\n"  // the watchtower
+      "100 move 400 300\n"
+      "102 capture page3.bmp\n"
+      "104 state\n"
+      "106 move 660 538\n"
+      "108 click 660 538\n"  // next
+      "140 move 400 300\n"
+      "142 capture page2.bmp\n"
+      "144 state\n"
+      "146 move 660 538\n"
+      "148 click 660 538\n"  // next
+      "170 state\n"
+      "172 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_TRUE(r.StateAt(104) && r.StateAt(144) && r.StateAt(170));
+  EXPECT_EQ(r.StateAt(104)->W[1], 2);
+  EXPECT_EQ(r.frames[103].command, "FUNCTION");  // on the third page
+  EXPECT_EQ(r.StateAt(144)->W[2], 1);
+  EXPECT_EQ(r.frames[143].command, "FUNCTION");  // on the second page
+  EXPECT_EQ(r.StateAt(170)->W[3], 1);
+  EXPECT_EQ(r.frames[169].command, "LCLICKWAIT");
+  // Each page's text panel and its button, where the page puts them.
+  const struct {
+    const char* file;
+    uint32_t panel;
+    int32_t buttonX, buttonY;
+    uint32_t button;
+  } pages[] = {
+      {"page1.bmp", 0x203858, 182, 442, 0x304878},
+      {"page3.bmp", 0x483828, 562, 522, 0x485830},
+      {"page2.bmp", 0x183858, 562, 522, 0x485830},
+  };
+  for (const auto& page : pages) {
+    DibSurface shot;
+    ASSERT_TRUE(e2e::LoadBmp(install.file(page.file), shot)) << page.file;
+    EXPECT_EQ(qktest::Pixel(shot, 100, 90), page.panel) << page.file;
+    EXPECT_EQ(qktest::Pixel(shot, page.buttonX, page.buttonY), page.button) << page.file;
+  }
 }
 
 // The weapon shop of the demo's first city: buying the long sword (300 at 100 %) takes its price,
@@ -270,6 +347,82 @@ TEST(StrategyE2e, TheWeaponShopBuysAndSells) {
   const uint32_t dimmed = qktest::Pixel(card, 43, 261);  // the second row's frame, darkened
   EXPECT_LT(dimmed >> 16, 0x6Au);
   EXPECT_LT(dimmed & 0xFF, 0x9Au);
+}
+
+// The strategy part's block of a save slot the game wrote, read with the game's own readers; null
+// when the file is missing or of another size.
+std::unique_ptr<SubFrameSaveBlock> SavedStrategyBlock(const e2e::GameInstall& install, int slot) {
+  char name[16];
+  snprintf(name, sizeof name, "Save_%02d.ssd", slot);
+  const std::string path = HostToGamePath(install.gameDir() + "/Save/" + name);
+  std::vector<uint8_t> bytes(kSaveRecordBytes);
+  if (!ReadSaveFile(path.c_str(), bytes.data(), kSaveRecordBytes)) return nullptr;
+  auto record = std::make_unique<SaveRecord>();
+  ReadSaveRecord(bytes.data(), *record);
+  auto block = std::make_unique<SubFrameSaveBlock>();
+  ReadSubFrameSaveBlock(record->state + kScriptStateBytes, block.get());
+  return block;
+}
+
+// The weapon shop's trades in the save block: the long sword bought (stock 5 to 4, one more held
+// than the storehouse's) and the oak staff sold (the only one held goes back to the stock), saved
+// from the system menu of the organisation screen that follows; loaded from the title, the money
+// is still there, and a second save taken at once keeps the same stock and possessions.
+TEST(StrategyE2e, TheShopsTradesSurviveASaveAndALoad) {
+  constexpr int kLongSword = 7, kOakStaff = 9;
+  e2e::GameInstall install;
+  install.AddScript("T_TRADE", PartyScript("\tcalc(F[154] = 100);\n\tcalc(F[153] = 1000);\n\t$FUNCTION[25];\n"
+                                           "\t$FUNCTION[7][64][64];\n\t$FUNCTION[20][64][64];\n"));
+  e2e::QkOptions save;
+  save.startScript = "T_TRADE";
+  save.input =
+      "44 move 200 226\n"
+      "50 click 200 226\n"  // the long sword, first in the list
+      "58 move 350 490\n"
+      "60 click 350 490\n"  // decide
+      "66 state\n"
+      "68 move 216 130\n"
+      "70 click 216 130\n"  // the sell tab
+      "74 move 200 292\n"
+      "76 click 200 292\n"  // the oak staff, second among the weapons held
+      "82 move 350 490\n"
+      "84 click 350 490\n"  // decide
+      "90 state\n"
+      "92 move 715 568\n"
+      "94 click 715 568\n" +  // leave, into the organisation screen
+      SaveFromTheSystemMenu(118, 108) +
+      "184 state\n"
+      "194 quit\n";
+  e2e::QkResult saved = e2e::RunQk(install, save);
+  ASSERT_EQ(saved.exitCode, 1) << saved.stderrText;
+  ASSERT_TRUE(saved.StateAt(66) && saved.StateAt(90) && saved.StateAt(184));
+  EXPECT_EQ(saved.StateAt(66)->F[153], 700);
+  EXPECT_EQ(saved.StateAt(90)->F[153], 790);  // the staff's 180 pays half
+  EXPECT_EQ(saved.StateAt(184)->F[153], 790);
+  std::unique_ptr<SubFrameSaveBlock> first = SavedStrategyBlock(install, 0);
+  ASSERT_TRUE(first) << "no save in the first slot";
+  EXPECT_EQ(first->shopStock[kLongSword], 4);
+  EXPECT_EQ(first->possession[kLongSword], 2);
+  EXPECT_EQ(first->shopStock[kOakStaff], 6);
+  EXPECT_EQ(first->possession[kOakStaff], 0);
+
+  e2e::QkOptions load;
+  load.input = std::string(kLoadTheFirstSlot) +
+      "300 state\n" +
+      SaveFromTheSystemMenu(302, 204) +
+      "368 state\n"
+      "378 quit\n";
+  e2e::QkResult loaded = e2e::RunQk(install, load);
+  ASSERT_EQ(loaded.exitCode, 1) << loaded.stderrText;
+  ASSERT_TRUE(loaded.StateAt(300) && loaded.StateAt(368));
+  EXPECT_EQ(loaded.StateAt(300)->F[153], 790);
+  EXPECT_EQ(loaded.frames[299].command, "FUNCTION");  // in the organisation screen again
+  std::unique_ptr<SubFrameSaveBlock> second = SavedStrategyBlock(install, 1);
+  ASSERT_TRUE(second) << "no save in the second slot";
+  for (int item : {kLongSword, kOakStaff}) {
+    EXPECT_EQ(second->shopStock[item], first->shopStock[item]) << item;
+    EXPECT_EQ(second->possession[item], first->possession[item]) << item;
+  }
 }
 
 // The town of the demo's first city: a place under the mouse is described, a click on it closes

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/d3dx.h"
@@ -439,8 +440,37 @@ TEST_F(Device3DTest, StagesCombineFactorTextureAndTransformedCoordinates) {
   EXPECT_EQ(Pixel(20, 0), 0x00FFFFu);
   EXPECT_EQ(Pixel(30, 0), 0xFFFF00u);
   EXPECT_EQ(Pixel(40, 0), 0xFF0000u);
-  EXPECT_FALSE(Device3DSetTextureStageState(d_, 0, TSS_COLOROP, 11));  // an op that is not built
+  EXPECT_FALSE(Device3DSetTextureStageState(d_, 0, TSS_COLOROP, 15));  // an op that is not built
   Texture3DRelease(t);
+}
+
+TEST_F(Device3DTest, AddSmoothIsBothArgumentsLessTheirProduct) {
+  struct Case {
+    uint32_t factor, diffuse, arg1;
+  } cases[] = {{0xFF804000, 0xFF80C099, TA_TFACTOR},            // per channel: 0.5 and 0.5 give 0.75
+               {0xFFFF0080, 0xFF20FF80, TA_TFACTOR},            // 1 saturates, 0 passes the other
+               {0xFF804000, 0xFF80C099, TA_TFACTOR | TA_COMPLEMENT}};
+  Device3DClear(d_, 0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  Device3DBeginScene(d_);
+  ASSERT_TRUE(Device3DSetTextureStageState(d_, 0, TSS_COLOROP, TOP_ADDSMOOTH));
+  Device3DSetTextureStageState(d_, 0, TSS_COLORARG2, TA_DIFFUSE);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Device3DSetRenderState(d_, RS_TEXTUREFACTOR, cases[i].factor);
+    Device3DSetTextureStageState(d_, 0, TSS_COLORARG1, cases[i].arg1);
+    Rect(10.0f * i - 0.5f, -0.5f, 10.0f * i + 4.5f, 4.5f, cases[i].diffuse);
+  }
+  Device3DEndScene(d_);
+  const std::vector<uint32_t> frame = Frame();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    const uint32_t got = frame[2 * 800 + 10 * i + 2];
+    for (int shift = 0; shift < 24; shift += 8) {
+      float a = (cases[i].factor >> shift & 0xFF) / 255.0f;
+      if (cases[i].arg1 & TA_COMPLEMENT) a = 1.0f - a;
+      const float b = (cases[i].diffuse >> shift & 0xFF) / 255.0f;
+      EXPECT_NEAR((int)(got >> shift & 0xFF), (a + b - a * b) * 255.0f, 1.0f) << "channel at bit " << shift;
+    }
+  }
 }
 
 // A camera at the origin looking down +z with a 90-degree field; lighting off.

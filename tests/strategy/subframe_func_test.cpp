@@ -59,6 +59,13 @@ class SubFrameFuncTest : public SubFrameTest {
   }
 };
 
+TEST(SubFrameTableTest, OnlyTheSlotsWithoutAScreenAreEmpty) {
+  for (int slot = 0; slot < kSubFrameSlotCount; ++slot) {
+    const bool empty = slot == 1 || slot == 2 || slot == 4 || slot == 5 || (slot >= 8 && slot <= 19);
+    EXPECT_EQ(gSubFrameTable[slot] == SubFrameNoScreen, empty) << "slot " << slot;
+  }
+}
+
 TEST_F(SubFrameFuncTest, ScreenRunsOnOneFrameUntilItReportsDone) {
   gProbe.finishAt = 3;
   EXPECT_EQ(Call(1, 11, 22), 0);

@@ -1,5 +1,8 @@
 #include "support/test_support.h"
 
+#include <poll.h>
+#include <sys/inotify.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -38,13 +41,39 @@ std::string ReadHostFile(const std::string& path) {
   return s.str();
 }
 
+namespace {
+long long MonotonicMs() {
+  timespec t;
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return (long long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+}  // namespace
+
+// Woken by the folder's changes rather than by polling; the time limit only guards against a hang.
 bool WaitForHostFile(const std::string& path, int timeoutMs) {
-  for (int waited = 0;; waited += 10) {
+  int fd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (fd < 0) return false;
+  std::string dir = std::filesystem::path(path).parent_path().string();
+  ::inotify_add_watch(fd, dir.empty() ? "." : dir.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
+  long long deadline = MonotonicMs() + timeoutMs;
+  bool found = false;
+  for (;;) {
     std::error_code ec;
-    if (std::filesystem::file_size(path, ec) > 0 && !ec) return true;
-    if (waited >= timeoutMs) return false;
-    ::usleep(10000);
+    if (std::filesystem::file_size(path, ec) > 0 && !ec) {
+      found = true;
+      break;
+    }
+    long long left = deadline - MonotonicMs();
+    if (left <= 0) break;
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, (int)left) > 0) {
+      char events[4096];
+      while (::read(fd, events, sizeof events) > 0) {
+      }
+    }
   }
+  ::close(fd);
+  return found;
 }
 
 SettingsSandbox::SettingsSandbox(const std::string& iniText) {

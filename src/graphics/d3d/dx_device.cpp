@@ -66,6 +66,10 @@ int DxReset(int fullscreen) {
   return Device3DSetRenderState(gD3DDevice, RS_DESTBLEND, BLEND_INVSRCALPHA);
 }
 
+void MoveDeviceCursor(int x, int y) {
+  if (gD3DDevice) Device3DSetCursorPosition(gD3DDevice, x, y, 0);
+}
+
 void DxRelease() {
   Device3DRelease(gD3DDevice);
   gD3DDevice = nullptr;

@@ -22,6 +22,8 @@ int DxCreate(int fullscreen);
 int DxReset(int fullscreen);
 // Releases the device, then gD3D; safe when either is already gone.
 void DxRelease();
+// Moves the device's cursor to (x, y) when a device exists.
+void MoveDeviceCursor(int x, int y);
 // Copies what the device rendered last into `out` (an empty surface becomes a 24-bpp copy;
 // otherwise the sizes must match and the depth is converted). The picture is upright.
 int CaptureBackBuffer(DibSurface* out);

@@ -1,16 +1,20 @@
 // The demo game's models where the game looks for them: every layer mesh loads all its meshes and
 // textures without a box, and their tracks move; the animated robot at three times and a composed
-// entry (moving mesh, point light, fog) match their golden pictures.
+// entry (moving mesh, point light, fog, flip-book, stencil mask) match their golden pictures.
 // Regenerate the pictures on purpose with QK_REGENERATE_GOLDEN=1.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 
+#include "amf_fixture.h"
 #include "graphics/d3d/layer_mesh_draw.h"
 #include "graphics/d3d/layer_mesh_object.h"
 #include "graphics/d3d/model_material.h"
+#include "graphics/d3d/sp_amf.h"
 #include "graphics/d3d/x_model_draw.h"
+#include "graphics/gdi/lpc_fixture.h"
+#include "graphics/gdi/targa_clip.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "x_model_fixture.h"
@@ -188,30 +192,67 @@ TEST_F(DemoModelTest, TheAnimatedRobotMatchesItsPicturesAtThreeTimes) {
   DestroyXModel(robot.model);
 }
 
+// A flip-book sheet of two 16 x 16 images: 0 a yellow square, 1 a cyan frame with a clear middle.
+std::string FlipSheet() {
+  std::vector<lpctest::Image> images;
+  for (int i = 0; i < 2; ++i) {
+    lpctest::Image image = {i, 16, 16, {}};
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        const bool clear = i == 1 && x >= 4 && x < 12 && y >= 4 && y < 12;
+        image.codes.insert(image.codes.end(), {uint8_t(clear ? 0 : 255), uint8_t(clear ? 1 : i + 1)});
+      }
+      image.codes.insert(image.codes.end(), {0, 0});
+    }
+    images.push_back(image);
+  }
+  std::string sheet = lpctest::SheetBytes(2, 32, images);
+  lpctest::Put32(sheet, kLpcPaletteOffset + 4, 0xFFFFD000);
+  lpctest::Put32(sheet, kLpcPaletteOffset + 8, 0xFF00E0E0);
+  return sheet;
+}
+
 // A house moving and turning along its keys, lit by a red point light, in linear fog, beside a
-// second one that stands still. (A stencil mask leaves the depth function at "equal" for the layers
-// after it, so what it masks is checked by its states in the renderer's tests, not by a picture.)
+// second one that stands still; a quad whose texture a flip-book redraws (the yellow image up to
+// frame 20, the cyan one after it); and a stencil mask with a third house seen only through it. The
+// meshes, the quad and its flip-book load from a folder of their own through the entry's loader;
+// the entry is drawn as the battle's cut-in draws, with the depth and stencil states kept.
 TEST_F(DemoModelTest, AComposedEntryMatchesItsPicture) {
-  LayerMeshObject o = {nullptr, nullptr, nullptr};
-  ASSERT_EQ(LoadLayerMeshObject(&o, GamePath("DATA/SIMULATION/MODEL/BUILDING_01/BUILD01").c_str()), 1);
-  LayerMeshEntry* e = LayerMeshEntryAt(o.model, 1, 1);
-  ASSERT_NE(e, nullptr);
-  LayerMeshEntry composed = {};
-  ASSERT_EQ(InitLayerMeshEntry(&composed, 4), 1);
-  auto layer = [&](int i, int32_t kind, int32_t slot, std::vector<LayerMeshKey> keys) {
-    LayerMeshLayer& l = composed.layers[i];
-    l = e->layers[0];
+  const char* game = std::getenv("QK_GAME_DIR");
+  const std::string houses = std::string(game ? game : "game") + "/DATA/SIMULATION/MODEL/BUILDING_01/";
+  for (const char* file : {"HOUSE.x", "house.tga"})
+    ASSERT_TRUE(qktest::WriteHostFile(dir_.file(file), qktest::ReadHostFile(houses + file))) << file;
+  ASSERT_TRUE(qktest::WriteHostFile(dir_.file("FLIP.tga"), qktest::Picture(32, 32, 0x203080, 1)));
+  ASSERT_TRUE(qktest::WriteHostFile(dir_.file("FLIP.lpc"), FlipSheet()));
+  amftest::Anim flip;
+  flip.x = flip.y = 8;
+  flip.length = 40;
+  flip.frames = {{0, 0}, {20, 1}};
+  ASSERT_TRUE(qktest::WriteHostFile(dir_.file("FLIP.amf"), amftest::AmfBytes("FLIP", "FLIP", 1, {flip})));
+
+  LayerMeshHeader header;
+  DefaultLayerMeshHeader(&header);
+  header.layersPerEntry = 7;
+  LayerMeshModel model = {};
+  ASSERT_EQ(BuildLayerMeshModel(&model, &header), 1);
+  LayerMeshEntry* composed = LayerMeshEntryAt(&model, 0, 0);
+  auto layer = [&](int i, int32_t kind, int32_t slot, std::vector<LayerMeshKey> keys) -> LayerMeshLayer& {
+    LayerMeshLayer& l = composed->layers[i];
+    l.sprite.used = l.visible = 1;
     l.kind = kind;
     l.slot = slot;
-    l.meshIndex = kind == kLayerXMesh ? e->layers[0].meshIndex : -1;
-    AllocLayerKeys(&composed.tracks[i], (int32_t)keys.size());
-    for (size_t k = 0; k < keys.size(); ++k) composed.tracks[i].keys[k] = keys[k];
-    SortLayerTrack(&composed.tracks[i]);
+    l.cullMode = CULL_NONE;
+    l.lighting = 1;
+    if (kind == kLayerXMesh) std::snprintf(l.meshName, sizeof l.meshName, "HOUSE");
+    AllocLayerKeys(&composed->tracks[i], (int32_t)keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) composed->tracks[i].keys[k] = keys[k];
+    SortLayerTrack(&composed->tracks[i]);
+    return l;
   };
   LayerMeshKey k;
   NewLayerKey(&k);
   k.frame = 0;
-  LayerMeshKey light = k, fog = k, still = k, a = k, b = k;
+  LayerMeshKey light = k, fog = k, still = k, a = k, b = k, quad = k, quadEnd = k, mask = k, masked = k;
   light.position[0] = -1.5f, light.position[1] = 1.5f, light.position[2] = -1.5f;
   light.alpha = 10;
   light.colourA[1] = light.colourA[2] = 0;
@@ -226,20 +267,73 @@ TEST_F(DemoModelTest, AComposedEntryMatchesItsPicture) {
   b.frame = 60;
   b.position[0] = 1;
   b.rotation[1] = 90;
+  a.lit = b.lit = 1;
+  quad.position[0] = quadEnd.position[0] = -0.9f;
+  quad.position[1] = quadEnd.position[1] = 1.6f;
+  quad.position[2] = quadEnd.position[2] = -1.0f;
+  quadEnd.frame = 60;
+  mask.position[0] = 0.85f, mask.position[1] = 1.5f, mask.position[2] = -1.0f;
+  mask.scale[0] = mask.scale[1] = 1.4f;
+  masked.position[0] = 0.85f, masked.position[1] = 0.9f, masked.position[2] = -1.0f;
+  masked.rotation[1] = 30;
   layer(0, kLayerPointLight, 1, {light});
   layer(1, kLayerFog, 2, {fog});
   layer(2, kLayerXMesh, 3, {still});
   layer(3, kLayerXMesh, 4, {a, b});
-  composed.layers[3].lighting = 1;
-  composed.tracks[3].keys[0].lit = composed.tracks[3].keys[1].lit = 1;
+  LayerMeshLayer& sprite = layer(4, kLayerQuad, 5, {quad, quadEnd});
+  std::snprintf(sprite.meshName, sizeof sprite.meshName, "FLIP");
+  std::snprintf(sprite.textureName, sizeof sprite.textureName, "FLIP.tga");
+  std::snprintf(sprite.sprite.amfName, sizeof sprite.sprite.amfName, "FLIP.amf");
+  sprite.sprite.amfAnim = 0;
+  sprite.plane = 2;
+  sprite.width = sprite.height = 0.6f;
+  sprite.lighting = 0;
+  // A mask over the upper right, then a house that shows only through it; neither tests depth (the
+  // mask leaves the depth function at "equal").
+  for (int i : {5, 6}) {
+    LayerMeshLayer& l = layer(i, i == 5 ? kLayerStencil : 3, 6 + i, {i == 5 ? mask : masked});
+    std::snprintf(l.meshName, sizeof l.meshName, "%s", i == 5 ? "FLIP" : "HOUSE");
+    l.zEnable = l.zWrite = 0;
+    l.cullMode = i == 5 ? CULL_NONE : CULL_CW;
+  }
+  LayerMeshHolders holders = {0, nullptr};
+  AddLayerMeshAll(0, 0, &model, &holders, &gTextureList, HostToGamePath(dir_.path()).c_str());
+  for (const MessageBoxRecord& box : MessageBoxRecorded()) ADD_FAILURE() << box.title << ": " << box.text;
+  ASSERT_NE(holders.items, nullptr);
+  EXPECT_NE(holders.items[composed->layers[4].meshIndex].model, nullptr);
+  EXPECT_EQ(composed->layers[4].sprite.amfTexture, FindTextureID(&gTextureList, "FLIP.tga"));
+
+  // The flip-book copies clip to the screen's rectangle, as every screen's frame set-up leaves it.
+  const ClipRect clip = gClipRect;
+  const int clipping = GetClipEnable();
+  SetClipRect(0, 0, 800, 600);
   Device3DSetRenderState(gD3DDevice, RS_AMBIENT, 0xFF202020);
-  Begin(0xFF000000);
-  Device3DSetRenderState(gD3DDevice, RS_ZENABLE, ZB_TRUE);
-  Matrix4 m;
-  MatrixIdentity(&m);
-  DrawLayerMeshEntry(1, nullptr, 30, &composed, o.model, o.holders, 0, 1.0f, m, 1.0);
-  End();
-  Capture();
+  auto draw = [&](int32_t frame) {
+    Begin(0xFF000000);
+    Device3DSetRenderState(gD3DDevice, RS_ZENABLE, ZB_TRUE);
+    Matrix4 m;
+    MatrixIdentity(&m);
+    DrawLayerMeshKeepStates(1, nullptr, frame, 0, 0, &model, &holders, m, 1.0);
+    End();
+    Capture();
+  };
+  // On the quad: a point of the image's ring, one in its middle, and the texture around the image;
+  // the house in the mask's window, and where it would reach below the window.
+  const int points[5][2] = {{252, 225}, {270, 225}, {240, 200}, {525, 250}, {525, 315}};
+  const struct {
+    int32_t frame;
+    uint32_t want[5];
+  } times[] = {{10, {0xFFD000, 0xFFD000, 0x203080, 0xC85947, 0}}, {30, {0x00E0E0, 0, 0x203080, 0xC85947, 0}}};
+  for (const auto& t : times) {
+    SCOPED_TRACE(t.frame);
+    draw(t.frame);
+    for (int i = 0; i < 5; ++i) {
+      const uint32_t got = Pixel(points[i][0], points[i][1]);
+      for (int shift = 0; shift < 24; shift += 8)
+        EXPECT_NEAR((int)(got >> shift & 0xFF), (int)(t.want[i] >> shift & 0xFF), 8)
+            << std::hex << got << " at " << std::dec << points[i][0] << ", " << points[i][1];
+    }
+  }
   int lit = 0;
   for (int y = 0; y < 600; y += 4)
     for (int x = 0; x < 800; x += 4) lit += Pixel(x, y) != 0;
@@ -247,8 +341,11 @@ TEST_F(DemoModelTest, AComposedEntryMatchesItsPicture) {
   ExpectGolden("layer_entry");
   Device3DSetRenderState(gD3DDevice, RS_FOGENABLE, 0);
   Device3DLightEnable(gD3DDevice, 1, 0);
-  FreeLayerMeshEntry(&composed);
-  FreeLayerMeshObject(&o);
+  gClipRect = clip;
+  SetClipEnable(clipping);
+  ReleaseSpAmfAll();
+  FreeLayerMeshList(&holders);
+  FreeLayerMeshModel(&model);
 }
 
 }  // namespace

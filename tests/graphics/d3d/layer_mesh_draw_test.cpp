@@ -222,6 +222,7 @@ TEST_F(LayerDrawTest, LayerStatesApplyPerLayerAndResetAfterTheDraw) {
     int16_t colourOp;
     uint32_t src, dst, op;
   } cases[] = {{7, BLEND_SRCALPHA, BLEND_INVSRCALPHA, TOP_ADD},
+               {11, BLEND_SRCALPHA, BLEND_INVSRCALPHA, TOP_ADDSMOOTH},
                {12, BLEND_SRCALPHA, BLEND_INVSRCALPHA, TOP_MODULATE},
                {13, BLEND_SRCALPHA, BLEND_ONE, TOP_MODULATE},
                {14, BLEND_ZERO, BLEND_INVSRCCOLOR, TOP_MODULATE},

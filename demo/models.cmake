@@ -4,9 +4,11 @@
 #   <name>.txt (an "image" line)    a texture drawn by qk-image into <name>.tga
 #   sel.txt.in                      the hotel wheel's cards "sel01.tga" .. "sel16.tga"
 # laid where the game looks: the hotel wheel "Select" in the pack of "SubFrame\Frame"; the sky box
-# "MODEL\SKYBOX\SKYBOX", the effects "EFFECT\EFFECT" and the building set "MODEL\BUILDING_01\BUILD01"
-# as loose files under "DATA\SIMULATION". The animated robot is stored compressed in binary form,
-# the house in binary form, the sky as text.
+# "MODEL\SKYBOX\SKYBOX", the effects "EFFECT\EFFECT", the special-attack cut-in "EFFECT\SpAttack"
+# with its bands and faces, and the building set "MODEL\BUILDING_01\BUILD01" as loose files under
+# "DATA\SIMULATION" (laid in "Data", the one folder that also holds "Data\Graphic": the game names it
+# in both spellings, and a second folder that differs only in case would hide the other). The
+# animated robot is stored compressed in binary form, the house in binary form, the sky as text.
 
 set(QK_DEMO_MODELS_DIR ${CMAKE_CURRENT_BINARY_DIR}/models)
 set(qk_models_src ${CMAKE_CURRENT_SOURCE_DIR}/models)
@@ -70,15 +72,20 @@ qk_demo_pac(PACK SubFrame/Frame FILES ${select_files})
 qk_model_layer_mesh(SKYBOX sky_files)
 qk_model_x(SKY txt sky_x)
 qk_model_texture(${qk_models_src}/sky.txt sky sky_tga)
-qk_demo_loose(DEST DATA/SIMULATION/MODEL/SKYBOX FILES ${sky_files} ${sky_x} ${sky_tga})
+qk_demo_loose(DEST Data/SIMULATION/MODEL/SKYBOX FILES ${sky_files} ${sky_x} ${sky_tga})
 
 qk_model_layer_mesh(EFFECT effect_files)
 qk_model_x(ROBOT bzip robot_x)
 qk_model_texture(${qk_models_src}/robot.txt robot robot_tga)
 qk_model_texture(${qk_models_src}/flash.txt flash flash_tga)
-qk_demo_loose(DEST DATA/SIMULATION/EFFECT FILES ${effect_files} ${robot_x} ${robot_tga} ${flash_tga})
+qk_model_layer_mesh(SpAttack cutin_files)
+foreach(part band2 face2)
+  qk_model_texture(${qk_models_src}/cutin_${part}.txt cutin_${part} cutin_tga)
+  list(APPEND cutin_files ${cutin_tga})
+endforeach()
+qk_demo_loose(DEST Data/SIMULATION/EFFECT FILES ${effect_files} ${robot_x} ${robot_tga} ${flash_tga} ${cutin_files})
 
 qk_model_layer_mesh(BUILD01 building_files)
 qk_model_x(HOUSE bin house_x)
 qk_model_texture(${qk_models_src}/house.txt house house_tga)
-qk_demo_loose(DEST DATA/SIMULATION/MODEL/BUILDING_01 FILES ${building_files} ${house_x} ${house_tga} ${flash_tga})
+qk_demo_loose(DEST Data/SIMULATION/MODEL/BUILDING_01 FILES ${building_files} ${house_x} ${house_tga} ${flash_tga})

@@ -452,19 +452,25 @@ int BattleFrame(int displayOnly, int fading) {
     menuHolds = BattleWindowsStep(&failed);
     if (failed) return 0;
   }
-  if (!displayOnly && !paused && !gSpecialInProgress && !menuHolds) {
-    const int32_t edge = EdgeScrollDirection(gMouse.x, gMouse.y, (int32_t)gScreenWidth, (int32_t)gScreenHeight);
-    CameraScroll(edge);
-    CursorPick(&gMapCursor, gMapObject.meshes[0], &gMapObject);
-    gHoverItem = HoverItemAt(gMouse.x, gMouse.y);
-    if (gHoverItem == 21 && gMouse.leftPressed) {
-      int32_t x, z;
-      RadarPointToCell(&x, &z);
-      const Vec3 top = CellTop(x, z);
-      gFocusUnit = 0;
-      CameraMoveTo(top.x, top.y, top.z);
+  if (!displayOnly && !paused && !menuHolds) {
+    // A special attack under way takes no pointing at the map, the radar or the party bar; its
+    // command screen still runs, for it is what plays the cut-in and the attack to their end.
+    bool statusClick = false;
+    if (!gSpecialInProgress) {
+      const int32_t edge = EdgeScrollDirection(gMouse.x, gMouse.y, (int32_t)gScreenWidth, (int32_t)gScreenHeight);
+      CameraScroll(edge);
+      CursorPick(&gMapCursor, gMapObject.meshes[0], &gMapObject);
+      gHoverItem = HoverItemAt(gMouse.x, gMouse.y);
+      if (gHoverItem == 21 && gMouse.leftPressed) {
+        int32_t x, z;
+        RadarPointToCell(&x, &z);
+        const Vec3 top = CellTop(x, z);
+        gFocusUnit = 0;
+        CameraMoveTo(top.x, top.y, top.z);
+      }
+      statusClick = gHoverItem >= 1 && gHoverItem <= 6 && gMouse.leftReleased && UnitInUse(gHoverItem);
     }
-    if (gHoverItem >= 1 && gHoverItem <= 6 && gMouse.leftReleased && UnitInUse(gHoverItem)) {
+    if (statusClick) {
       if (!StatusWindowBuild(gHoverItem)) return 0;
     } else if (!TurnController()) {
       return 0;

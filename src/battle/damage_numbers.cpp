@@ -72,15 +72,22 @@ int DrawDamagePopups() {
     for (int32_t i = 0; i < gDamagePopups.count && ok; i++)
       if (gDamagePopups.data[i].alive) ok = DrawPopup(gDamagePopups.data[i], s, viewport, projection, view);
   }
+  const int32_t shown = gDamagePopups.count;
   int32_t kept = 0;
   for (int32_t i = 0; i < gDamagePopups.count; i++)
     if (gDamagePopups.data[i].alive) gDamagePopups.data[kept++] = gDamagePopups.data[i];
   gDamagePopups.count = kept;
   if (gActionRunning && kept == 0) {
     // The action's hits have all been shown: its unit may stand again.
-    if (Unit* unit = gUnits.At(gCurrentUnit); unit && unit->spriteWord) unit->spriteWord = 0;
+    Unit* unit = gUnits.At(gCurrentUnit);
+    if (unit && unit->spriteWord) unit->spriteWord = 0;
     gActionRunning = 0;
-    OverlayClear();
+    // Its marks go with it only once its hits have been shown or its unit stands again: until its
+    // hit, a skill or an item reads its targets from them.
+    if (shown > 0 || !unit || unit->action == kUnitActionStand)
+      OverlayClear();
+    else
+      OverlayReleaseMesh();
   }
   return ok;
 }

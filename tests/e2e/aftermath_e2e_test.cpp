@@ -5,13 +5,10 @@
 // through a load from the title.
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "base/byte_order.h"
 #include "graphics/gdi/dib_surface.h"
 #include "qk_process.h"
 #include "strategy/person.h"
-#include "strategy/subframe_save_block.h"
 
 namespace {
 
@@ -101,18 +98,6 @@ const char kLoadInput[] =
     "212 move 160 210\n215 click 160 210\n240 move 400 108\n242 click 400 108\n256 move 300 356\n"
     "258 click 300 356\n302 move 615 488\n304 click 615 488\n330 state\n332 quit\n";
 
-SubFrameSaveBlock Block(const e2e::StateBlock* state) {
-  SubFrameSaveBlock block{};
-  if (!state || state->S.size() * 4 != kSubFrameSaveBytes) {
-    ADD_FAILURE() << "no save block in the state";
-    return block;
-  }
-  std::vector<uint8_t> bytes(kSubFrameSaveBytes);
-  for (size_t i = 0; i < state->S.size(); ++i) StoreU32LE(&bytes[4 * i], (uint32_t)state->S[i]);
-  ReadSubFrameSaveBlock(bytes.data(), &block);
-  return block;
-}
-
 class AftermathE2e : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -157,7 +142,7 @@ TEST_F(AftermathE2e, TheChestsRingReachesThePossessionsThroughTheResultScreen) {
   EXPECT_TRUE(result->W[8] == 1 || result->W[8] == 2) << "the battle came to an outcome";
   EXPECT_EQ(e2e::CountOf(played_->stderrText, "ERROR"), 0u) << played_->stderrText;
 
-  const SubFrameSaveBlock before = Block(result), moved = Block(after);
+  const SubFrameSaveBlock before = e2e::SaveBlockOf(result), moved = e2e::SaveBlockOf(after);
   EXPECT_EQ(before.gainedItems[0].item, kRing);
   EXPECT_EQ(before.gainedItems[0].count, 1);
   EXPECT_EQ(before.gainedItems[1].item, 0) << "nothing else was found";
@@ -181,13 +166,13 @@ TEST_F(AftermathE2e, TheChestsRingReachesThePossessionsThroughTheResultScreen) {
 // The result screen's points pay the leader's first level, which brings two stat points; two
 // clicks on DEX's raise button spend them (the second completes the step of 2), a third finds none.
 TEST_F(AftermathE2e, TheResultScreenRaisesALevelWhoseStatPointsTheStatusScreenSpends) {
-  const SubFrameSaveBlock result = Block(played_->StateAt(kResultPass + 4));
+  const SubFrameSaveBlock result = e2e::SaveBlockOf(played_->StateAt(kResultPass + 4));
   const Person& before = result.persons[0];
   const int32_t points = result.results[0].exp;
   ASSERT_EQ(before.level, 0);
   ASSERT_GE(points, kFirstLevelNeed) << "the points of the enemies she defeated pay the first level";
 
-  const SubFrameSaveBlock levelled = Block(played_->StateAt(kStatusPass));
+  const SubFrameSaveBlock levelled = e2e::SaveBlockOf(played_->StateAt(kStatusPass));
   EXPECT_EQ(levelled.persons[0].level, 1);
   EXPECT_EQ(levelled.persons[0].exp, before.exp + points - kFirstLevelNeed);
   EXPECT_EQ(levelled.persons[0].statPoints, before.statPoints + 2);
@@ -204,7 +189,7 @@ TEST_F(AftermathE2e, TheResultScreenRaisesALevelWhoseStatPointsTheStatusScreenSp
       {kRaisePasses[2] + 4, 0, 0, dex.base + 1},
   };
   for (const auto& s : steps) {
-    const Person& p = Block(played_->StateAt(s.pass)).persons[0];
+    const Person p = e2e::SaveBlockOf(played_->StateAt(s.pass)).persons[0];
     EXPECT_EQ(p.statPoints, before.statPoints + s.statPoints) << "pass " << s.pass;
     EXPECT_EQ(p.stat[kStatDex].progress, s.progress) << "pass " << s.pass;
     EXPECT_EQ(p.stat[kStatDex].base, s.base) << "pass " << s.pass;
@@ -220,7 +205,7 @@ TEST_F(AftermathE2e, EverythingTheResultAndStatusScreensChangedSurvivesASaveAndA
   EXPECT_EQ(loaded_->frames[329].command, "LCLICKWAIT") << "the script went on after the loaded screen";
   EXPECT_EQ(end->W[3], saved->W[3]);
   EXPECT_EQ(end->F[153], saved->F[153]);
-  const SubFrameSaveBlock was = Block(saved), is = Block(end);
+  const SubFrameSaveBlock was = e2e::SaveBlockOf(saved), is = e2e::SaveBlockOf(end);
   EXPECT_EQ(is.possession[kRing], 1);
   EXPECT_EQ(is.persons[0].level, 1);
   EXPECT_EQ(is.persons[0].stat[kStatDex].base, was.persons[0].stat[kStatDex].base);

@@ -2,7 +2,10 @@
 // move of two cells with the AP panel showing what is left, the menu offering the restart and no
 // longer the wait, the battle system menu opened by Escape and kept open through that key's
 // release, an attack on the enemy next to it, the end of the turn with its confirmation, and the
-// computer's side playing on.
+// computer's side playing on. A second run commands the leader's partner over two rounds: its
+// blow takes the HP the damage rules give and fills its gauge, the status window shows it, its
+// healing item restores HP and is used up, and its own special attack plays the cut-in.
+#include <cmath>
 #include <string>
 
 #include "qk_process.h"
@@ -98,6 +101,135 @@ TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn)
   EXPECT_GT(w[25], 0);
   EXPECT_LT(w[24], w[25]) << "the leader's blow took HP from the bandit next to it";
   EXPECT_GT(w[1], 4) << "the computer's side played on after the leader's turn";
+}
+
+// The leader sleeps; its partner Sora (slot 2, starting at (1, 0)) is the player's, and it has
+// stayed at the hotel (F[61]: its bonus and its gauge count). Sora starts 35 HP short of its
+// maximum. The bandit (slot 10) waits at (4, 0). After every event W[3] holds its kind and W[4] its
+// unit, W[20] Sora's HP and W[24] the bandit's; at Sora's n-th turn end W[40 + 2n] the bandit's HP
+// and W[41 + 2n] Sora's; W[50] counts the bandit's turn ends, W[52] its turn starts; W[51] is
+// Sora's HP at its latest turn start and W[29] its maximum.
+std::string PartnerScript() {
+  return "#(0)\n{\n"
+         "\tcalc(F[110] = 2);\n\tcalc(F[111] = 2);\n\tcalc(F[61] = 1);\n"
+         "\t$SIMULATION[5][1][6];\n"
+         "\t$SIMULATION[1][1];\n"
+         "\t$SIMULATION[6][10][1][6][999][0][0];\n"
+         "\tcalc(V[15] = 10);\n\t$SIMULATION[6][1];\n\tcalc(W[25] = V[20]);\n"
+         "\tcalc(V[26] = 4);\n\tcalc(V[27] = 0);\n\t$SIMULATION[6][2];\n"
+         "\tcalc(V[15] = 2);\n\t$SIMULATION[6][1];\n\tcalc(W[29] = V[21]);\n"
+         "\tcalc(V[20] = V[21] - 35);\n\t$SIMULATION[6][21];\n"
+         "\t$SIMULATION[2][1];\n"
+         "\twhile (1)\n\t{\n"
+         "\t\t$SIMULATION[3];\n"
+         "\t\tcalc(W[3] = V[1]);\n\t\tcalc(W[4] = V[2]);\n"
+         "\t\tcalc(V[15] = 2);\n\t\t$SIMULATION[6][1];\n\t\tcalc(W[20] = V[20]);\n"
+         "\t\tcalc(V[15] = 10);\n\t\t$SIMULATION[6][1];\n\t\tcalc(W[24] = V[20]);\n"
+         "\t\tif (W[3] == 5)\n\t\t{\n"
+         "\t\t\tif (W[4] == 2)\n\t\t\t{\n"
+         "\t\t\t\tcalc(W[40] = W[40] + 1);\n"
+         "\t\t\t\tcalc(W[40 + W[40] * 2] = W[24]);\n\t\t\t\tcalc(W[41 + W[40] * 2] = W[20]);\n"
+         "\t\t\t}\n"
+         "\t\t\tif (W[4] == 10)\n\t\t\t{\n\t\t\t\tcalc(W[50] = W[50] + 1);\n\t\t\t}\n"
+         "\t\t}\n"
+         "\t\tif (W[3] == 2)\n\t\t{\n"
+         "\t\t\tif (W[4] == 2)\n\t\t\t{\n\t\t\t\tcalc(W[51] = W[20]);\n\t\t\t}\n"
+         "\t\t\tif (W[4] == 10)\n\t\t\t{\n\t\t\t\tcalc(W[52] = W[52] + 1);\n\t\t\t}\n"
+         "\t\t}\n"
+         "\t}\n"
+         "}\n";
+}
+
+// Sora's plain blow on the bandit by the rules of the weapon attack, from the demo's data: Sora
+// (level 0, so 1 in battle) has strength 10 and, with its bonus, (trust 0 + 10) / 10 more; its
+// hunter's knife strikes at 100 % (lowest and highest), adds no attack and no critical chance and
+// hits at 100 against a slower enemy, so neither the power, the critical nor the hit roll changes
+// the figure. The bandit (level 0, so 1) has defence 6 and no armour; both are of no element (100 %).
+// They stand one cell apart on flat ground: no height change, one unit of distance (1 % less).
+int32_t SoraBlowOnBandit() {
+  const double level = std::sqrt((1 + 1) * 0.5);
+  const double attack = level * ((10 + (0 + 10) / 10) * 1.25 + 0);
+  const double defence = level * (0 + 6);
+  double damage = 100 * (attack - defence) * 0.01;  // at the knife's power
+  damage = (0 + 100) * damage * 0.01;               // no element bonus, affinity 100
+  const double distance = 1.0;
+  damage = damage + damage * 50 * std::cos((0 + 90) * 0.01745329231621442) * 0.01;
+  damage = damage - distance * damage * 0.01;
+  return static_cast<int32_t>(damage);
+}
+
+// Screen points with the camera on Sora: the cell two east of its start under (485, 260); after the
+// move the bandit's cell under (440, 268), where the confirmation's yes then opens too; Sora's face
+// on the party bar at (200, 520); the item window's first item and its confirmation's yes at
+// (60, 184); the special entry's submenu button of the own special attack at (150, 237).
+constexpr int kItemEntryY = 181, kSpecialEntryY = 237;
+
+TEST(CommandE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCutin) {
+  e2e::GameInstall install;
+  install.AddScript("T_PARTNER", PartnerScript());
+  e2e::QkOptions options;
+  options.startScript = "T_PARTNER";
+  options.seed = 17;
+  options.input =
+      "40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n160 click 600 300\n"
+      "200 click 600 300\n"
+      // Round 1: move two cells, strike the bandit, look at the status window, end the turn.
+      "250 click 50 " + std::to_string(kMoveEntryY) + "\n260 move 485 260\n268 click 485 260\n"
+      "330 click 50 " + std::to_string(kAttackEntryY) + "\n350 click 440 268\n360 click 440 268\n"
+      "500 click 200 520\n510 capture status.bmp\n515 key Escape\n"
+      "530 click 50 " + std::to_string(kEndEntryY) + "\n550 click 50 290\n"
+      // Round 2, after the bandit's turn: the healing item, then the own special attack.
+      "800 capture round2.bmp\n810 click 50 " + std::to_string(kItemEntryY) + "\n820 capture item.bmp\n"
+      "830 click 60 184\n850 click 60 184\n"
+      "960 move 50 " + std::to_string(kSpecialEntryY) + "\n970 move 150 237\n980 capture special.bmp\n"
+      "985 click 150 237\n1005 click 440 268\n1015 click 440 268\n1040 capture cutin.bmp\n1100 capture after.bmp\n"
+      "1200 click 50 " + std::to_string(kEndEntryY) + "\n1220 click 50 290\n"
+      "1450 quit\n";
+  const e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_TRUE(r.End());
+  EXPECT_EQ(e2e::CountOf(r.stderrText, "ERROR"), 0u) << r.stderrText;
+  const std::vector<int32_t>& w = r.End()->W;
+
+  EXPECT_EQ(w[25], 40);
+  EXPECT_EQ(w[42], w[25] - SoraBlowOnBandit()) << "the bandit's HP after Sora's blow";
+
+  DibSurface shot;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("status.bmp"), shot));
+  EXPECT_EQ(qktest::Pixel(shot, 180, 165), 0x121926u) << "the status window at (176, 161)";
+  EXPECT_EQ(qktest::Pixel(shot, 250, 210), 0xE0C040u) << "with Sora's face (its fair hair)";
+  EXPECT_EQ(qktest::Pixel(shot, 536, 413), 0x2A3A5Cu) << "and its close button";
+
+  ASSERT_TRUE(e2e::LoadBmp(install.file("round2.bmp"), shot));
+  EXPECT_EQ(qktest::Pixel(shot, 20, kItemEntryY), 0x2A3A5Cu) << "Sora carries an item";
+  EXPECT_EQ(qktest::Pixel(shot, 20, kSpecialEntryY), 0x2A3A5Cu) << "the blow filled Sora's gauge";
+  ASSERT_TRUE(e2e::LoadBmp(install.file("item.bmp"), shot));
+  EXPECT_EQ(qktest::Pixel(shot, 60, 184), 0x4A6AA0u) << "the item window's first item, under the mouse";
+  EXPECT_EQ(qktest::Pixel(shot, 10, 160), 0x0F163Bu) << "the item window at (0, 151)";
+
+  ASSERT_TRUE(e2e::LoadBmp(install.file("special.bmp"), shot));
+  EXPECT_EQ(qktest::Pixel(shot, 20, kItemEntryY), 0x3A3A3Au) << "the item is used up";
+  EXPECT_EQ(qktest::Pixel(shot, 150, 237), 0xDAE0EBu) << "the own special attack, offered and pointed at";
+
+  ASSERT_TRUE(e2e::LoadBmp(install.file("cutin.bmp"), shot));
+  EXPECT_EQ(qktest::Pixel(shot, 469, 300), 0x184830u) << "the cut-in's band across the screen";
+  EXPECT_EQ(qktest::Pixel(shot, 469, 203), 0xC0F0D0u) << "its pale edge";
+  EXPECT_EQ(qktest::Pixel(shot, 620, 290), 0xF0D8C0u) << "Sora's face slid in on the right";
+  EXPECT_EQ(qktest::Pixel(shot, 575, 300), 0xC0F0D0u) << "in its frame";
+  int white = 0;
+  for (int y = 230; y < 320; ++y)
+    for (int x = 40; x < 360; ++x) white += qktest::Pixel(shot, x, y) == 0xFFFFFFu;
+  EXPECT_GT(white, 1000) << "the attack's name on the band";
+  EXPECT_NE(qktest::Pixel(shot, 20, kMoveEntryY), 0x2A3A5Cu) << "over the battle without its interface";
+  ASSERT_TRUE(e2e::LoadBmp(install.file("after.bmp"), shot));
+  EXPECT_NE(qktest::Pixel(shot, 469, 300), 0x184830u) << "the cut-in has ended";
+
+  EXPECT_EQ(w[40], 2) << "Sora's two turns ended";
+  EXPECT_LT(w[51] + 30, w[29]) << "Sora was short of HP at its second turn";
+  EXPECT_EQ(w[45], w[51] + 30) << "the item's effect healed 30 HP";
+  EXPECT_LT(w[44], w[42]) << "the special attack struck the bandit";
+  EXPECT_GE(w[50], 1) << "the computer's side played between Sora's turns";
+  EXPECT_EQ(w[52], 2) << "and began its turn again after the cut-in's";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/byte_order.h"
 #include "base/pak_archive.h"
 #include "graphics/gdi/dib_surface.h"
 #include "platform/clock.h"
@@ -250,6 +251,18 @@ std::vector<StateBlock> ReadStates(const std::string& path) {
     }
   }
   return states;
+}
+
+SubFrameSaveBlock SaveBlockOf(const StateBlock* state) {
+  SubFrameSaveBlock block{};
+  if (!state || state->S.size() * 4 != kSubFrameSaveBytes) {
+    ADD_FAILURE() << "no save block in the state";
+    return block;
+  }
+  std::vector<uint8_t> bytes(kSubFrameSaveBytes);
+  for (size_t i = 0; i < state->S.size(); ++i) StoreU32LE(&bytes[4 * i], (uint32_t)state->S[i]);
+  ReadSubFrameSaveBlock(bytes.data(), &block);
+  return block;
 }
 
 const StateBlock* QkResult::StateAt(int pass) const {

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "graphics/gdi/dib_surface.h"
+#include "strategy/subframe_save_block.h"
 #include "support/dib_pixels.h"
 #include "support/test_support.h"
 
@@ -103,6 +104,9 @@ struct StateBlock {
   std::vector<int32_t> S;  // the strategy part's save block, word by word
 };
 std::vector<StateBlock> ReadStates(const std::string& path);
+// The strategy part's save block of a state, read as the program reads a save (a failure of the
+// test when the state has none).
+SubFrameSaveBlock SaveBlockOf(const StateBlock* state);
 
 // A recorded run.
 struct QkOptions {

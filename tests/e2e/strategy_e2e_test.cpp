@@ -125,6 +125,7 @@ TEST(StrategyE2e, LevelModeGrantsPointsThatTheStatusScreenSpendsAndAWeaponIsEqui
       "76 move 400 520\n"
       "78 capture equipped.bmp\n"
       "80 click 400 520 right\n"  // done equipping
+      "84 state\n"
       "84 move 775 300\n"
       "86 capture before.bmp\n"
       "88 click 775 397\n"        // the first skill's raise button
@@ -139,6 +140,14 @@ TEST(StrategyE2e, LevelModeGrantsPointsThatTheStatusScreenSpendsAndAWeaponIsEqui
   ASSERT_TRUE(end);
   EXPECT_EQ(r.frames[123].command, "LCLICKWAIT");
   EXPECT_EQ(end->W[2] - end->W[1], 6) << "the long sword's strength";
+  // Mira's record: one of the level mode's points spent on her first skill.
+  const Person granted = e2e::SaveBlockOf(r.StateAt(84)).persons[0], spent = e2e::SaveBlockOf(end).persons[0];
+  ASSERT_GT(granted.skillPoints, 0);
+  EXPECT_EQ(spent.skillPoints, granted.skillPoints - 1);
+  EXPECT_EQ(spent.skill[0].id, granted.skill[0].id);
+  EXPECT_EQ(spent.skill[0].level, granted.skill[0].level) << "its next level costs more than one point";
+  EXPECT_EQ(spent.skill[0].progress, granted.skill[0].progress + 1);
+  EXPECT_EQ(spent.hardPoint[0], 7) << "the long sword";
 
   DibSurface level, equipped, before, after;
   ASSERT_TRUE(e2e::LoadBmp(install.file("level.bmp"), level));

@@ -219,7 +219,7 @@ std::string FlipSheet() {
 // the entry is drawn as the battle's cut-in draws, with the depth and stencil states kept.
 TEST_F(DemoModelTest, AComposedEntryMatchesItsPicture) {
   const char* game = std::getenv("QK_GAME_DIR");
-  const std::string houses = std::string(game ? game : "game") + "/DATA/SIMULATION/MODEL/BUILDING_01/";
+  const std::string houses = std::string(game ? game : "game") + "/Data/SIMULATION/MODEL/BUILDING_01/";
   for (const char* file : {"HOUSE.x", "house.tga"})
     ASSERT_TRUE(qktest::WriteHostFile(dir_.file(file), qktest::ReadHostFile(houses + file))) << file;
   ASSERT_TRUE(qktest::WriteHostFile(dir_.file("FLIP.tga"), qktest::Picture(32, 32, 0x203080, 1)));

@@ -281,6 +281,7 @@ int Device3DReset(Device3D* d, PresentParams3D* params) {
 
 int Device3DPresent(Device3D* d) {
   if (!d || d->lost || d->inScene) return 0;
+  d->presents++;
   if (!d->window) {
     glFinish();  // headless: the frame is complete and stays readable
     return 1;

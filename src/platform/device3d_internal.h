@@ -21,11 +21,15 @@ struct Texture3DLevel {
   Rect3D lockRect;
 };
 
+struct TextureNames3D;
+
 struct Texture3D {
   Device3D* device;  // null once the device has gone (the texture is then inert)
   int refs;
   uint32_t width, height, levelCount, format, usage, pool;
-  GLuint name;
+  GLuint name;  // the GL texture draws read
+  uint64_t drawnInFrame;  // 1 + the device's present count when a draw last read `name`; 0 never
+  TextureNames3D* spareNames;  // null until the texture is rewritten while queued draws read it
   Texture3DLevel levels[kMaxLevels3D];
   uint32_t sampler[7];  // sampler states last written into the GL texture (see ApplySampler)
   int samplerValid;
@@ -78,6 +82,7 @@ struct Device3D {
   Surface3D* depth;       // referenced, may be null
   int inScene;
   int lost;
+  uint64_t presents;  // frames presented, so textures can tell whether this frame's draws read them
   int32_t cursorX, cursorY;
   uint32_t failingResets;
   // state
@@ -121,11 +126,22 @@ void ArgbToPixel(uint32_t format, uint32_t argb, uint8_t* p);
 Surface3D* NewSurface3D(Device3D* d, int kind, uint32_t width, uint32_t height, uint32_t format);
 int AllocRenderbuffer3D(Surface3D* s);
 void AttachSurfaceToFbo(GLuint fbo, Surface3D* colour, Surface3D* depth);
+// A GL texture with every level of `t` allocated and filled from its CPU copy (null pixels for
+// render targets); 0 on a GL failure.
+GLuint NewGlTexture3D(Texture3D* t);
+void SendTextureRect3D(Texture3D* t, GLuint name, uint32_t level, const Rect3D& r);
 void OrphanResources3D(Device3D* d);
 // Whole surface as ARGB words, top row first; and a rectangle written from ARGB words (pitch in
 // words). Lockable surfaces and render targets both serve; the back buffer reads but is not written.
 int Surface3DReadArgb(Surface3D* s, uint32_t* out);
 int Surface3DWriteArgb(Surface3D* s, const Rect3D* rect, const uint32_t* pixels, uint32_t pitchWords);
+
+// device3d_texture_names.cpp: the GL names a lockable texture moves between, so that rewriting it
+// between draws does not wait for the queued draws that read its old picture.
+void TextureDrawn3D(Texture3D* t);  // a draw is about to read t->name
+// Brings the GL side up to a rectangle of a level that changed in the CPU copy.
+void WriteTextureRect3D(Texture3D* t, uint32_t level, const Rect3D& r);
+void ReleaseTextureNames3D(Texture3D* t);  // deletes every GL name of t; t->name becomes 0
 
 // device3d_draw.cpp
 void Device3DDropStreams(Device3D* d);

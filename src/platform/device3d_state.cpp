@@ -438,6 +438,7 @@ void SetStages(Device3D* d) {
     if (t && t->name) {
       glBindTexture(GL_TEXTURE_2D, t->name);
       ApplySampler(t, tss);
+      TextureDrawn3D(t);
     } else {
       glBindTexture(GL_TEXTURE_2D, d->whiteTexture);
     }

@@ -38,7 +38,7 @@ void UnlinkSurface(Surface3D* s) {
 }
 
 void FreeTexture(Texture3D* t) {
-  if (t->device && t->name) glDeleteTextures(1, &t->name);
+  if (t->device) ReleaseTextureNames3D(t);
   UnlinkTexture(t);
   for (uint32_t i = 0; i < t->levelCount; i++) free(t->levels[i].bits);
   free(t);
@@ -51,19 +51,7 @@ int IsRenderTarget(const Texture3D* t) { return (t->usage & USAGE_RENDERTARGET) 
 void UploadRect(Texture3D* t, uint32_t level, const Rect3D& r) {
   t->writeStamp = ++gLastWriteStamp;
   if (!t->device || !t->name || r.left >= r.right || r.top >= r.bottom) return;
-  const Texture3DLevel& l = t->levels[level];
-  PixelLayout3D layout;
-  PixelLayoutOf(t->format, &layout);
-  glBindTexture(GL_TEXTURE_2D, t->name);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // our rows are padded to 4 bytes, as GL counts them
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(l.width));
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.left);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, r.top);
-  glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), r.left, r.top, r.right - r.left, r.bottom - r.top,
-                  layout.format, layout.type, l.bits);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  WriteTextureRect3D(t, level, r);
 }
 
 int RectInside(const Rect3D* r, uint32_t w, uint32_t h) {
@@ -85,10 +73,53 @@ void ConvertRowFromArgb(uint32_t format, const uint32_t* src, uint32_t count, ui
 
 }  // namespace
 
+void SendTextureRect3D(Texture3D* t, GLuint name, uint32_t level, const Rect3D& r) {
+  const Texture3DLevel& l = t->levels[level];
+  PixelLayout3D layout;
+  PixelLayoutOf(t->format, &layout);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // our rows are padded to 4 bytes, as GL counts them
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(l.width));
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.left);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, r.top);
+  glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), r.left, r.top, r.right - r.left, r.bottom - r.top,
+                  layout.format, layout.type, l.bits);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+}
+
+GLuint NewGlTexture3D(Texture3D* t) {
+  PixelLayout3D layout;
+  PixelLayoutOf(t->format, &layout);
+  GLuint name = 0;
+  ClearGlErrors3D();
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(t->levelCount - 1));
+  if (t->format == FORMAT_X8R8G8B8 && !IsRenderTarget(t)) {
+    // Kept as four bytes in our order (a three-channel GL texture converts every upload, pixel by
+    // pixel); the unused byte reads as opaque.
+    layout.internalFormat = GL_RGBA;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  for (uint32_t i = 0; i < t->levelCount; i++) {
+    const Texture3DLevel& l = t->levels[i];
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), static_cast<GLint>(layout.internalFormat),
+                 static_cast<GLsizei>(l.width), static_cast<GLsizei>(l.height), 0, layout.format, layout.type, l.bits);
+  }
+  if (glGetError() != GL_NO_ERROR) {
+    glDeleteTextures(1, &name);
+    return 0;
+  }
+  return name;
+}
+
 int PixelLayoutOf(uint32_t format, PixelLayout3D* out) {
   switch (format) {
-    case FORMAT_A8R8G8B8:
-      *out = {4, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+    case FORMAT_A8R8G8B8:  // unsized, so GL keeps our byte order and uploads are plain copies
+      *out = {4, GL_RGBA, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
       return 1;
     case FORMAT_X8R8G8B8:  // GL drops the unused byte, so alpha reads as 1
       *out = {4, GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
@@ -198,17 +229,8 @@ int Device3DCreateTexture(Device3D* d, uint32_t width, uint32_t height, uint32_t
     }
   }
   LinkTexture(d, t);
-  ClearGlErrors3D();
-  glGenTextures(1, &t->name);
-  glBindTexture(GL_TEXTURE_2D, t->name);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  for (uint32_t i = 0; i < levels; i++) {
-    const Texture3DLevel& l = t->levels[i];
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), static_cast<GLint>(layout.internalFormat),
-                 static_cast<GLsizei>(l.width), static_cast<GLsizei>(l.height), 0, layout.format, layout.type, l.bits);
-  }
-  if (glGetError() != GL_NO_ERROR) {
+  t->name = NewGlTexture3D(t);
+  if (!t->name) {
     FreeTexture(t);
     return 0;
   }
@@ -300,8 +322,7 @@ void AttachSurfaceToFbo(GLuint fbo, Surface3D* colour, Surface3D* depth) {
 void OrphanResources3D(Device3D* d) {
   for (Texture3D* t = d->textureList; t;) {
     Texture3D* next = t->next;
-    if (t->name) glDeleteTextures(1, &t->name);
-    t->name = 0;
+    ReleaseTextureNames3D(t);
     t->device = nullptr;
     t->prev = t->next = nullptr;
     t = next;

@@ -138,6 +138,50 @@ TEST_F(Device3DTest, TexelsMapOneToOneAndNullTextureReadsWhite) {
   Texture3DRelease(t);
 }
 
+// One texture rewritten between draws, as the battle does with its shared sprite and gauge
+// pictures: every draw shows the texture as the writes before it left it, within a frame and
+// across frames, for more writes a frame than the texture keeps GL names, for partial writes
+// (the untouched half keeps its earlier colour) and for writes that bring back an earlier picture.
+TEST_F(Device3DTest, TextureRewrittenBetweenDrawsShowsEachDrawItsOwnPicture) {
+  for (const uint32_t format : {FORMAT_A8R8G8B8, FORMAT_X8R8G8B8}) {
+    Texture3D* t = MakeTexture(4, 4, format, std::vector<uint32_t>(16, 0xFF000000));
+    const Rect3D leftHalf = {0, 0, 2, 4}, rightHalf = {2, 0, 4, 4};
+    auto write = [&](const Rect3D& r, uint32_t argb) {
+      LockedRect3D lr;
+      ASSERT_TRUE(Texture3DLockRect(t, 0, &lr, &r, 0));
+      for (int32_t y = 0; y < r.bottom - r.top; y++)
+        for (int32_t x = 0; x < r.right - r.left; x++)
+          memcpy(static_cast<uint8_t*>(lr.bits) + y * lr.pitch + x * 4, &argb, 4);
+      ASSERT_TRUE(Texture3DUnlockRect(t, 0));
+    };
+    uint32_t left = 0, right = 0;
+    for (uint32_t frame = 0; frame < 3; frame++) {
+      Device3DClear(d_, 0, nullptr, CLEAR_TARGET, 0xFF000000, 1.0f, 0);
+      Device3DBeginScene(d_);
+      Device3DSetRenderState(d_, RS_LIGHTING, 0);
+      Device3DSetTexture(d_, 0, t);
+      std::vector<std::pair<uint32_t, uint32_t>> shown;
+      for (uint32_t k = 0; k < 12; k++) {
+        left = 0xFF000000u | (k % 3 == 0 ? 0x102030u * (k / 3 + 1) : 0x400000u * (k % 3) + frame);
+        write(leftHalf, left);
+        if (k % 4 == 1) write(rightHalf, right = 0xFF00FF00u - 0x100u * (k + frame));
+        Rect(8.0f * k - 0.5f, 8.0f * frame - 0.5f, 8.0f * k + 3.5f, 8.0f * frame + 3.5f, 0xFFFFFFFF);
+        shown.push_back({left, right});
+      }
+      Device3DSetTexture(d_, 0, nullptr);
+      Device3DEndScene(d_);
+      const std::vector<uint32_t> f = Frame();
+      for (uint32_t k = 0; k < shown.size(); k++) {
+        const uint32_t y = 8 * frame + 1, x = 8 * k;
+        EXPECT_EQ(f[y * 800 + x] & 0xFFFFFF, shown[k].first & 0xFFFFFF) << format << " frame " << frame << " draw " << k;
+        EXPECT_EQ(f[y * 800 + x + 3] & 0xFFFFFF, shown[k].second & 0xFFFFFF) << format << " frame " << frame << " draw " << k;
+      }
+      ASSERT_TRUE(Device3DPresent(d_));
+    }
+    Texture3DRelease(t);
+  }
+}
+
 TEST_F(Device3DTest, CullModesNameTheWindingSeenOnScreen) {
   struct Case {
     uint32_t cull;

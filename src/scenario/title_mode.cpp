@@ -33,19 +33,15 @@ constexpr int32_t kButtonW = 240, kButtonH = 68;
 // System voices of the title's kinds.
 enum TitleVoice : int { kVoiceTitle = 0, kVoiceContinue = 5, kVoiceNewGame = 6, kVoiceLoad = 7, kVoiceConfig = 11 };
 
-bool gTitleImagesLoaded = false;
-
 // A fade cut short because the window was closed is the player quitting: the frame ends with 1 and
 // the main loop, finding no window, ends the program normally. Any other failed fade ends it.
 int FadeFailed() { return gMainWindow ? 0 : 1; }
 
+// Loaded once and kept; the system screens' release frees them, so an emptied picture loads again.
 int LoadTitleImages() {
-  if (gTitleImagesLoaded) return 1;
-  if (!LoadSystemImage(&gTitleBack1, "TitleBack1") || !LoadSystemImage(&gTitleBack2, "TitleBack2") ||
-      !LoadSystemImage(&gTitlePart, "TitlePart"))
-    return 0;
-  gTitleImagesLoaded = true;
-  return 1;
+  if (!gTitleBack1.IsEmpty() && !gTitleBack2.IsEmpty() && !gTitlePart.IsEmpty()) return 1;
+  return LoadSystemImage(&gTitleBack1, "TitleBack1") && LoadSystemImage(&gTitleBack2, "TitleBack2") &&
+         LoadSystemImage(&gTitlePart, "TitlePart");
 }
 
 // One column of buttons; the arrows wrap from the last to the first and back.

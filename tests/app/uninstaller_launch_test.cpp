@@ -17,9 +17,12 @@ const std::string kSection = reinterpret_cast<const char*>(
 class UninstallerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Writes its arguments, one a line, into the file named by the first.
+    // Writes its arguments, one a line, into the file named by the first; the file appears whole,
+    // so that a reader woken by its first line never sees it half written.
     script = dir.file("uninstall.sh");
-    qktest::WriteHostFile(script, "#!/bin/sh\nout=$1\nshift\nfor a in \"$@\"; do echo \"$a\"; done > \"$out\"\n");
+    qktest::WriteHostFile(script,
+                          "#!/bin/sh\nout=$1\nshift\nfor a in \"$@\"; do echo \"$a\"; done > \"$out.tmp\"\n"
+                          "mv \"$out.tmp\" \"$out\"\n");
     ::chmod(script.c_str(), 0755);
     MessageBoxRecorderBegin(0);
   }

@@ -8,6 +8,7 @@
 #include "base/input.h"
 #include "battle/command_menu.h"
 #include "battle/map_cursor.h"
+#include "battle/map_hooks.h"
 #include "battle/map_mesh.h"
 #include "battle/range_overlay.h"
 #include "battle/sp_effect.h"
@@ -28,6 +29,7 @@ int gRestartPointsKept = 0;
 struct CommandScreens : RulesFixture {
   void SetUp() override {
     RulesFixture::SetUp();
+    oldMapHooks_ = gMapHooks;
     InstallMapMeshHooks();  // as the program's start-up does: a cleared overlay frees its mesh
     MakeMap(8, 8);
     gRightClick = 0;
@@ -41,9 +43,11 @@ struct CommandScreens : RulesFixture {
     gCommandHooks = {};
     gMapCursor.visible = 0;
     OverlayClear();  // a screen left open keeps its range overlay's mesh
+    gMapHooks = oldMapHooks_;  // later suites in this program build no meshes
     ClearTables();
     RulesFixture::TearDown();
   }
+  MapHooks oldMapHooks_;
   Unit* Member(int32_t x, int32_t z, int32_t ap) {
     Unit* u = AddUnit(kSidePlayer, x, z);
     u->hp = u->hpMax = 30;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -54,6 +55,11 @@ int RunInChild(const std::function<int()>& body) {
 class PatcherTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A patch run keeps the game's lock until its process ends; each test locks in a folder of
+    // its own, so that the runs of earlier tests in this process are not taken for a running game.
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    oldRuntime_ = old ? old : "";
+    setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
     ASSERT_TRUE(qktest::WriteHostFile(game_.file("QK"), ProgramWithVersion("1, 0, 0, 0")));
     ASSERT_EQ(mkdir(game_.file("Data").c_str(), 0755), 0);
     ASSERT_EQ(mkdir(game_.file("SubFrame").c_str(), 0755), 0);
@@ -73,6 +79,10 @@ class PatcherTest : public ::testing::Test {
   void TearDown() override {
     MessageBoxRecorderSetEcho(true);
     MessageBoxRecorderEnd();
+    if (oldRuntime_.empty())
+      unsetenv("XDG_RUNTIME_DIR");
+    else
+      setenv("XDG_RUNTIME_DIR", oldRuntime_.c_str(), 1);
   }
 
   static const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
@@ -103,7 +113,8 @@ class PatcherTest : public ::testing::Test {
   std::vector<std::string> Expected() { return {program_, readme_, map_, program_.substr(0, 1000)}; }
 
   qktest::SettingsSandbox settings_;
-  qktest::TempDir game_;
+  qktest::TempDir game_, runtime_;
+  std::string oldRuntime_;
   std::string program_, readme_, map_;
   std::vector<PatchFile> files_;
 };
@@ -205,8 +216,12 @@ TEST_F(PatcherTest, RunningGameRefusesThePatch) {
     _exit(0);
   }
   char held = 0;
-  ASSERT_EQ(read(ready[0], &held, 1), 1);
-  ASSERT_EQ(held, 'y');
+  EXPECT_EQ(read(ready[0], &held, 1), 1);
+  if (held != 'y') {
+    (void)!write(release[1], "x", 1);
+    waitpid(game, nullptr, 0);
+    FAIL() << "the stand-in game could not take the lock";
+  }
   int code = RunInChild([&] {
     MessageBoxRecorderClear();
     if (Run() != 0) return 1;

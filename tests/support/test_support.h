@@ -23,7 +23,8 @@ bool WriteHostFile(const std::string& path, const std::string& bytes);
 // Reads a whole host file; empty when missing.
 std::string ReadHostFile(const std::string& path);
 // Waits until the host file exists and is not empty (another process writing it); false after
-// timeoutMs.
+// timeoutMs. It returns at the first byte written, so a writer of several pieces should lay the
+// file down whole (written aside, then renamed).
 bool WaitForHostFile(const std::string& path, int timeoutMs);
 
 // Points XDG_CONFIG_HOME at a temporary folder holding settings.ini with the given UTF-8 text,

@@ -6,7 +6,6 @@
 #include "battle/command_screens.h"
 #include "battle/damage.h"
 #include "battle/map_cursor.h"
-#include "battle/map_mesh.h"
 #include "battle/move_range.h"
 #include "battle/range_overlay.h"
 #include "battle/sim_state.h"
@@ -136,7 +135,7 @@ int ItemScreen(int32_t start) {
       if (ConfirmMenu(0, 0) && gConfirmMenu.decided == 0) {
         u->items[gItemSlot] = 0;
         if (!UseItem(u, gItemCost)) return 0;
-        MapMeshRelease(&gRangeOverlay.mesh);
+        OverlayReleaseMesh();
         gItemStep = 3;
         return 1;
       }

@@ -6,7 +6,6 @@
 #include "battle/command_screens.h"
 #include "battle/damage.h"
 #include "battle/map_cursor.h"
-#include "battle/map_mesh.h"
 #include "battle/move_range.h"
 #include "battle/range_overlay.h"
 #include "battle/sim_state.h"
@@ -207,7 +206,7 @@ int SkillScreen(int32_t start) {
       const int32_t* R = SkillInUseRecord(u);
       if (ConfirmMenu(0, 0) && gConfirmMenu.decided == 0) {
         if (!StartSkill(u)) return 0;
-        MapMeshRelease(&gRangeOverlay.mesh);
+        OverlayReleaseMesh();
         gSkillStep = 3;
         return 1;
       }

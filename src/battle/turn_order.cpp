@@ -56,7 +56,8 @@ void TurnStart(Unit* unit, int32_t newRound, int32_t previous) {
   SimEventPush(kSimEventTurnStart, nullptr, 0);
   ExportCurrentUnit(unit);
   gAiState = 0;
-  gCommandState = 1;
+  // No command screen until the player's own unit opens its menu: a computer unit's turn shows none.
+  gCommandState = kCommandNone;
   gSkillPage = 0;
   gSimEventsHeld = 0;
   gScriptScene.V[253] = 0;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "base/game_rand.h"
+#include "battle/range_overlay.h"
+#include "battle/sim_state.h"
 #include "battle/unit_status.h"
 #include "rules_fixture.h"
 
@@ -144,6 +146,38 @@ TEST_F(DamageRules, NumbersWaitTheirDelayRiseAndFadeAndThenLetTheActionGo) {
   ASSERT_TRUE(DrawDamagePopups());
   EXPECT_EQ(gDamagePopups.count, 0);
   EXPECT_EQ(gActionRunning, 0u) << "no number left: the action is over";
+  Device3DEndScene(gD3DDevice);
+}
+
+// With no number showing, a running action is let go at once; its target marks go with it only
+// once its unit stands again (or numbers have just been shown): before its hit an item or a skill
+// still reads its targets from them.
+TEST_F(DamageRules, ALetGoActionKeepsItsTargetMarksUntilItsUnitStands) {
+  struct Case {
+    const char* name;
+    int32_t action;
+    bool shown;  // a number ended in this frame
+    uint8_t mark;
+  } cases[] = {{"an item before its hit", kUnitActionItem, false, 9},
+               {"a skill before its hit", kUnitActionSkill, false, 9},
+               {"a skill whose numbers have been shown", kUnitActionSkill, true, 0},
+               {"the unit standing again", kUnitActionStand, false, 0}};
+  ASSERT_TRUE(Device3DBeginScene(gD3DDevice));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(OverlayReset(6, 3));
+    OverlaySetMark(2, 1, 9);
+    gCurrentUnit = attacker->index;
+    attacker->action = c.action;
+    if (c.shown) {
+      ASSERT_TRUE(DamagePopupAdd(defender, 5, 0));
+      gDamagePopups.data[0].alive = 0;
+    }
+    gActionRunning = 1;
+    ASSERT_TRUE(DrawDamagePopups());
+    EXPECT_EQ(gActionRunning, 0u);
+    EXPECT_EQ(OverlayMarkAt(2, 1), c.mark);
+  }
   Device3DEndScene(gD3DDevice);
 }
 

@@ -163,8 +163,9 @@ TEST_F(AftermathE2e, TheChestsRingReachesThePossessionsThroughTheResultScreen) {
   EXPECT_EQ(qktest::Pixel(shot, 500, 300), 0x2F3746u);
 }
 
-// The result screen's points pay the leader's first level, which brings two stat points; two
-// clicks on DEX's raise button spend them (the second completes the step of 2), a third finds none.
+// The result screen moves the leader's battle into her record: its points pay her first level,
+// which brings two stat points and eight HP. Two clicks on DEX's raise button spend them (the
+// second completes the step of 2), a third finds none.
 TEST_F(AftermathE2e, TheResultScreenRaisesALevelWhoseStatPointsTheStatusScreenSpends) {
   const SubFrameSaveBlock result = e2e::SaveBlockOf(played_->StateAt(kResultPass + 4));
   const Person& before = result.persons[0];
@@ -177,6 +178,12 @@ TEST_F(AftermathE2e, TheResultScreenRaisesALevelWhoseStatPointsTheStatusScreenSp
   EXPECT_EQ(levelled.persons[0].exp, before.exp + points - kFirstLevelNeed);
   EXPECT_EQ(levelled.persons[0].statPoints, before.statPoints + 2);
   EXPECT_EQ(levelled.persons[0].hpBase, before.hpBase + 8);
+  // The rest of her battle's accounts: the enemies she defeated, counted twice, and the damage dealt.
+  ASSERT_GT(result.results[0].defeated, 0);
+  ASSERT_GT(result.results[0].value, 0);
+  EXPECT_EQ(levelled.persons[0].defeated[0], before.defeated[0] + result.results[0].defeated);
+  EXPECT_EQ(levelled.persons[0].defeated[1], before.defeated[1] + result.results[0].defeated);
+  EXPECT_EQ(levelled.persons[0].battleValueSum, before.battleValueSum + result.results[0].value);
 
   const PersonStat dex = before.stat[kStatDex];
   const struct {

@@ -177,7 +177,7 @@ TEST(CommandE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCuti
       "250 click 50 " + std::to_string(kMoveEntryY) + "\n260 move 485 260\n268 click 485 260\n"
       "330 click 50 " + std::to_string(kAttackEntryY) + "\n350 click 440 268\n360 click 440 268\n"
       "500 click 200 520\n510 capture status.bmp\n515 key Escape\n"
-      "530 click 50 " + std::to_string(kEndEntryY) + "\n550 click 50 290\n"
+      "530 click 50 " + std::to_string(kEndEntryY) + "\n550 click 50 290\n600 capture computer.bmp\n"
       // Round 2, after the bandit's turn: the healing item, then the own special attack.
       "800 capture round2.bmp\n810 click 50 " + std::to_string(kItemEntryY) + "\n820 capture item.bmp\n"
       "830 click 60 184\n850 click 60 184\n"
@@ -200,6 +200,8 @@ TEST(CommandE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCuti
   EXPECT_EQ(qktest::Pixel(shot, 250, 210), 0xE0C040u) << "with Sora's face (its fair hair)";
   EXPECT_EQ(qktest::Pixel(shot, 536, 413), 0x2A3A5Cu) << "and its close button";
 
+  ASSERT_TRUE(e2e::LoadBmp(install.file("computer.bmp"), shot));
+  EXPECT_NE(qktest::Pixel(shot, 20, kMoveEntryY), 0x2A3A5Cu) << "the computer's turn shows no command menu";
   ASSERT_TRUE(e2e::LoadBmp(install.file("round2.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 20, kItemEntryY), 0x2A3A5Cu) << "Sora carries an item";
   EXPECT_EQ(qktest::Pixel(shot, 20, kSpecialEntryY), 0x2A3A5Cu) << "the blow filled Sora's gauge";

@@ -148,6 +148,20 @@ TEST_F(CommandScreens, TheAttackMarksItsTargetsAndWaitsForACell) {
   EXPECT_EQ(gCommandState, kCommandMenu) << "a right click goes back to the menu";
 }
 
+// A weapon without a target shape marks no range: the attack's start fails (the battle frame drops
+// that frame, as for an own special attack without one) and the command menu stays, answering.
+TEST_F(CommandScreens, AWeaponWithoutATargetShapeStartsNoAttackAndTheMenuStays) {
+  Unit* u = Member(1, 1, 5);
+  u->targetShape = 0, u->attackRange = 1, u->attackCost = 2;
+  AddUnit(kSideEnemy, 2, 1)->hp = 10;
+  gCurrentUnit = u->index;
+  ASSERT_TRUE(OpenActionList());
+  EXPECT_EQ(AttackScreen(1), 0);
+  EXPECT_EQ(gCommandState, kCommandMenu);
+  EXPECT_EQ(OverlayMarkAt(2, 1), 0);
+  EXPECT_EQ(u->ap, 5);
+}
+
 TEST_F(CommandScreens, AChestIsFoundOnlyUnderAUnitWithAp) {
   struct Case {
     const char* name;

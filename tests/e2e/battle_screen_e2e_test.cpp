@@ -1,10 +1,11 @@
 // What a player sees of a battle on the demo game, from a script: the loading screen with its full
-// bar, the map title over the first picture, the map with its units, radar, round panel and party
-// bar, and the view turning while Q is held. (The battle's end and its result screen are the whole
+// bar, the map title over the first picture, the map with its units, house, radar, round panel and
+// party bar, and the view turning while Q is held. (The battle's end and its result screen are the whole
 // battle's run, battle_e2e_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "qk_process.h"
 #include "support/dib_pixels.h"
@@ -74,6 +75,11 @@ TEST(BattleScreenE2e, LoadingTitleMapAndCameraAsThePlayerSeesThem) {
   for (int32_t y = 100; y < 460; y += 4)
     for (int32_t x = 100; x < 600; x += 4) ground += qktest::Pixel(before, x, y) != 0x0000FFu;
   EXPECT_GT(ground, 3000);
+  // The house by the west wall, beside the tree: its dark red roof.
+  for (const auto& [x, y] : {std::pair{174, 164}, std::pair{190, 170}, std::pair{206, 176}}) {
+    const uint32_t p = qktest::Pixel(before, x, y), red = p >> 16, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+    EXPECT_TRUE(red > 0x30 && red > 3 * green && red > 3 * blue) << std::hex << p << " at " << std::dec << x;
+  }
   // Q turns the view: the compass letters have gone round the radar, the frame has stayed.
   EXPECT_NE(qktest::Pixel(after, 659, 142), 0xE0E0E0u);
   EXPECT_EQ(qktest::Pixel(after, 612, 100), 0x203050u);

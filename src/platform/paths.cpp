@@ -57,43 +57,70 @@ std::vector<std::string> SplitSjis(const char* p, bool& absolute) {
 
 }  // namespace
 
+namespace {
+
+std::string JoinHost(const std::string& out, const std::string& name) {
+  if (out.empty()) return name;
+  return out == "/" ? out + name : out + "/" + name;
+}
+
+// The other spellings of `name` in folder `out`, those that differ only in case, in sorted order.
+std::vector<std::string> OtherSpellings(const std::string& out, const std::string& name) {
+  std::vector<std::string> others;
+  if (DIR* d = ::opendir(out.empty() ? "." : out.c_str())) {
+    while (dirent* e = ::readdir(d))
+      if (e->d_name != name && EqualNoCase(e->d_name, name)) others.push_back(e->d_name);
+    ::closedir(d);
+  }
+  std::sort(others.begin(), others.end());
+  return others;
+}
+
+// Resolves parts[i..] below `out` into *host and gives how many of them exist. Where a folder has
+// several spellings (a copied installation can hold both "Data" and "DATA"), the one under which
+// most of the path exists wins, the first on a tie; what cannot be found is kept as written (a
+// file about to be made).
+size_t ResolveParts(const std::string& out, const std::vector<std::string>& parts, size_t i, std::string* host) {
+  if (i == parts.size()) {
+    *host = out;
+    return 0;
+  }
+  const std::string name = SjisToUtf8(parts[i]);
+  if (name == "." || name == "..") return 1 + ResolveParts(JoinHost(out, name), parts, i + 1, host);
+  size_t best = 0;
+  bool found = false;
+  auto consider = [&](const std::string& spelling) {
+    std::string candidate;
+    const size_t depth = 1 + ResolveParts(JoinHost(out, spelling), parts, i + 1, &candidate);
+    if (!found || depth > best) {
+      best = depth;
+      *host = candidate;
+      found = true;
+    }
+    return i + best == parts.size();  // the whole path exists
+  };
+  // The name as written first: the folder is listed only when that does not hold the whole path.
+  if (Exists(JoinHost(out, name)) && consider(name)) return best;
+  for (const std::string& spelling : OtherSpellings(out, name))
+    if (consider(spelling)) return best;
+  if (found) return best;
+  std::string rest = JoinHost(out, name);
+  for (size_t j = i + 1; j < parts.size(); ++j) rest = JoinHost(rest, SjisToUtf8(parts[j]));
+  *host = rest;
+  return 0;
+}
+
+}  // namespace
+
 std::string HostPath(const char* sjisPath) {
   if (!sjisPath || !*sjisPath) return "";
   // A drive letter ("A:") has no meaning on this system.
   if (((sjisPath[0] | 0x20) >= 'a' && (sjisPath[0] | 0x20) <= 'z') && sjisPath[1] == ':') return "";
   bool absolute = false;
   std::vector<std::string> parts = SplitSjis(sjisPath, absolute);
-  std::string out = absolute ? "/" : "";
-  bool resolving = true;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    std::string name = SjisToUtf8(parts[i]);
-    std::string dir = out.empty() ? "." : out;
-    std::string chosen = name;
-    if (resolving && name != "." && name != "..") {
-      std::string candidate = (out.empty() || out == "/") ? out + name : out + "/" + name;
-      if (!Exists(candidate)) {
-        chosen.clear();
-        if (DIR* d = ::opendir(dir.c_str())) {
-          std::vector<std::string> matches;
-          while (dirent* e = ::readdir(d))
-            if (EqualNoCase(e->d_name, name)) matches.push_back(e->d_name);
-          ::closedir(d);
-          if (!matches.empty()) {
-            std::sort(matches.begin(), matches.end());
-            chosen = matches.front();
-          }
-        }
-        if (chosen.empty()) {
-          chosen = name;
-          resolving = false;
-        }
-      }
-    }
-    if (!out.empty() && out != "/") out += "/";
-    out += chosen;
-  }
-  if (out.empty()) out = ".";
-  return out;
+  std::string out;
+  ResolveParts(absolute ? "/" : "", parts, 0, &out);
+  return out.empty() ? "." : out;
 }
 
 FILE* OpenGameFile(const char* sjisPath, const char* mode) {

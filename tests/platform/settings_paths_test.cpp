@@ -44,6 +44,9 @@ TEST(Paths, ResolvesGamePathsCaseInsensitively) {
   qktest::TempDir dir;
   ASSERT_TRUE(qktest::WriteHostFile(dir.file("Pack/Script.PAK"), "x"));
   ASSERT_TRUE(qktest::WriteHostFile(dir.file(U8(u8"ソフト/a.txt")), "y"));
+  // Two spellings of one folder, each holding other files.
+  ASSERT_TRUE(qktest::WriteHostFile(dir.file("Data/Script/one.cs"), "1"));
+  ASSERT_TRUE(qktest::WriteHostFile(dir.file("DATA/Simulation/Map.dat"), "2"));
   std::string root = dir.path();
 
   struct Case {
@@ -54,6 +57,10 @@ TEST(Paths, ResolvesGamePathsCaseInsensitively) {
       {root + "/pack\\script.pak", root + "/Pack/Script.PAK"},
       {root + "\\ソフト\\A.TXT", root + U8(u8"/ソフト/a.txt")},  // trail byte 0x5C is no separator
       {root + "\\Pack\\New\\file.dat", root + "/Pack/New/file.dat"},   // missing parts kept
+      {root + "\\Data\\Simulation\\MAP.DAT", root + "/DATA/Simulation/Map.dat"},  // the spelling that holds it
+      {root + "\\data\\script\\ONE.cs", root + "/Data/Script/one.cs"},
+      {root + "\\Data\\Simulation\\new.dat", root + "/DATA/Simulation/new.dat"},  // the folder that exists
+      {root + "\\Data\\Sound\\new.ogg", root + "/Data/Sound/new.ogg"},  // else the name as written
   };
   for (const Case& c : cases) EXPECT_EQ(HostPath(c.game.c_str()), c.host) << c.game;
 

@@ -28,10 +28,12 @@
 #include "graphics/d3d/dx_device.h"
 #include "graphics/d3d/screen_texture.h"
 #include "platform/message_box.h"
+#include "strategy/subframe_data.h"
 
 namespace {
 
-// The battle of map 1 as battle start builds it, without the loading screen's fades; built once
+// The battle of map 1 as battle start builds it, without the loading screen's fades, on the strategy
+// tables and persons a new game starts with (the units take their weapons from them); built once
 // for every run of both benchmarks (the battle keeps its textures and buffers on the one device).
 bool BuildDemoBattleOnce() {
   const char* game = std::getenv("QK_GAME_DIR");
@@ -41,7 +43,7 @@ bool BuildDemoBattleOnce() {
   std::snprintf(pak, sizeof pak, "%s/Pack/SIMULATION.pak", gGameDir);
   MessageBoxRecorderBegin(0);
   gScreenWidth = 800, gScreenHeight = 600;
-  return DxCreate(0) && Sim3DStateSet(1) && OpenArchive(&gSimulationArchive, pak) && InitSimulation() &&
+  return InitSubFrameData() && DxCreate(0) && Sim3DStateSet(1) && OpenArchive(&gSimulationArchive, pak) && InitSimulation() &&
          DataLoad(1) && BuildBattleScreen(0) && TrapGridCreate() && BuildPartyBar() &&
          LoadAllUnitSprites() && LoadTreeSet(-1) &&
          LoadBuildingSet(-1) && ShadowQuadCreate(&gMapObject, &gSimCamera) && BuildRoundPanel() &&

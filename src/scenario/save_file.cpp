@@ -111,8 +111,9 @@ int SaveLoadSlot(int operation, int slot) {
     ScenarioMode(1);
     return 1;
   }
-  ScriptRestoreState(gScriptScene, gSaveRecord.state);
-  return 1;
+  // A state the restore refuses (its script is gone or no longer holds its position) is a failed
+  // load like a damaged file.
+  return ScriptRestoreState(gScriptScene, gSaveRecord.state);
 }
 
 int ReadSlotHeader(int slot) {

@@ -52,7 +52,7 @@ int WriteSaveFile(const char* path, uint8_t* buffer, uint32_t size);
 enum SaveSlotOperation { kSlotLoad = 0, kSlotSave = 1 };
 // Load: reads the slot into gSaveRecord (a missing, short or damaged file gives 0 and changes
 // nothing); an empty record starts the scene named at the head of its state and enters the scene
-// player, else the scene is restored from it. Save: fills the thumbnail and writes gSaveRecord, as
+// player, else the scene is restored from it (a state the restore refuses gives 0). Save: fills the thumbnail and writes gSaveRecord, as
 // TakeSaveSnapshot prepared it; a failure is reported by box. 1/0.
 int SaveLoadSlot(int operation, int slot);
 

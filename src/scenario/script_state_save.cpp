@@ -282,7 +282,8 @@ int ScriptRestoreState(ScriptScene& scene, const uint8_t* state) {
   if (scene.composeLayer) ComposeScene(scene, scene.composeLayer);
   char bgm[sizeof gBgmName];
   GetText(state + kBgmName, bgm, sizeof bgm);
-  int result = SoundBgmPlay(bgm, 1, 0);
+  // Music that cannot be started has shown its box; the game is restored all the same.
+  SoundBgmPlay(bgm, 1, 0);
   StrategyReadSaveBlock(state + kScriptStateBytes);
-  return result;
+  return 1;
 }

@@ -2,7 +2,10 @@
 // the form switch, thumbnails, and loading a slot back or failing to.
 #include "scenario/record_modes.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/message_box.h"
 #include "scenario/save_snapshot.h"
@@ -128,16 +131,33 @@ TEST_F(RecordModesTest, LoadingASavedSlotResumesTheSceneAndABrokenOneGoesToTheTi
   EXPECT_EQ(gScriptScene.skipAllowed, 1u);
   EXPECT_TRUE(MessageBoxRecorded().empty());
 
-  // The same slot cut short on disk.
-  ASSERT_TRUE(qktest::WriteHostFile(save_.file("Save_00.ssd"), std::string(100, 'x')));
-  ASSERT_EQ(SetGameMode(kModeTitle), 1);
-  ASSERT_EQ(LoadMode(1), 1);
-  ASSERT_EQ(RunFrame(), 1);
-  Click(kSlotX, SlotY(0));
-  Click(kYesX, kDialogY);
-  ASSERT_EQ(MessageBoxRecorded().size(), 1u);
-  EXPECT_EQ(MessageBoxRecorded()[0].title, "Load Error!");
-  EXPECT_EQ(gGameMode, kModeTitle);
+  // The same slot cut short on disk; then whole, but naming a script the game no longer has: the
+  // loader's box, and the load fails as for a damaged file.
+  const std::string whole = qktest::ReadHostFile(save_.file("Save_00.ssd"));
+  const struct {
+    const char* what;
+    std::string file;
+    bool scriptThere;
+    std::vector<std::string> titles;
+  } cases[] = {
+      {"cut short", std::string(100, 'x'), true, {"Load Error!"}},
+      {"script gone", whole, false, {"ERROR", "Load Error!"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MessageBoxRecorderClear();
+    ASSERT_TRUE(qktest::WriteHostFile(save_.file("Save_00.ssd"), c.file));
+    if (!c.scriptThere) ASSERT_EQ(std::remove(game_.file("Data/Script/TEST.cs").c_str()), 0);
+    SetGameMode(kModeTitle);  // from the scene, or the title the case before went back to
+    ASSERT_EQ(LoadMode(1), 1);
+    ASSERT_EQ(RunFrame(), 1);
+    Click(kSlotX, SlotY(0));
+    Click(kYesX, kDialogY);
+    std::vector<std::string> titles;
+    for (const auto& box : MessageBoxRecorded()) titles.push_back(box.title);
+    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(gGameMode, kModeTitle);
+  }
 }
 
 }  // namespace

@@ -78,9 +78,7 @@ int ScriptRun(ScriptScene& scene, int line) {
         uint32_t start = scene.whileSlots[loops - 2];
         if (start != 0) {
           // Back to the "while" word, which tests its condition again.
-          scene.whileSlots[loops - 1] = 0;
-          scene.whileSlots[loops - 2] = 0;
-          scene.whileDepth -= 2;
+          PopLoop(scene);
           p = ScriptAt(scene, start);
         } else {
           LeaveLoop(scene, p);

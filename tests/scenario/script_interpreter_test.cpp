@@ -69,6 +69,10 @@ const RunCase kRunCases[] = {
      "  $REC[outer]; } $REC[end]; }",
      {1}, {"REC inner", "REC inner", "REC outer", "REC inner", "REC inner", "REC outer", "REC end"}, {},
      {{0, 2}, {1, 3}}},
+    {"return from loops inside a gosub closes them, and the caller's loop runs on",
+     "#(0){ while (W[0] < 3) { calc(W[0] = W[0] + 1); gosub(1); $REC[back]; } $REC[end]; }\n"
+     "#(1){ while (1) { while (1) { return; } } }",
+     {1}, {"REC back", "REC back", "REC back", "REC end"}, {}, {{0, 3}}},
     {"goto from a loop inside a gosub clears both stacks",
      "#(0){ gosub(1); $REC[never]; }\n#(1){ while (1) { goto(7); } }\n#(7){ $REC[seven]; }",
      {1}, {"REC seven"}, {}},

@@ -192,20 +192,14 @@ int ExecCommand(ScriptScene& scene, const char*& pos) {
   }
 
   const ScriptCommand* command = ScriptCommandAt(index);
-  if (!command) {
+  // A name with no handler behind it is no command the script can run, and says so.
+  if (!command || !command->handler) {
     ErrorMessage("スクリプトエラー", "%s\n制御コードではありません\n$%s", scene.scriptName, name);
     pos = NextSemicolon(p);
     return 1;
   }
   const char* args = p;
-  int done;
-  if (command->handler) {
-    done = command->handler(scene, args);
-  } else {
-    // A command whose handler is not there yet steps over its arguments and is done.
-    args = NextSemicolon(p);
-    done = 1;
-  }
+  const int done = command->handler(scene, args);
   switch (command->way) {
     case kCommandBlocking:
       if (done) pos = args;

@@ -76,7 +76,7 @@ bool LayerKeepsSize(const ScriptScene& scene, const DibSurface* surface) {
 }
 
 uint8_t ScaleChannel(uint8_t value, int32_t percent) {
-  int32_t v = value * percent / 100;
+  const int64_t v = (int64_t)value * percent / 100;  // a script's share may be any integer
   return (uint8_t)(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 

@@ -7,6 +7,7 @@
 
 #include "game_modes_fixture.h"
 #include "platform/message_box.h"
+#include "scenario/choice_command.h"
 #include "scenario/quick_save.h"
 #include "scenario/scenario_mode.h"
 #include "scenario/system_file.h"
@@ -115,6 +116,33 @@ TEST_F(TitleTest, NewGameStartsTheStoryAndTheSceneEndsBackAtTheTitle) {
   EXPECT_EQ(gGameMode, kModeTitle);
   EXPECT_EQ(gTitleState, kTitleEnter);
   EXPECT_TRUE(MessageBoxRecorded().empty());
+}
+
+// In a choice the arrows and Enter belong to the choice: the message bar neither goes into keyboard
+// mode for them nor hovers a button.
+TEST_F(TitleTest, DuringAChoiceTheKeysLeaveTheMessageBarAlone) {
+  WriteScript("QK_START",
+              "#(0)\n{\n\t$MESSAGEWINON;\n\t$MESSAGE[0][][どちらへ？];\n"
+              "\t$SELECTWORD[136][100][1][2][北へ][南へ];\n}\n");
+  ToMenu();
+  Click(TitleButtonX, TitleButtonY(kTitleNewGame), [] { ASSERT_EQ(TitleMode(0), 1); });
+  ASSERT_EQ(gGameMode, kModeScenario);
+  for (int frame = 0; frame < 200 && !gScriptScene.textDone; ++frame) ASSERT_EQ(ScenarioMode(0), 1);
+  Click(400, 200, [] { ASSERT_EQ(ScenarioMode(0), 1); });
+  for (int frame = 0; frame < 50 && gChoiceStage != 2; ++frame) ASSERT_EQ(ScenarioMode(0), 1);
+  ASSERT_EQ(gScriptScene.commandIndex, kCommandSelectWord);
+  ASSERT_EQ(gChoiceStage, 2u);
+  for (uint8_t key : {kVkLeft, kVkRight, kVkReturn, kVkDown}) {
+    SCOPED_TRACE(key);
+    for (uint8_t state : {kKeyPressed, kKeyHeld, kKeyReleased}) {
+      gKeyState[key] = state;
+      ASSERT_EQ(ScenarioMode(0), 1);
+      EXPECT_EQ(gBarGroup.keyboardMode, 0) << (int)state;
+      EXPECT_EQ(gBarGroup.hovered, -1) << (int)state;
+    }
+    gKeyState[key] = kKeyUp;
+  }
+  EXPECT_EQ(gScriptScene.commandIndex, kCommandSelectWord) << "no key decided the choice";
 }
 
 TEST_F(TitleTest, AWindowClosedDuringItsFadeIsAQuitNotAFailure) {

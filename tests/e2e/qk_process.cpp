@@ -298,6 +298,28 @@ QkResult RunQk(const GameInstall& install, const QkOptions& options) {
   return result;
 }
 
+std::map<std::string, std::string> DiskSound(const GameInstall& install) {
+  return {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", install.file("sound.raw")}};
+}
+
+std::string BoxTexts(const std::string& stderrText) {
+  std::istringstream in(stderrText);
+  std::string line, kept;
+  while (std::getline(in, line))
+    if (line.rfind("CRITICAL:", 0) != 0) kept += line + "\n";
+  return kept;
+}
+
+size_t LoudSamples(const GameInstall& install, size_t from) {
+  const std::string raw = qktest::ReadHostFile(install.file("sound.raw"));
+  size_t loud = 0;
+  for (size_t i = from * 2; i + 1 < raw.size(); i += 2) {
+    const int16_t v = LoadI16LE((const uint8_t*)raw.data() + i);
+    loud += v > 327 || v < -327;
+  }
+  return loud;
+}
+
 size_t CountOf(const std::string& text, const std::string& piece) {
   size_t count = 0;
   for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;

@@ -132,6 +132,15 @@ QkResult RunQk(const GameInstall& install, const QkOptions& options);
 // A BMP the game wrote (a capture); its pixels through qktest::Pixel (support/dib_pixels.h).
 bool LoadBmp(const std::string& path, DibSurface& image);
 
+// The variables that give a run sound through SDL's disk driver, written as 16-bit samples to the
+// scratch file "sound.raw".
+std::map<std::string, std::string> DiskSound(const GameInstall& install);
+// The run's stderr without SDL's own notices of the disk driver: what is left is the boxes' texts.
+std::string BoxTexts(const std::string& stderrText);
+// How many of the 16-bit samples of install.file("sound.raw") from sample `from` on are louder than
+// -40 dB.
+size_t LoudSamples(const GameInstall& install, size_t from = 0);
+
 // Occurrences of piece in text.
 size_t CountOf(const std::string& text, const std::string& piece);
 

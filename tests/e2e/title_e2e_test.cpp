@@ -103,6 +103,30 @@ TEST(TitleE2e, AClickDownAndUpInOneFrameStartsANewGame) {
   EXPECT_EQ(r.frames.back().mode, 2);
 }
 
+// Once the story has been seen to its end the title's movie opens: the movie plays whole, and the
+// title comes back with its menu.
+TEST(TitleE2e, TheMovieAfterTheStorysEndPlaysAndReturnsToTheTitle) {
+  e2e::GameInstall install;
+  install.AddScript("T_END", "#(0)\n{\n\tcalc(S[0] = 1);\n}\n");
+  e2e::QkOptions options;
+  options.startScript = "T_END";
+  options.env = e2e::DiskSound(install);
+  options.input =
+      "300 click 160 414\n"
+      "700 capture title.bmp\n"
+      "701 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  EXPECT_EQ(e2e::BoxTexts(r.stderrText), "");
+  std::vector<int> modes;
+  for (const e2e::FrameLine& f : r.frames)
+    if (modes.empty() || modes.back() != f.mode) modes.push_back(f.mode);
+  EXPECT_EQ(modes, (std::vector<int>{0, 2, 1, 2, 1}));
+  bool played = false;
+  for (const e2e::FrameLine& f : r.frames) played |= f.command == "MOVIE";
+  EXPECT_TRUE(played);
+}
+
 // A line the hooks cannot read ends the start at once, naming the line.
 TEST(TitleE2e, AnUnreadableInputLineEndsTheStart) {
   e2e::GameInstall install;

@@ -298,6 +298,13 @@ QkResult RunQk(const GameInstall& install, const QkOptions& options) {
   return result;
 }
 
+std::vector<int> ModesOf(const QkResult& result) {
+  std::vector<int> modes;
+  for (const FrameLine& f : result.frames)
+    if (modes.empty() || modes.back() != f.mode) modes.push_back(f.mode);
+  return modes;
+}
+
 std::map<std::string, std::string> DiskSound(const GameInstall& install) {
   return {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", install.file("sound.raw")}};
 }

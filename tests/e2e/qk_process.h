@@ -125,6 +125,9 @@ struct QkResult {
   const StateBlock* StateAt(int pass) const;  // null when no "state" event ran at that pass
   const StateBlock* End() const;              // null when the program did not get to write it
 };
+// The game modes the run went through, each once for every stretch of passes it lasted.
+std::vector<int> ModesOf(const QkResult& result);
+
 // Writes the input script, runs QK on the install in its scratch folder (where relative capture
 // names land: install.file(name)) and reads back the frames and the states.
 QkResult RunQk(const GameInstall& install, const QkOptions& options);

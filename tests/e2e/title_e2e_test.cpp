@@ -21,10 +21,7 @@ TEST(TitleE2e, NewGameFromTheTitleShowsTheStorysFirstMessage) {
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
 
   // The logo, then the title, then the scene player, in that order and nothing else.
-  std::vector<int> modes;
-  for (const e2e::FrameLine& f : r.frames)
-    if (modes.empty() || modes.back() != f.mode) modes.push_back(f.mode);
-  EXPECT_EQ(modes, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(e2e::ModesOf(r), (std::vector<int>{0, 1, 2}));
   ASSERT_EQ(r.frames.size(), 341u);
   EXPECT_EQ(r.frames[339].command, "MESSAGE");  // the story waits on its first message
 
@@ -118,10 +115,7 @@ TEST(TitleE2e, TheMovieAfterTheStorysEndPlaysAndReturnsToTheTitle) {
   e2e::QkResult r = e2e::RunQk(install, options);
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
   EXPECT_EQ(e2e::BoxTexts(r.stderrText), "");
-  std::vector<int> modes;
-  for (const e2e::FrameLine& f : r.frames)
-    if (modes.empty() || modes.back() != f.mode) modes.push_back(f.mode);
-  EXPECT_EQ(modes, (std::vector<int>{0, 2, 1, 2, 1}));
+  EXPECT_EQ(e2e::ModesOf(r), (std::vector<int>{0, 2, 1, 2, 1}));
   bool played = false;
   for (const e2e::FrameLine& f : r.frames) played |= f.command == "MOVIE";
   EXPECT_TRUE(played);

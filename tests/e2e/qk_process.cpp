@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -76,8 +77,14 @@ GameInstall::GameInstall() {
     if (!entry.is_directory() || name == "Pack" || name == "Save") continue;
     std::filesystem::copy(entry.path(), game_.path() + "/" + name, std::filesystem::copy_options::recursive, error);
   }
-  for (const char* name : {"SCRIPT", "SYSTEM", "BUSTUP", "BG", "CG", "SOUND", "VOICE", "THUMBNAIL", "SIMULATION"})
-    AddArchive(name);
+  const std::vector<std::string> archives = {"SCRIPT", "SYSTEM", "BUSTUP", "BG", "CG", "SOUND", "VOICE", "THUMBNAIL", "SIMULATION"};
+  for (const std::string& name : archives) AddArchive(name);
+  // The media files beside the archives (the movie).
+  for (const auto& entry : std::filesystem::directory_iterator(DemoGameDir() + "/Pack", error)) {
+    const std::string stem = entry.path().stem().string();
+    if (entry.is_regular_file() && std::find(archives.begin(), archives.end(), stem) == archives.end())
+      std::filesystem::copy_file(entry.path(), game_.path() + "/Pack/" + entry.path().filename().string(), error);
+  }
   SetSettings("");
 }
 

@@ -116,9 +116,11 @@ TEST(TitleE2e, TheMovieAfterTheStorysEndPlaysAndReturnsToTheTitle) {
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
   EXPECT_EQ(e2e::BoxTexts(r.stderrText), "");
   EXPECT_EQ(e2e::ModesOf(r), (std::vector<int>{0, 2, 1, 2, 1}));
-  bool played = false;
-  for (const e2e::FrameLine& f : r.frames) played |= f.command == "MOVIE";
-  EXPECT_TRUE(played);
+  // The movie runs in a loop of its own between two passes, for its four seconds.
+  size_t movie = 1;
+  while (movie < r.frames.size() && r.frames[movie].command != "MOVIE") ++movie;
+  ASSERT_LT(movie, r.frames.size());
+  EXPECT_GE(r.frames[movie].ms - r.frames[movie - 1].ms, 3500u);
 }
 
 // A line the hooks cannot read ends the start at once, naming the line.

@@ -320,7 +320,7 @@ std::string BoxTexts(const std::string& stderrText) {
   std::istringstream in(stderrText);
   std::string line, kept;
   while (std::getline(in, line))
-    if (line.rfind("CRITICAL:", 0) != 0) kept += line + "\n";
+    if (line.rfind("CRITICAL:", 0) != 0 && line.rfind("glyphs:", 0) != 0) kept += line + "\n";
   return kept;
 }
 

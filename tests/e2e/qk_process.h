@@ -138,7 +138,8 @@ bool LoadBmp(const std::string& path, DibSurface& image);
 // The variables that give a run sound through SDL's disk driver, written as 16-bit samples to the
 // scratch file "sound.raw".
 std::map<std::string, std::string> DiskSound(const GameInstall& install);
-// The run's stderr without SDL's own notices of the disk driver: what is left is the boxes' texts.
+// The run's stderr without SDL's own notices of the disk driver and the note of the font chosen:
+// what is left is the boxes' texts.
 std::string BoxTexts(const std::string& stderrText);
 // How many of the 16-bit samples of install.file("sound.raw") from sample `from` on are louder than
 // -40 dB.

@@ -145,6 +145,43 @@ TEST_F(TitleTest, DuringAChoiceTheKeysLeaveTheMessageBarAlone) {
   EXPECT_EQ(gScriptScene.commandIndex, kCommandSelectWord) << "no key decided the choice";
 }
 
+// The bar's quick load brings back the moment of its quick save: the words as they were, and the
+// message of that moment shown again without a second backlog entry; the story goes on from there.
+TEST_F(TitleTest, QuickLoadBringsBackTheMomentOfTheQuickSave) {
+  WriteScript("QK_START",
+              "#(0)\n{\n\t$MESSAGEWINON;\n\tcalc(F[5] = 1);\n\t$MESSAGE[0][][一つ目。];\n"
+              "\tcalc(F[5] = 2);\n\t$MESSAGE[1][][二つ目。];\n}\n");
+  // A frame at least: a message brought back by the load writes itself out again.
+  auto waitForText = [] {
+    int frame = 0;
+    do ASSERT_EQ(ScenarioMode(0), 1);
+    while (++frame < 200 && !gScriptScene.textDone);
+    ASSERT_EQ(gScriptScene.textDone, 1u);
+  };
+  ToMenu();
+  Click(TitleButtonX, TitleButtonY(kTitleNewGame), [] { ASSERT_EQ(TitleMode(0), 1); });
+  waitForText();
+  const uint32_t savedCount = gScriptScene.backlogCount;
+  Click(553 + 20, 429 + 16, [] { ASSERT_EQ(ScenarioMode(0), 1); });  // quick save
+  ASSERT_NE(gQuickSave[0], 0);
+
+  Click(400, 200, [] { ASSERT_EQ(ScenarioMode(0), 1); });
+  waitForText();
+  ASSERT_EQ(gScriptScene.F[5], 2);
+  ASSERT_EQ(gScriptScene.backlogCount, savedCount + 1);
+
+  Click(601 + 20, 429 + 16, [] { ASSERT_EQ(ScenarioMode(0), 1); });  // quick load
+  EXPECT_EQ(gGameMode, kModeScenario);
+  EXPECT_EQ(gScriptScene.F[5], 1);
+  waitForText();
+  EXPECT_EQ(gScriptScene.commandIndex, kCommandMessage);
+  EXPECT_EQ(gScriptScene.backlogCount, savedCount);
+  Click(400, 200, [] { ASSERT_EQ(ScenarioMode(0), 1); });
+  waitForText();
+  EXPECT_EQ(gScriptScene.F[5], 2);
+  EXPECT_TRUE(MessageBoxRecorded().empty());
+}
+
 TEST_F(TitleTest, AWindowClosedDuringItsFadeIsAQuitNotAFailure) {
   gAppFrameEntries.frameStep = [] {
     gMainWindow = 0;

@@ -163,9 +163,14 @@ int LoadTga(DibSurface* s, const uint8_t* p, uint32_t size) {
   if (t.bpp == 8) {
     DibRgbQuad entries[256];
     memset(entries, 0, sizeof entries);
-    const uint8_t* map = p + TgaMapOffset(t);
-    for (uint32_t i = 0; entryBytes && i < t.mapLength; ++i)
-      entries[i] = {map[entryBytes * i], map[entryBytes * i + 1], map[entryBytes * i + 2], 0};
+    if (TgaIsGrey(t)) {
+      // A grey image's bytes are levels, not indexes into a map it does not carry.
+      for (uint32_t i = 0; i < 256; ++i) entries[i] = {(uint8_t)i, (uint8_t)i, (uint8_t)i, 0};
+    } else {
+      const uint8_t* map = p + TgaMapOffset(t);
+      for (uint32_t i = 0; entryBytes && i < t.mapLength; ++i)
+        entries[i] = {map[entryBytes * i], map[entryBytes * i + 1], map[entryBytes * i + 2], 0};
+    }
     s->SetDibPalette(entries);
   }
   for (uint32_t y = 0; y < t.height; ++y) memcpy(s->bits + y * s->stride, rows + (uint64_t)y * rowBytes, rowBytes);

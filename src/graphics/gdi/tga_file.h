@@ -23,6 +23,8 @@ enum TgaPixelCoding { kTgaUnreadable, kTgaUncompressed, kTgaRunLength };
 void TgaReadHeader(const uint8_t* bytes, TgaHeader* header);
 // How the pixels are stored; kTgaUnreadable for image types we do not read.
 TgaPixelCoding TgaCoding(const TgaHeader& header);
+// Image types 3 and 11: one grey level per pixel.
+bool TgaIsGrey(const TgaHeader& header);
 // Bytes of one colour-map entry (0 without a map).
 uint32_t TgaMapEntryBytes(const TgaHeader& header);
 // Offset of the colour map (behind the ID) and of the pixels (behind the map).

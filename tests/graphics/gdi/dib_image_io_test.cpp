@@ -129,6 +129,30 @@ TEST(DibImage, RunLengthTgaIsUnpacked) {
   }
 }
 
+// A grey TGA (no colour map) shows its levels as greys, uncompressed and run-length packed.
+TEST(DibImage, GreyTgaLevelsAreGreys) {
+  const uint8_t levels[6] = {0x00, 0x40, 0x40, 0xC0, 0xE0, 0xFF};
+  std::string grey(18, '\0');
+  grey[2] = 3;
+  grey[12] = 3;
+  grey[14] = 2;
+  grey[16] = 8;
+  grey.append(levels, levels + 6);
+  for (const std::string& file : {grey, tgatest::RunLength(grey, 18, 1)}) {
+    SCOPED_TRACE((int)file[2]);
+    DibSurface back;
+    ASSERT_EQ(back.LoadDibSurface(file.data(), (uint32_t)file.size()), 1);
+    for (uint32_t i = 0; i < 6; ++i) {
+      const uint8_t index = back.bits[i / 3 * back.stride + i % 3];
+      EXPECT_EQ(index, levels[i]);
+      const DibRgbQuad c = back.palette[index];
+      EXPECT_EQ(c.red, levels[i]);
+      EXPECT_EQ(c.green, levels[i]);
+      EXPECT_EQ(c.blue, levels[i]);
+    }
+  }
+}
+
 // A 24-bit image and its 16- and 32-bit cousins written in the other ways a BMP may be written.
 // Each reads back as the image it holds.
 TEST(DibImage, BmpsReadByTheirOwnHeaders) {

@@ -87,7 +87,9 @@ TEST(DibImage, EightBitBmpPixelsFollowTheColoursUsed) {
   EXPECT_TRUE(dibtest::SamePixels(third, back));
 }
 
-// The image ID is passed over and the top-left origin bit is not read: rows stay in file order.
+// TGA files met in practice carry image IDs: the ID is passed over, not read as pixels, or the
+// picture would come out shifted by its length. The top-left origin bit is not read: rows stay in
+// file order, as the game's files are laid out.
 TEST(DibImage, TgaImageIdIsSkippedAndTheOriginBitIgnored) {
   DibSurface s;
   MakePattern(s, 2, 2, 24);

@@ -207,7 +207,7 @@ TEST(CommandE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCuti
   EXPECT_EQ(qktest::Pixel(shot, 20, kSpecialEntryY), 0x2A3A5Cu) << "the blow filled Sora's gauge";
   ASSERT_TRUE(e2e::LoadBmp(install.file("item.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 60, 184), 0x4A6AA0u) << "the item window's first item, under the mouse";
-  EXPECT_EQ(qktest::Pixel(shot, 10, 160), 0x0F163Bu) << "the item window at (0, 151)";
+  EXPECT_EQ(qktest::Pixel(shot, 10, 160), 0x1C2739u) << "the item window at (0, 151), over the sky";
 
   ASSERT_TRUE(e2e::LoadBmp(install.file("special.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 20, kItemEntryY), 0x3A3A3Au) << "the item is used up";

@@ -130,7 +130,7 @@ int Animate(EffectInstance& e, int32_t s) {
       n = L;
       fadeIn = 0;
     }
-    e.one = L > 0 ? (float)n / (float)L : 1.0f;
+    e.opacity = L > 0 ? (float)n / (float)L : 1.0f;
   }
   int32_t& fadeOut = e.words27[1];
   if (fadeOut) {
@@ -140,7 +140,7 @@ int Animate(EffectInstance& e, int32_t s) {
     const int32_t S = fadeOut / 1000 % 1000, T = fadeOut / 1000000 % 1000;
     if (n >= S) {
       if (n > T) n = T;
-      e.one = T > S ? (float)(T - n) / (float)(T - S) : 0.0f;
+      e.opacity = T > S ? (float)(T - n) / (float)(T - S) : 0.0f;
       if (n >= T) e.words6[1] = 1;
     }
   }
@@ -423,6 +423,7 @@ int EffectsRun() {
       std::memcpy(e.position, gUnits.data[e.words34[8]].position, sizeof e.position);
     }
     if (e.words34[0] == 1 || e.words34[0] == 3) Carry(e);
+    EffectPlace(e);
   }
   int32_t kept = 0;
   for (int32_t i = 0; i < gEffects.count; ++i)

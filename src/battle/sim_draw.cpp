@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 #include "base/input.h"
 #include "base/main_window.h"
@@ -180,11 +179,9 @@ int DrawEffects() {
     EffectInstance& e = gEffects.data[i];
     if (e.param != 0) continue;
     Matrix4 world;
-    std::memcpy(&world, &e.words34[9], sizeof world);
-    float alpha;
-    std::memcpy(&alpha, &e.words34[4], sizeof alpha);
+    EffectWorld(e, &world);
     const int32_t materialMode = (int32_t)e.scale;
-    if (!DrawEffect(e.group, e.number, e.words6[0], &world, 1, &e.words6[1], alpha, materialMode)) return 0;
+    if (!DrawEffect(e.group, e.number, e.words6[0], &world, 1, &e.words6[1], e.opacity, materialMode)) return 0;
   }
   if (gScreenFlash) {
     const uint32_t a = (uint32_t)(gScreenFlashLevel * 255.0f) & 0xFF;

@@ -136,6 +136,40 @@ TEST(BattleDrawing, AFlyingEffectWithTheSkipKeyArrivesAfterTwoFramesAndADelayWai
   gEffects.Free();
 }
 
+// The drawing takes each effect's world matrix from the record: it must follow the flight and the
+// scale animation frame by frame, from the frame the effect starts in.
+TEST(BattleDrawing, AnEffectIsDrawnWhereItFliesAtTheScaleItHasGrownTo) {
+  gEffects.Free();
+  const CellPoint from = {0, 0}, to = {4, 0};
+  ASSERT_TRUE(EffectAdd(6, 32, &from, 2.0f, 0, 0, &to, 0, 0, 0, 0, 0));
+  gEffects.data[0].flightFrames = 4;
+  EffectWord(gEffects.data[0], 25) = 10 * 10000 + 4 * 100;  // to 1.0 over four frames
+  struct Frame {
+    float x, y, scale;
+  } const frames[] = {
+      {0.5f, 0.25f, 1.4f},     // as started: 2.0 x 0.7
+      {0.5f, 0.25f, 0.5f},     // the flight's first frame is still at the start
+      {1.5f, 0.1875f, 0.7f},   // a quarter of the way, down toward the ground
+      {2.5f, 0.125f, 1.0f},
+  };
+  for (size_t i = 0; i < std::size(frames); ++i) {
+    if (i > 0) {
+      ASSERT_TRUE(EffectsRun());
+    }
+    ASSERT_EQ(gEffects.count, 1);
+    Matrix4 w;
+    EffectWorld(gEffects.data[0], &w);
+    EXPECT_FLOAT_EQ(w._11, frames[i].scale) << i;
+    EXPECT_FLOAT_EQ(w._22, frames[i].scale) << i;
+    EXPECT_FLOAT_EQ(w._33, frames[i].scale) << i;
+    EXPECT_FLOAT_EQ(w._41, frames[i].x) << i;
+    EXPECT_FLOAT_EQ(w._42, frames[i].y) << i;
+    EXPECT_FLOAT_EQ(w._43, 0.5f) << i;
+    EXPECT_FLOAT_EQ(w._44, 1.0f) << i;
+  }
+  gEffects.Free();
+}
+
 struct BattleDevice : ::testing::Test {
   void SetUp() override {
     MessageBoxRecorderBegin(0);

@@ -17,6 +17,7 @@
 #include "battle/move_range.h"
 #include "battle/radar_map.h"
 #include "battle/range_overlay.h"
+#include "battle/sim_acts.h"
 #include "battle/sim_camera.h"
 #include "battle/sim_draw.h"
 #include "battle/sim_events.h"
@@ -155,6 +156,7 @@ int FadeOutEnded(EffectInstance& e) {
     e.alive = 0;
     return 1;
   }
+  if (ActCountEndedEffect()) return 1;
   Unit* u = Owner(e);
   if (!u) return 1;
   int32_t& w = u->spriteWord;
@@ -348,11 +350,7 @@ void UnitDisplayUpdate(int32_t, int32_t step) {
 int EffectArrive(EffectInstance* e) {
   Unit* owner = Owner(*e);
   if (!owner) return 1;
-  Unit* target = nullptr;
-  for (int32_t slot = 1; slot < gUnits.count; ++slot) {
-    Unit& u = gUnits.data[slot];
-    if (u.index && u.cellX == e->targetCell[0] && u.cellZ == e->targetCell[1]) target = &u;
-  }
+  Unit* target = UnitAtCell(e->targetCell[0], e->targetCell[1]);
   switch (e->ownerAction) {
     case kUnitActionAttack:
       if (!target || !e->param3) {

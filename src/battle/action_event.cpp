@@ -47,16 +47,19 @@ int OwnsRunningEffect(const Unit* unit) {
   return 0;
 }
 
-// A skill that has acted with no effect of its own left to end its motion goes on to the skill's
-// closing animation at once, as the end of such an effect would take it; else its user would stay
-// in the skill's motion for good.
-int ActAtOnce(Unit* unit, const int32_t* k) {
+int ActAtOnce(Unit* unit) {
   if (!SkillEffects(unit) || !SkillExecute(unit)) return 0;
-  if (!OwnsRunningEffect(unit) && unit->action == kUnitActionSkill) UnitSetAnimation(unit, k[kSkillWord11]);
+  SkillMotionEnd(unit);
   return 1;
 }
 
 }  // namespace
+
+void SkillMotionEnd(Unit* unit) {
+  const int32_t* k = SkillInUseRecord(unit);
+  if (k && unit->action == kUnitActionSkill && unit->animation != k[kSkillWord11] && !OwnsRunningEffect(unit))
+    UnitSetAnimation(unit, k[kSkillWord11]);
+}
 
 Unit* AttackTargetAt(const Unit* attacker, int32_t x, int32_t z) {
   const int confused = UnitStatusActive(attacker, kStatusConfusion);
@@ -78,7 +81,6 @@ int UnitActionEvent(Unit* unit) {
 }
 
 int SkillActionEvent(Unit* unit) {
-  const int32_t* k = SkillInUseRecord(unit);
   const int32_t* b = SkillInUseBlock(unit);
   if (!b) return 1;
   const int32_t start = b[kLevelStartEffect];
@@ -110,8 +112,8 @@ int SkillActionEvent(Unit* unit) {
     if (!SkillFlight(unit, flight)) return 0;
     // A flight that lays no effect (no group or number, no such pattern, no unit to aim at) carries
     // nothing that could run the skill on arrival: it acts at once.
-    if (gEffects.count == before) return ActAtOnce(unit, k);
+    if (gEffects.count == before) return ActAtOnce(unit);
     return 1;
   }
-  return ActAtOnce(unit, k);
+  return ActAtOnce(unit);
 }

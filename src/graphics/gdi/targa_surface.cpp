@@ -65,6 +65,7 @@ TgaPixelCoding CreateFromTgaHeader(TargaSurface* surface, const uint8_t* bytes, 
     w = h = side;
   }
   if (!CreateTargaSurface(surface, 0, 0, w, h, (int32_t)header.bpp)) return kTgaUnreadable;
+  // Behind the image ID and the colour map, packets unpacked (why: tga_file.h).
   *offset = TgaPixelOffset(header);
   return coding;
 }

@@ -610,3 +610,42 @@ TEST(StrategyE2e, TheResultItemPagesTurnBothWaysAndWrap) {
   EXPECT_EQ(Differing(second, back, 168, 400, 639, 583), 0) << "the last page";
   EXPECT_GT(Differing(first, second, 364, 564, 420, 580), 0) << "the page number";
 }
+
+// The card's quantity: plus held runs up to the stock and stops there, and the five are bought; on
+// the sell card of the six then held the gauge at its middle takes three and minus one less, and
+// two are sold.
+TEST(StrategyE2e, TheShopCardsQuantityFollowsPlusMinusAndTheGauge) {
+  e2e::GameInstall install;
+  install.AddScript("T_CARD", PartyScript("\tcalc(F[154] = 100);\n\tcalc(F[153] = 10000);\n\t$FUNCTION[25];\n"
+                                          "\t$FUNCTION[7][64][64];\n"));
+  e2e::QkOptions options;
+  options.startScript = "T_CARD";
+  options.input =
+      "44 move 200 226\n"
+      "50 click 200 226\n"  // the long sword's card: five in stock at 300
+      "58 move 396 454\n"
+      "60 down 396 454\n"  // plus, held
+      "100 up 396 454\n"
+      "104 move 350 490\n"
+      "106 click 350 490\n"  // decide
+      "112 state\n"
+      "114 move 216 130\n"
+      "116 click 216 130\n"  // the sell tab
+      "120 move 200 226\n"
+      "122 click 200 226\n"  // the long sword again: six held, selling for 150
+      "128 move 320 454\n"
+      "130 click 320 454\n"  // the gauge at its middle
+      "134 move 246 454\n"
+      "136 click 246 454\n"  // minus
+      "140 move 350 490\n"
+      "142 click 350 490\n"  // decide
+      "148 state\n"
+      "150 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_TRUE(r.StateAt(112) && r.StateAt(148));
+  EXPECT_EQ(r.StateAt(112)->F[153], 10000 - 5 * 300);
+  EXPECT_EQ(e2e::SaveBlockOf(r.StateAt(112)).shopStock[7], 0);
+  EXPECT_EQ(r.StateAt(148)->F[153], 10000 - 5 * 300 + 2 * 150);
+  EXPECT_EQ(e2e::SaveBlockOf(r.StateAt(148)).possession[7], 4);
+}

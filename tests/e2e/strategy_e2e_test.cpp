@@ -43,16 +43,6 @@ std::string SaveFromTheSystemMenu(int pass, int slotY) {
   return lines;
 }
 
-// From the title (its menu answers from pass 212): load, the first slot, yes; by pass 300 the
-// loaded game runs.
-constexpr const char* kLoadTheFirstSlot =
-    "212 move 160 210\n"
-    "215 click 160 210\n"
-    "240 move 400 108\n"
-    "242 click 400 108\n"
-    "256 move 300 356\n"
-    "258 click 300 356\n";
-
 // The fade into the start script ends at pass 33; each screen's fade of 64 a step takes about
 // four passes.
 TEST(StrategyE2e, OrganisationPutsOnePersonIntoTheSortieAndTakesAnotherOut) {
@@ -190,7 +180,7 @@ TEST(StrategyE2e, TheScreensChangesSurviveASaveAndALoad) {
   EXPECT_EQ(saved.StateAt(150)->F[111], 2);
 
   e2e::QkOptions load;
-  load.input = std::string(kLoadTheFirstSlot) +
+  load.input = std::string(e2e::kLoadTheFirstSlot) +
       "300 capture loaded.bmp\n"
       "302 move 615 488\n"
       "304 click 615 488\n"  // sortie
@@ -416,7 +406,7 @@ TEST(StrategyE2e, TheShopsTradesSurviveASaveAndALoad) {
   EXPECT_EQ(first->possession[kOakStaff], 0);
 
   e2e::QkOptions load;
-  load.input = std::string(kLoadTheFirstSlot) +
+  load.input = std::string(e2e::kLoadTheFirstSlot) +
       "300 state\n" +
       SaveFromTheSystemMenu(302, 204) +
       "368 state\n"

@@ -364,9 +364,11 @@ int EffectArrive(EffectInstance* e) {
     case kUnitActionSkill:
     case kUnitActionItem:
       if (!e->param3) return 1;
-      if (!SkillExecute(owner)) return 0;
-      SkillMotionEnd(owner);
-      return 1;
+      {
+        const int ok = SkillExecute(owner);
+        SkillMotionEnd(owner);
+        return ok;
+      }
     default: return 1;
   }
 }
@@ -498,12 +500,12 @@ int BattleFrame(int displayOnly, int fading) {
       const int32_t before = u.stepTimer;
       for (int32_t t = 1; t <= Step(); ++t) {
         running = GetUnitSpriteFrame(u.unitClass, u.animation, before + t, u.direction, &event, &image);
-        if (event) UnitActionEvent(&u);
+        if (event && !UnitActionEvent(&u)) return 0;
         event = 0;
       }
       u.frame = before + Step();
-    } else if (u.spriteWord == 2) {
-      UnitActionEvent(&u);
+    } else if (u.spriteWord == 2 && !UnitActionEvent(&u)) {
+      return 0;
     }
     if (u.action == kUnitActionMove && u.hp > 0) {
       ++u.stepTimer;
@@ -527,7 +529,7 @@ int BattleFrame(int displayOnly, int fading) {
           UnitRemove(&u);
         }
       }
-      if (slot == gCurrentUnit && gTurnBusy) NextTurn(0);
+      if (slot == gCurrentUnit && gTurnBusy && !NextTurn(0)) return 0;
     }
   }
   if (!EffectsRun()) return 0;

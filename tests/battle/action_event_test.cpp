@@ -119,13 +119,15 @@ TEST_F(ActionEvents, ASkillWithNothingToCarryItActsAndEndsItsMotion) {
   healer->targetCell[0] = 2, healer->targetCell[1] = 1;
   struct Case {
     const char* name;
-    int32_t flight;
+    int32_t start, flight;
   };
-  const Case cases[] = {{"no start effect, no flight", 0}, {"a flight code without an effect group", 300001}};
+  const Case cases[] = {{"no start effect, no flight", 0, 0},
+                        {"a flight code without an effect group", 0, 300001},
+                        {"a start effect still playing, no flight", 1001, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     healer->skillInUse = AddSkill({{kSkillKind, 4}, {kSkillArea, 1}, {kSkillWord11, 0}},
-                                  {{kLevelPower, 10}, {kLevelFlight, c.flight}});
+                                  {{kLevelPower, 10}, {kLevelStartEffect, c.start}, {kLevelFlight, c.flight}});
     ASSERT_TRUE(OverlayReset(6, 3));
     OverlaySetMark(2, 1, 9);
     UnitSetAction(healer, kUnitActionSkill, nullptr);

@@ -55,7 +55,8 @@ TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn)
       "\n"
       "260 move 485 260\n266 capture move.bmp\n268 click 485 260\n"
       "300 key Escape\n310 capture system.bmp\n312 key Escape\n320 capture closed.bmp\n"
-      "330 click 50 " + std::to_string(kAttackEntryY) + "\n350 click 440 268\n360 click 440 268\n490 capture attacked.bmp\n"
+      "330 click 50 " + std::to_string(kAttackEntryY) + "\n350 click 440 268\n360 click 440 268\n380 capture attacking.bmp\n"
+      "490 capture attacked.bmp\n"
       "500 click 50 " +
       std::to_string(kEndEntryY) +
       "\n510 capture confirm.bmp\n520 click 50 290\n"
@@ -87,6 +88,10 @@ TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn)
   EXPECT_NE(qktest::Pixel(shot, 300, 120), 0x17252Au) << "the next Escape closed it";
   EXPECT_EQ(qktest::Pixel(shot, 20, kWaitEntryY), 0x3A3A3Au) << "AP spent: no wait";
   EXPECT_EQ(qktest::Pixel(shot, 20, kRestartEntryY), 0x2A3A5Cu) << "moved: the restart is offered";
+
+  ASSERT_TRUE(e2e::LoadBmp(install.file("attacking.bmp"), shot));
+  EXPECT_NE(qktest::Pixel(shot, 440, 268), 0x4A6AA0u) << "the confirmation's yes is gone while the attack plays";
+  EXPECT_NE(qktest::Pixel(shot, 400, 230), 0x202838u) << "and so is its AP panel";
 
   ASSERT_TRUE(e2e::LoadBmp(install.file("attacked.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 20, kAttackEntryY), 0x2A3A5Cu) << "two AP left: another attack is offered";
@@ -182,7 +187,8 @@ TEST(CommandE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCuti
       "800 capture round2.bmp\n810 click 50 " + std::to_string(kItemEntryY) + "\n820 capture item.bmp\n"
       "830 click 60 184\n850 click 60 184\n"
       "960 move 50 " + std::to_string(kSpecialEntryY) + "\n970 move 150 237\n980 capture special.bmp\n"
-      "985 click 150 237\n1005 click 440 268\n1015 click 440 268\n1040 capture cutin.bmp\n1100 capture after.bmp\n"
+      "985 click 150 237\n1005 click 440 268\n1015 click 440 268\n1032 capture spark.bmp\n1040 capture cutin.bmp\n"
+      "1100 capture after.bmp\n"
       "1200 click 50 " + std::to_string(kEndEntryY) + "\n1220 click 50 290\n"
       "1450 quit\n";
   const e2e::QkResult r = e2e::RunQk(install, options);
@@ -223,6 +229,18 @@ TEST(CommandE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCuti
     for (int x = 40; x < 360; ++x) white += qktest::Pixel(shot, x, y) == 0xFFFFFFu;
   EXPECT_GT(white, 1000) << "the attack's name on the band";
   EXPECT_NE(qktest::Pixel(shot, 20, kMoveEntryY), 0x2A3A5Cu) << "over the battle without its interface";
+  // Sora's attack also shows its flip-book spark at the top left, redrawn into the quad's texture
+  // every frame: its core in every image, its rim only in the last two of four steps of four ticks,
+  // so of two frames eight ticks apart exactly one shows the rim.
+  DibSurface spark;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("spark.bmp"), spark));
+  auto rim = [](const DibSurface& s) {
+    const uint32_t p = qktest::Pixel(s, 154, 90);
+    return p == 0xFF8020u || p == 0xFFC040u;
+  };
+  EXPECT_EQ(qktest::Pixel(spark, 120, 90), 0xFFF0A0u) << "the spark's core";
+  EXPECT_EQ(qktest::Pixel(shot, 120, 90), 0xFFF0A0u) << "the spark's core";
+  EXPECT_NE(rim(spark), rim(shot)) << "the rim in one of the two frames";
   ASSERT_TRUE(e2e::LoadBmp(install.file("after.bmp"), shot));
   EXPECT_NE(qktest::Pixel(shot, 469, 300), 0x184830u) << "the cut-in has ended";
 

@@ -135,6 +135,16 @@ QkResult RunQk(const GameInstall& install, const QkOptions& options);
 // A BMP the game wrote (a capture); its pixels through qktest::Pixel (support/dib_pixels.h).
 bool LoadBmp(const std::string& path, DibSurface& image);
 
+// From the title (its menu answers from pass 212): load, the first slot, yes; by pass 300 the
+// loaded game runs.
+constexpr const char* kLoadTheFirstSlot =
+    "212 move 160 210\n"
+    "215 click 160 210\n"
+    "240 move 400 108\n"
+    "242 click 400 108\n"
+    "256 move 300 356\n"
+    "258 click 300 356\n";
+
 // The variables that give a run sound through SDL's disk driver, written as 16-bit samples to the
 // scratch file "sound.raw".
 std::map<std::string, std::string> DiskSound(const GameInstall& install);

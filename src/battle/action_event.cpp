@@ -40,24 +40,27 @@ int Attack(Unit* unit) {
   return 1;
 }
 
-// The unit's own effects still playing (its start motion, its shots).
-int OwnsRunningEffect(const Unit* unit) {
-  for (int32_t i = 0; i < gEffects.count; i++)
-    if (gEffects.data[i].alive && gEffects.data[i].owner == unit->index) return 1;
+// The unit's own shots still on their way: the end of one takes the unit on to its closing
+// animation. Effects that stand where they are (a start motion) end without doing so.
+int OwnsFlyingEffect(const Unit* unit) {
+  for (int32_t i = 0; i < gEffects.count; i++) {
+    const EffectInstance& e = gEffects.data[i];
+    if (e.alive && e.owner == unit->index && e.flightFrames) return 1;
+  }
   return 0;
 }
 
 int ActAtOnce(Unit* unit) {
-  if (!SkillEffects(unit) || !SkillExecute(unit)) return 0;
+  const int ok = SkillEffects(unit) && SkillExecute(unit);
   SkillMotionEnd(unit);
-  return 1;
+  return ok;
 }
 
 }  // namespace
 
 void SkillMotionEnd(Unit* unit) {
   const int32_t* k = SkillInUseRecord(unit);
-  if (k && unit->action == kUnitActionSkill && unit->animation != k[kSkillWord11] && !OwnsRunningEffect(unit))
+  if (k && unit->action == kUnitActionSkill && unit->animation != k[kSkillWord11] && !OwnsFlyingEffect(unit))
     UnitSetAnimation(unit, k[kSkillWord11]);
 }
 

@@ -9,7 +9,7 @@
 int UnitActionEvent(Unit* unit);
 // The event of a skill (action 4) or an item (action 5).
 int SkillActionEvent(Unit* unit);
-// After a skill has acted: with no effect of its own left whose end would close its motion, the
+// After a skill has acted: with no shot of its own left whose end would close its motion, the
 // unit goes on to the skill's closing animation now (unless it shows it already); else it would
 // stay in the looping skill animation, whose events would start the skill again and again.
 void SkillMotionEnd(Unit* unit);

@@ -1,5 +1,5 @@
-// The animation events of attacks and skills: where a hit lands, where a projectile leaves, and
-// attacks that find nothing to hit.
+// The animation events of attacks and skills: where a hit lands, where a projectile leaves and whom
+// it strikes, and attacks that find nothing to hit.
 #include "battle/action_event.h"
 
 #include "battle/battle_frame.h"
@@ -33,7 +33,7 @@ struct ActionEvents : RulesFixture {
   }
 };
 
-TEST_F(ActionEvents, ARangedAttackFliesItsProjectileAndHitsOnlyOnArrival) {
+TEST_F(ActionEvents, ARangedAttackFliesItsProjectileAndHitsOnArrivalWhoStandsThere) {
   attacker->targetShape = 4, attacker->projectile = 0;
   ASSERT_TRUE(UnitActionEvent(attacker));
   EXPECT_EQ(attacker->projectile, 6031);
@@ -41,6 +41,15 @@ TEST_F(ActionEvents, ARangedAttackFliesItsProjectileAndHitsOnlyOnArrival) {
   EXPECT_EQ(EffectWord(gEffects.data[0], 33), 1) << "its arrival applies the damage";
   EXPECT_EQ(gEffects.data[0].targetCell[0], 2);
   EXPECT_EQ(target->action, kUnitActionStand) << "no hit yet";
+  // A fallen unit in a later slot lies on the same cell: the arrow strikes the one standing. (These
+  // fighters' blows take no HP; being struck shows in a waiting computer unit waking up.)
+  Unit* fallen = Fighter(kSidePlayer, 2, 1);
+  fallen->action = kUnitActionDown;
+  target->aiMode = fallen->aiMode = 1;
+  for (int frame = 0; frame < 100 && HasEffect(6031); ++frame) ASSERT_TRUE(EffectsRun());
+  EXPECT_EQ(PopupValues().size(), 1u) << "one blow";
+  EXPECT_EQ(target->aiMode, 2);
+  EXPECT_EQ(fallen->aiMode, 1);
 }
 
 TEST_F(ActionEvents, AnAttackWithoutAHittableTargetEndsAtTheEvent) {
@@ -110,13 +119,15 @@ TEST_F(ActionEvents, ASkillWithNothingToCarryItActsAndEndsItsMotion) {
   healer->targetCell[0] = 2, healer->targetCell[1] = 1;
   struct Case {
     const char* name;
-    int32_t flight;
+    int32_t start, flight;
   };
-  const Case cases[] = {{"no start effect, no flight", 0}, {"a flight code without an effect group", 300001}};
+  const Case cases[] = {{"no start effect, no flight", 0, 0},
+                        {"a flight code without an effect group", 0, 300001},
+                        {"a start effect still playing, no flight", 1001, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     healer->skillInUse = AddSkill({{kSkillKind, 4}, {kSkillArea, 1}, {kSkillWord11, 0}},
-                                  {{kLevelPower, 10}, {kLevelFlight, c.flight}});
+                                  {{kLevelPower, 10}, {kLevelStartEffect, c.start}, {kLevelFlight, c.flight}});
     ASSERT_TRUE(OverlayReset(6, 3));
     OverlaySetMark(2, 1, 9);
     UnitSetAction(healer, kUnitActionSkill, nullptr);

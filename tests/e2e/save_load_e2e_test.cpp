@@ -1,6 +1,6 @@
-// Pictures and saves that do not fit the game, met as a player meets them: a picture of another
-// size named for the work screen by a script or by a save file, and a save naming a script the
-// game no longer has, loaded from the title.
+// Pictures and saves that do not fit the game, met as a player meets them (with a sound device): a
+// picture of another size named for the work screen by a script or by a save file, and a save
+// naming a script the game no longer has, loaded from the title.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,6 +55,7 @@ TEST(SaveLoadE2e, APictureOfAnotherSizeForTheWorkScreenIsRefusedFromAScriptAndFr
                     "}\n");
   e2e::QkOptions script;
   script.startScript = "T_CG0";
+  script.env = e2e::DiskSound(install);
   script.input = "60 capture cg0.bmp\n70 quit\n";
   e2e::QkResult r = e2e::RunQk(install, script);
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
@@ -68,6 +69,7 @@ TEST(SaveLoadE2e, APictureOfAnotherSizeForTheWorkScreenIsRefusedFromAScriptAndFr
 
   WriteSlot0(install, "T_CG0", "SMALLX");
   e2e::QkOptions load;
+  load.env = e2e::DiskSound(install);
   load.input = std::string(e2e::kLoadTheFirstSlot) + "300 state\n310 quit\n";
   r = e2e::RunQk(install, load);
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
@@ -83,6 +85,7 @@ TEST(SaveLoadE2e, ASaveWhoseScriptIsGoneIsALoadErrorAndBackToTheTitle) {
   e2e::GameInstall install;
   WriteSlot0(install, "T_GONE", "");
   e2e::QkOptions load;
+  load.env = e2e::DiskSound(install);
   load.input = std::string(e2e::kLoadTheFirstSlot) + "340 quit\n";
   e2e::QkResult r = e2e::RunQk(install, load);
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;

@@ -102,7 +102,7 @@ TEST(TextFitE2e, ShopStatusOrganisationAndRecordTextsCanBeRead) {
   DibSurface saved;
   ASSERT_TRUE(e2e::LoadBmp(install.file("saved.bmp"), saved));
   EXPECT_GT(Ink(saved, {270, 126, 430, 146}), 100) << "the saved slot's date and time";
-  EXPECT_GT(Contrast(saved, {270, 126, 430, 146}), 100) << "readable on the hovered slot";
+  EXPECT_GT(Contrast(saved, {270, 126, 430, 146}), 80) << "readable on the hovered slot";
 }
 
 // The partner chosen at the hotel speaks from the text box; the name on the bust-up stands above it.

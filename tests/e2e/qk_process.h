@@ -128,6 +128,19 @@ struct QkResult {
 // Writes the input script, runs QK on the install in its scratch folder (where relative capture
 // names land: install.file(name)) and reads back the frames and the states.
 QkResult RunQk(const GameInstall& install, const QkOptions& options);
+// The same in two halves, for a test that watches the run while it goes (the passes reached are in
+// FramesFile(install)): the start, then the wait for the end and the reading back.
+QkRun StartRecordedQk(const GameInstall& install, const QkOptions& options);
+QkResult FinishRecordedQk(const GameInstall& install, QkRun& run, const QkOptions& options);
+std::string FramesFile(const GameInstall& install);
+
+// Input lines of the demo's save and load roads, each event after a move onto its place. From the
+// organisation screen, beginning at the pass given: its system menu, save, the slot whose row is at
+// slotY (the first 108, the second 204) and yes; the save is written 52 passes later.
+std::string SaveFromTheSystemMenu(int pass, int slotY);
+// From the title, beginning at the pass given (its menu answers from pass 212): load, the slot
+// whose row is at slotY, yes; the loaded game runs about 42 passes after the last click.
+std::string LoadFromTheTitle(int pass, int slotY);
 
 // A BMP the game wrote (a capture); its pixels through qktest::Pixel (support/dib_pixels.h).
 bool LoadBmp(const std::string& path, DibSurface& image);

@@ -126,6 +126,7 @@ TEST_F(DrawnBox, KeysPickTheAnswerOfEachBoxType) {
 
 // The desktop sends the keys to the box's own window, which has the focus while it is open.
 TEST_F(DrawnBox, KeysSentToTheBoxWindowAnswerIt) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);  // the queue takes events once video is up
   for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
     SDL_Event e = {};
     e.type = type;

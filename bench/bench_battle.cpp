@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_device.h"
 #include "base/game_folders.h"
 #include "base/main_window.h"
 #include "base/pak_archive.h"
@@ -36,23 +37,24 @@ namespace {
 // tables and persons a new game starts with (the units take their weapons from them); built once
 // for every run of both benchmarks (the battle keeps its textures and buffers on the one device).
 bool BuildDemoBattleOnce() {
-  const char* game = std::getenv("QK_GAME_DIR");
-  std::snprintf(gGameDir, sizeof gGameDir, "%s", game ? game : "build/game");
+  std::snprintf(gGameDir, sizeof gGameDir, "%s", BenchGameDir());
   std::snprintf(gDataRootPath, sizeof gDataRootPath, "%s", gGameDir);
   char pak[kGamePathSize + 32];
   std::snprintf(pak, sizeof pak, "%s/Pack/SIMULATION.pak", gGameDir);
   MessageBoxRecorderBegin(0);
   gScreenWidth = 800, gScreenHeight = 600;
-  return InitSubFrameData() && DxCreate(0) && Sim3DStateSet(1) && OpenArchive(&gSimulationArchive, pak) && InitSimulation() &&
+  return InitSubFrameData() && BenchDevice() && Sim3DStateSet(1) && OpenArchive(&gSimulationArchive, pak) && InitSimulation() &&
          DataLoad(1) && BuildBattleScreen(0) && TrapGridCreate() && BuildPartyBar() &&
          LoadAllUnitSprites() && LoadTreeSet(-1) &&
          LoadBuildingSet(-1) && ShadowQuadCreate(&gMapObject, &gSimCamera) && BuildRoundPanel() &&
          LoadBattleEffects() && NextTurn(1) && CameraReset();
 }
 
+// After the device's reset, the battle's render states come back as the game puts them back when
+// its window is activated again.
 bool BuildDemoBattle() {
   static const bool built = BuildDemoBattleOnce();
-  return built;
+  return built && BenchDevice() && Sim3DStateSet(1);
 }
 
 void BM_BattleFrame(benchmark::State& state) {

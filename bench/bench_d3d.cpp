@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_device.h"
 #include "graphics/d3d/dx_device.h"
 #include "graphics/d3d/screen_texture.h"
 #include "graphics/gdi/dib_surface.h"
@@ -19,7 +20,7 @@ void FillPattern(uint8_t* bits, size_t bytes, uint32_t seed) {
 }
 
 void BM_ScreenFrame(benchmark::State& state) {
-  if (!DxCreate(0)) {
+  if (!BenchDevice()) {
     state.SkipWithError("no 3D device");
     return;
   }
@@ -40,12 +41,11 @@ void BM_ScreenFrame(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 800 * 600 * 4);
   }
-  DxRelease();
 }
 BENCHMARK(BM_ScreenFrame)->Unit(benchmark::kMillisecond);
 
 void BM_RawTexUpload(benchmark::State& state) {
-  if (!DxCreate(0)) {  // for the context and its offscreen frame buffer
+  if (!BenchDevice()) {  // for the context and its offscreen frame buffer
     state.SkipWithError("no 3D device");
     return;
   }
@@ -83,7 +83,6 @@ void BM_RawTexUpload(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 800 * 600 * 4);
   glDeleteTextures(1, &texture);
-  DxRelease();
 }
 BENCHMARK(BM_RawTexUpload)->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,6 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_device.h"
 #include "graphics/d3d/dx_device.h"
 #include "graphics/d3d/layer_mesh_object.h"
 #include "graphics/d3d/ls_context.h"
@@ -24,27 +24,14 @@
 
 namespace {
 
-// The demo game beside this program (build/game), or QK_GAME_DIR.
-std::string GameBase(const char* below) {
-  std::string dir;
-  if (const char* env = std::getenv("QK_GAME_DIR")) {
-    dir = env;
-  } else {
-    char self[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    dir = std::string(self, n > 0 ? (size_t)n : 0);
-    dir = dir.substr(0, dir.find_last_of('/')) + "/../game";
-  }
-  std::string path = HostToGamePath(dir) + "\\" + below;
-  return path;
-}
+std::string GameBase(const char* below) { return HostToGamePath(BenchGameDir()) + "\\" + below; }
 
 struct Scene {
   LayerMeshObject sky = {nullptr, nullptr, nullptr};
   LayerMeshObject effect = {nullptr, nullptr, nullptr};
 
   bool Open() {
-    if (!DxCreate(0)) return false;
+    if (!BenchDevice()) return false;
     InitModelRenderContext(nullptr);
     Matrix4 view, projection;
     const Vec3 eye = {0, 3, -12}, at = {0, 1, 0}, up = {0, 1, 0};
@@ -60,8 +47,6 @@ struct Scene {
   void Close() {
     FreeLayerMeshObject(&sky);
     FreeLayerMeshObject(&effect);
-    ReleaseAllTextures(&gTextureList);
-    DxRelease();
   }
 };
 

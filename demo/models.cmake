@@ -2,13 +2,16 @@
 #   <NAME>.txt with a "model" line  a layer mesh, written by qk-layermesh into <NAME>.agb/.gad
 #   <NAME>.x                        an X mesh (kept as text; qk-xfile writes the form it is laid in)
 #   <name>.txt (an "image" line)    a texture drawn by qk-image into <name>.tga
+#   <NAME>.amf.txt                  a layer mesh's flip-book sprite, written by qk-sprite into
+#                                   <NAME>.amf and its sheet <NAME>.lpc
 #   sel.txt.in                      the hotel wheel's cards "sel01.tga" .. "sel16.tga"
 # laid where the game looks: the hotel wheel "Select" in the pack of "SubFrame\Frame"; the sky box
 # "MODEL\SKYBOX\SKYBOX", the effects "EFFECT\EFFECT", the special-attack cut-in "EFFECT\SpAttack"
-# with its bands and faces, and the building set "MODEL\BUILDING_01\BUILD01" as loose files under
-# "DATA\SIMULATION" (laid in "Data", the one folder that also holds "Data\Graphic": the game names it
-# in both spellings, and a second folder that differs only in case would hide the other). The
-# animated robot is stored compressed in binary form, the house in binary form, the sky as text.
+# with its bands, faces and the flip-book spark of Sora's attack, and the building set
+# "MODEL\BUILDING_01\BUILD01" as loose files under "DATA\SIMULATION" (laid in "Data", the one
+# folder that also holds "Data\Graphic": the game names it in both spellings, and a second folder
+# that differs only in case would hide the other). The animated robot is stored compressed in
+# binary form, the house in binary form, the sky as text.
 
 set(QK_DEMO_MODELS_DIR ${CMAKE_CURRENT_BINARY_DIR}/models)
 set(qk_models_src ${CMAKE_CURRENT_SOURCE_DIR}/models)
@@ -33,6 +36,17 @@ function(qk_model_x name form out_var)
     COMMENT "Writing the X mesh ${name} (${form})"
     VERBATIM)
   set(${out_var} ${out} PARENT_SCOPE)
+endfunction()
+
+function(qk_model_sprite name out_var)
+  set(base ${QK_DEMO_MODELS_DIR}/${name})
+  add_custom_command(OUTPUT ${base}.amf ${base}.lpc
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QK_DEMO_MODELS_DIR}
+    COMMAND $<TARGET_FILE:qk-sprite> ${qk_models_src}/${name}.amf.txt ${base}.amf ${base}.lpc
+    DEPENDS qk-sprite ${qk_models_src}/${name}.amf.txt
+    COMMENT "Writing the flip-book sprite ${name}"
+    VERBATIM)
+  set(${out_var} ${base}.amf ${base}.lpc PARENT_SCOPE)
 endfunction()
 
 function(qk_model_texture src name out_var)
@@ -79,10 +93,12 @@ qk_model_x(ROBOT bzip robot_x)
 qk_model_texture(${qk_models_src}/robot.txt robot robot_tga)
 qk_model_texture(${qk_models_src}/flash.txt flash flash_tga)
 qk_model_layer_mesh(SpAttack cutin_files)
-foreach(part band2 face2)
+foreach(part band2 face2 spark)
   qk_model_texture(${qk_models_src}/cutin_${part}.txt cutin_${part} cutin_tga)
   list(APPEND cutin_files ${cutin_tga})
 endforeach()
+qk_model_sprite(CUTIN_SPARK spark_files)
+list(APPEND cutin_files ${spark_files})
 qk_demo_loose(DEST Data/SIMULATION/EFFECT FILES ${effect_files} ${robot_x} ${robot_tga} ${flash_tga} ${cutin_files})
 
 qk_model_layer_mesh(BUILD01 building_files)

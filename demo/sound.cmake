@@ -8,7 +8,10 @@ find_program(QK_ESPEAK espeak-ng)
 
 set(qk_demo_sounds
   "#System_Focus" "#System_Decision" "#System_Change" "#System_Cancel" "#System_Menu"
-  QK_MAIN BGM_01 BGM_02 SE_001 SE_002 SE_003 SE_104 SE_105 SE_120 SE_162)
+  QK_MAIN BGM_01 BGM_02 SE_001 SE_002 SE_003 SE_104 SE_105 SE_120 SE_162
+  # The battle's: those its tables name, and those it plays by number.
+  SE_SWORD SE_BOW SE_HIT SE_HIT2 SE_CAST SE_HOLY SE_WIND SE_HEAL SE_HARP SE_SONG SE_TRAP
+  SE_005 SE_011 SE_027 SE_100 SE_101 SE_102 SE_107 SE_109 SE_110)
 # A build output cannot have '#' in its name: the files go without it and the archive entries get
 # their names through NAMES.
 set(qk_demo_sound_files)
@@ -114,3 +117,33 @@ qk_demo_voice(NAME QK_BEL001 TEXT "Then we had better be ready." VOICE en+m3 PIT
 qk_demo_voice(NAME QK_BEL002 TEXT "Stay close to me." VOICE en+m3 PITCH 40 SEED 302
               DIR ${QK_DEMO_VOICE_DIR}/BEL OUT qk_bel_voices)
 qk_demo_add(ARCHIVE VOICE FOLDER BEL FILES ${qk_bel_voices})
+
+# The battle voices of "VOICE.CSV": for each unit class 1..9 a line for each of the seven action
+# slots and one for each of its two skills, alternately a woman's and a man's voice.
+set(qk_battle_voices)
+set(qk_battle_voices_NAMES)
+set(qk_battle_lines "Ready." "On my way." "Take this!" "Ugh!" "Not yet." "I can't go on." "Thank you."
+    "Hear me!" "Now!")
+foreach(class RANGE 1 9)
+  math(EXPR odd "${class} % 2")
+  if(odd)
+    set(voice en+f2)
+  else()
+    set(voice en+m3)
+  endif()
+  math(EXPR pitch "30 + ${class} * 5")
+  set(slot 0)
+  foreach(line IN LISTS qk_battle_lines)
+    if(slot LESS 7)
+      set(name BV0${class}_${slot})
+    else()
+      math(EXPR skill "${slot} - 7")
+      set(name BV0${class}_SKILL0${skill})
+    endif()
+    math(EXPR seed "400 + ${class} * 10 + ${slot}")
+    qk_demo_voice(NAME ${name} TEXT ${line} VOICE ${voice} PITCH ${pitch} SEED ${seed}
+                  DIR ${QK_DEMO_VOICE_DIR}/battle OUT qk_battle_voices)
+    math(EXPR slot "${slot} + 1")
+  endforeach()
+endforeach()
+qk_demo_add(ARCHIVE VOICE FILES ${qk_battle_voices} NAMES ${qk_battle_voices_NAMES})

@@ -44,6 +44,8 @@ struct InputEvent {
 bool gOpen = false;
 FILE* gFramesFile = nullptr;
 FILE* gUnitsFile = nullptr;
+FILE* gSkillsFile = nullptr;
+int32_t gLastAction[256];  // each unit slot's action after the last "SIMULATION" call
 int (*gSimulationCommand)(const int32_t args[kSimulationArgCount]) = nullptr;
 bool gResultScreenRunning = false;  // operation 4 returned 0 and the script calls it again
 std::string gStatePath;
@@ -242,11 +244,29 @@ void WriteUnits() {
   std::fflush(gUnitsFile);
 }
 
-// The script's "SIMULATION": the units are written as operation 4 begins, once per battle.
-int SimulationCommandWritingUnits(const int32_t args[kSimulationArgCount]) {
-  if (args[0] == 4 && !gResultScreenRunning) WriteUnits();
+// A line for every unit that has entered a skill (4) or an item (5) since the last call.
+void WriteSkillStarts() {
+  constexpr int32_t kSkillAction = 4, kItemAction = 5;
+  const int32_t slots = gUnits.count < 256 ? gUnits.count : 256;
+  for (int32_t slot = 1; slot < slots; ++slot) {
+    const Unit& u = gUnits.data[slot];
+    const int32_t action = u.index ? u.action : 0;
+    const bool using_ = action == kSkillAction || action == kItemAction;
+    if (using_ && gLastAction[slot] != action)
+      std::fprintf(gSkillsFile, "%u %d %d %d\n", gPass, slot, u.side, u.skillInUse % 1000);
+    gLastAction[slot] = action;
+  }
+  std::fflush(gSkillsFile);
+}
+
+// The script's "SIMULATION": the units are written as operation 4 begins, once per battle; the
+// skills started are written after every call.
+int SimulationCommandWatched(const int32_t args[kSimulationArgCount]) {
+  if (gUnitsFile && args[0] == 4 && !gResultScreenRunning) WriteUnits();
+  if (gSkillsFile && args[0] == 1) std::fill(std::begin(gLastAction), std::end(gLastAction), 0);
   const int finished = gSimulationCommand(args);
   gResultScreenRunning = args[0] == 4 && !finished;
+  if (gSkillsFile) WriteSkillStarts();
   return finished;
 }
 
@@ -266,6 +286,10 @@ int TestHookOpen() {
     std::fprintf(stderr, "QK_TEST_UNITS_FILE: cannot write %s\n", path);
     return 0;
   }
+  if (const char* path = std::getenv("QK_TEST_SKILLS_FILE"); path && !(gSkillsFile = std::fopen(path, "w"))) {
+    std::fprintf(stderr, "QK_TEST_SKILLS_FILE: cannot write %s\n", path);
+    return 0;
+  }
   if (const char* path = std::getenv("QK_TEST_INPUT")) return ReadInputScript(path);
   return 1;
 }
@@ -282,9 +306,9 @@ int TestHookLoopStart() {
   if (const char* minimise = std::getenv("QK_TEST_MINIMISE"); minimise && *minimise == '1')
     WindowShow(kSwMinimise);
   if (const char* pattern = std::getenv("QK_TEST_PATTERN"); pattern && *pattern == '1') FillPattern(&gWorkScreen);
-  if (gUnitsFile && gScriptBridgeEntries.simulationCommand) {
+  if ((gUnitsFile || gSkillsFile) && gScriptBridgeEntries.simulationCommand) {
     gSimulationCommand = gScriptBridgeEntries.simulationCommand;
-    gScriptBridgeEntries.simulationCommand = SimulationCommandWritingUnits;
+    gScriptBridgeEntries.simulationCommand = SimulationCommandWatched;
   }
   if (const char* script = std::getenv("QK_TEST_START_SCRIPT"))
     return LogoLoadGameData() && TitleStartScript(script);
@@ -308,6 +332,7 @@ void TestHookEnd() {
   WriteState(nullptr);
   if (gFramesFile) std::fclose(gFramesFile);
   if (gUnitsFile) std::fclose(gUnitsFile);
-  gFramesFile = gUnitsFile = nullptr;
+  if (gSkillsFile) std::fclose(gSkillsFile);
+  gFramesFile = gUnitsFile = gSkillsFile = nullptr;
   gOpen = false;
 }

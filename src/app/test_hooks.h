@@ -48,6 +48,11 @@
 //                        slot 0 up to the unit count, is appended in its stored form (2688 bytes a
 //                        unit, as the battle snapshot holds it). A file that cannot be written ends
 //                        the start with a message on stderr and exit code -1.
+//   QK_TEST_SKILLS_FILE=FILE  written anew at the start; after every call of the script's
+//                        "SIMULATION", a line "<pass> <slot> <side> <skill>" for each unit that has
+//                        begun a skill or an item since the call before (skill: the number of its
+//                        "SKILL.CSV" record, an item's too). A file that cannot be written ends the
+//                        start with a message on stderr and exit code -1.
 //   (Relative file names are taken from the folder the program was started in.)
 //   QK_TEST_GAME_MODE=N  the game mode the main loop starts in
 //   QK_TEST_MINIMISE=1   the window is minimised when the main loop begins

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 inline uint16_t LoadU16LE(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
 inline uint32_t LoadU32LE(const uint8_t* p) {
@@ -29,4 +30,15 @@ inline void StoreF32LE(uint8_t* p, float f) {
   uint32_t bits;
   std::memcpy(&bits, &f, sizeof bits);
   StoreU32LE(p, bits);
+}
+// A field appended to a file image being written.
+inline void AppendU32LE(std::vector<uint8_t>* out, uint32_t v) {
+  uint8_t b[4];
+  StoreU32LE(b, v);
+  out->insert(out->end(), b, b + 4);
+}
+inline void AppendF32LE(std::vector<uint8_t>* out, float f) {
+  uint8_t b[4];
+  StoreF32LE(b, f);
+  out->insert(out->end(), b, b + 4);
 }

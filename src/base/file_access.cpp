@@ -61,10 +61,12 @@ int FileReadAt(const char* path, void* buffer, uint32_t offset, uint32_t size) {
 }
 
 int64_t FileSizeGet(const char* path) {
-  uint32_t packed = GetPackFileSize(path);
-  if (packed) return packed;
+  // The size of the file FileReadAt reads: a loose file that replaces a packed one wins.
   FILE* f = OpenLooseFile(path);
-  if (!f) return -1;
+  if (!f) {
+    const uint32_t packed = GetPackFileSize(path);
+    return packed ? (int64_t)packed : -1;
+  }
   int64_t size = OpenFileSize(f);
   if (std::fclose(f) != 0) {
     ReportCloseFailure(path);
@@ -75,12 +77,12 @@ int64_t FileSizeGet(const char* path) {
 
 uint8_t* LoadFile(uint8_t** buffer, uint32_t recordSize, uint32_t* count, const char* path) {
   *count = 0;
-  uint32_t size = GetPackFileSize(path);
-  if (!size) size = FileExists(path);
-  if (!size) {
+  const int64_t found = FileSizeGet(path);
+  if (found <= 0 || found > (int64_t)UINT32_MAX - 2) {
     ErrorMessage(nullptr, "%s File Not Found", path);
     return nullptr;
   }
+  const uint32_t size = (uint32_t)found;
   *count = recordSize ? size / recordSize : 0;
   FreeBuffer(*buffer);
   *buffer = (uint8_t*)std::malloc((size_t)size + 2);

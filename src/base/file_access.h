@@ -11,11 +11,12 @@
 // the buffer zero.
 int FileReadAt(const char* path, void* buffer, uint32_t offset, uint32_t size);
 
-// The pack entry's size first, else the loose file's size; -1 when neither exists.
+// The size of the file FileReadAt reads: the loose file's when it exists, else the pack entry's;
+// -1 when neither exists.
 int64_t FileSizeGet(const char* path);
 
-// Reads the whole file (pack entry's size first, else the loose file's) into a new block in
-// *buffer, freeing the block that was there; *count = size / recordSize. Returns the block, or null
+// Reads the whole file (the loose file, else the pack entry; FileSizeGet's size) into a new block
+// in *buffer, freeing the block that was there; *count = size / recordSize. Returns the block, or null
 // after reporting (a block already allocated stays in *buffer for the caller to free). The block
 // carries two zero bytes behind its data.
 uint8_t* LoadFile(uint8_t** buffer, uint32_t recordSize, uint32_t* count, const char* path);

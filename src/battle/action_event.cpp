@@ -40,23 +40,29 @@ int Attack(Unit* unit) {
   return 1;
 }
 
-// The unit's own effects still playing (its start motion, its shots).
-int OwnsRunningEffect(const Unit* unit) {
-  for (int32_t i = 0; i < gEffects.count; i++)
-    if (gEffects.data[i].alive && gEffects.data[i].owner == unit->index) return 1;
+// The unit's own shots still on their way: the end of one takes the unit on to its closing
+// animation. Effects that stand where they are (a start motion) end without doing so.
+int OwnsFlyingEffect(const Unit* unit) {
+  for (int32_t i = 0; i < gEffects.count; i++) {
+    const EffectInstance& e = gEffects.data[i];
+    if (e.alive && e.owner == unit->index && e.flightFrames) return 1;
+  }
   return 0;
 }
 
-// A skill that has acted with no effect of its own left to end its motion goes on to the skill's
-// closing animation at once, as the end of such an effect would take it; else its user would stay
-// in the skill's motion for good.
-int ActAtOnce(Unit* unit, const int32_t* k) {
-  if (!SkillEffects(unit) || !SkillExecute(unit)) return 0;
-  if (!OwnsRunningEffect(unit) && unit->action == kUnitActionSkill) UnitSetAnimation(unit, k[kSkillWord11]);
-  return 1;
+int ActAtOnce(Unit* unit) {
+  const int ok = SkillEffects(unit) && SkillExecute(unit);
+  SkillMotionEnd(unit);
+  return ok;
 }
 
 }  // namespace
+
+void SkillMotionEnd(Unit* unit) {
+  const int32_t* k = SkillInUseRecord(unit);
+  if (k && unit->action == kUnitActionSkill && unit->animation != k[kSkillWord11] && !OwnsFlyingEffect(unit))
+    UnitSetAnimation(unit, k[kSkillWord11]);
+}
 
 Unit* AttackTargetAt(const Unit* attacker, int32_t x, int32_t z) {
   const int confused = UnitStatusActive(attacker, kStatusConfusion);
@@ -78,7 +84,6 @@ int UnitActionEvent(Unit* unit) {
 }
 
 int SkillActionEvent(Unit* unit) {
-  const int32_t* k = SkillInUseRecord(unit);
   const int32_t* b = SkillInUseBlock(unit);
   if (!b) return 1;
   const int32_t start = b[kLevelStartEffect];
@@ -110,8 +115,8 @@ int SkillActionEvent(Unit* unit) {
     if (!SkillFlight(unit, flight)) return 0;
     // A flight that lays no effect (no group or number, no such pattern, no unit to aim at) carries
     // nothing that could run the skill on arrival: it acts at once.
-    if (gEffects.count == before) return ActAtOnce(unit, k);
+    if (gEffects.count == before) return ActAtOnce(unit);
     return 1;
   }
-  return ActAtOnce(unit, k);
+  return ActAtOnce(unit);
 }

@@ -24,6 +24,7 @@
 #include "battle/sim_state.h"
 #include "battle/status_window.h"
 #include "battle/skill_rules.h"
+#include "battle/skill_table.h"
 #include "battle/turn_order.h"
 #include "battle/unit.h"
 #include "battle/unit_action.h"
@@ -164,7 +165,16 @@ int FadeOutEnded(EffectInstance& e) {
   if (w == 1) {
     w = 2;
   } else if (w == 0 && u->action == kUnitActionSkill) {
-    return SkillStartMotion(u, 1);
+    // The skill's first motion is over: its second part starts and the user turns to the skill's
+    // closing animation, whose end stands it up again (the skill animation itself loops).
+    const int32_t* k = SkillInUseRecord(u);
+    if (k && u->animation != k[kSkillWord11]) {
+      if (!SkillStartMotion(u, 1)) return 0;
+      UnitSetAnimation(u, k[kSkillWord11]);
+      if (k[kSkillKind] != 2) return 1;
+      const CellPoint target = {u->targetCell[0], u->targetCell[1]};
+      return UnitDisplayRequestAdd(2, u->index, &target, &u->direction, 32);
+    }
   }
   if (e.words34[0] == 1 || e.words34[0] == 3) {
     EndCarry(e);
@@ -355,8 +365,12 @@ int EffectArrive(EffectInstance* e) {
       return 1;
     case kUnitActionSkill:
     case kUnitActionItem:
-      if (e->param3) return SkillExecute(owner);
-      return 1;
+      if (!e->param3) return 1;
+      {
+        const int ok = SkillExecute(owner);
+        SkillMotionEnd(owner);
+        return ok;
+      }
     default: return 1;
   }
 }
@@ -487,12 +501,12 @@ int BattleFrame(int displayOnly, int fading) {
       const int32_t before = u.stepTimer;
       for (int32_t t = 1; t <= Step(); ++t) {
         running = GetUnitSpriteFrame(u.unitClass, u.animation, before + t, u.direction, &event, &image);
-        if (event) UnitActionEvent(&u);
+        if (event && !UnitActionEvent(&u)) return 0;
         event = 0;
       }
       u.frame = before + Step();
-    } else if (u.spriteWord == 2) {
-      UnitActionEvent(&u);
+    } else if (u.spriteWord == 2 && !UnitActionEvent(&u)) {
+      return 0;
     }
     if (u.action == kUnitActionMove && u.hp > 0) {
       ++u.stepTimer;
@@ -516,7 +530,7 @@ int BattleFrame(int displayOnly, int fading) {
           UnitRemove(&u);
         }
       }
-      if (slot == gCurrentUnit && gTurnBusy) NextTurn(0);
+      if (slot == gCurrentUnit && gTurnBusy && !NextTurn(0)) return 0;
     }
   }
   if (!EffectsRun()) return 0;

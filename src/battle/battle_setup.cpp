@@ -244,6 +244,7 @@ int StartBattle(int32_t n, int32_t, int32_t) {
   gSimMapNumber = n;
   gRound = 0;
   gRoundLimit = RoundLimitOf(n);
+  gSystemMenuOpen = 0;
   gTurnBusy = 0;
   gActionRunning = 0;
   ClearDamagePopups();

@@ -212,8 +212,8 @@ int SimOpAct(const int32_t* a) {
     gAct = {};
     return 1;
   }
-  // An act this battle does not know ends at once, reporting 0 as the operation's result.
-  if (p[0] < 1 || p[0] > 8) return 0;
+  // An act this battle does not know ends at once (a 0 would have the script run it for ever).
+  if (p[0] < 1 || p[0] > 8) return 1;
   SimDrawFrame();
   if (!RunAct(p)) {
     gAct.counter += gSimSkipKey ? 3 : 1;

@@ -84,8 +84,10 @@ const char* ResultName(int32_t code) {
 }  // namespace
 
 int SimOpMapTitle(const int32_t* a) {
-  if (a[1] == 0) return FadeFinished() ? EndMapTitle() : 0;
+  // The colour quad's fade advances only as the battle is drawn, so the frame is drawn while
+  // waiting for it too.
   if (!SimDrawFrame()) return EndMapTitle();
+  if (a[1] == 0) return FadeFinished() ? EndMapTitle() : 0;
   switch (gSimScreenStep) {
     case 0:
       if (!LoadMapTitle()) return EndMapTitle();

@@ -39,6 +39,7 @@ int FrameOp() {
     if (gSimHooks.snapshotRebuild) gSimHooks.snapshotRebuild();
     gSimSnapshotDirty = 0;
   }
+  // A frame that failed ends this call as a frame that ran does: the script calls again.
   if (gSimHooks.battleFrame) gSimHooks.battleFrame();
   return 0;
 }

@@ -54,6 +54,7 @@ enum Special : int32_t {
   kBarrier = 21,
   kResurrect = 22,
   kAnimate = 23,
+  kLastStatusSpecial = 25,
   kBindTrap = 26,
   kPitfall = 27,
   kChestOpen = 28,
@@ -219,7 +220,8 @@ int TrapSkill(Unit* caster, const int32_t* k, const int32_t* b, int32_t level) {
     case kPitfall: kind = 3; break;
     case kDisarm: kind = 0; break;
     case kChestOpen: return OpenChest(caster, b[kLevelChance]);
-    default: return 1;  // specials without a trap lay none
+    // The status and support specials lay no trap; any other makes no trap skill at all.
+    default: return k[kSkillSpecial] >= kBlind && k[kSkillSpecial] <= kLastStatusSpecial ? 1 : 0;
   }
   for (int32_t dz = -1; dz <= 1; dz++)
     for (int32_t dx = -1; dx <= 1; dx++)

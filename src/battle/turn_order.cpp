@@ -69,6 +69,13 @@ int HeldByStatus(const Unit* unit) {
          UnitStatusActive(unit, kStatusCharm);
 }
 
+// The computer decides for the unit. A command screen the player had open for it (the script
+// handed the unit over, or confused it, in the middle of its turn) is no longer shown.
+int ComputerStep(Unit* unit) {
+  gCommandState = kCommandNone;
+  return AiStep(unit);
+}
+
 }  // namespace
 
 int32_t UnitSpeed(Unit* unit) {
@@ -147,9 +154,9 @@ int TurnController() {
   if (unit->side == kSidePlayer && unit->index >= 7) unit->side = kSideAlly;
   switch (unit->side) {
     case kSideEnemy:
-    case kSideAlly: return AiStep(unit);
+    case kSideAlly: return ComputerStep(unit);
     case kSidePlayer:
-      if (UnitStatusActive(unit, kStatusConfusion)) return AiStep(unit);
+      if (UnitStatusActive(unit, kStatusConfusion)) return ComputerStep(unit);
       return gSimHooks.playerCommand ? gSimHooks.playerCommand() : EndOfAction();
     default: return EndOfAction();
   }

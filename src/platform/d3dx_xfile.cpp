@@ -57,11 +57,19 @@ bool ReadFaces(XDataReader* r, std::vector<std::vector<uint32_t>>* faces, size_t
 
 uint8_t Channel(float v) { return (uint8_t)(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f); }
 
-// The top-level object of that name, for references; null when there is none.
-const XDataObject* Named(const XDataFile* file, const std::string& name, const char* type) {
-  for (const XDataObject& o : file->objects)
+// The first object of that name and type in file order, for references: a reference names any
+// object of the file, at the top or inside another (materials declared in a frame and used by its
+// meshes). Null when there is none.
+const XDataObject* NamedIn(const std::vector<XDataObject>& objects, const std::string& name, const char* type) {
+  for (const XDataObject& o : objects) {
     if (o.name == name && o.type == type) return &o;
+    if (const XDataObject* inner = NamedIn(o.children, name, type)) return inner;
+  }
   return nullptr;
+}
+
+const XDataObject* Named(const XDataFile* file, const std::string& name, const char* type) {
+  return NamedIn(file->objects, name, type);
 }
 
 bool ReadMaterial(const XDataObject* o, XMaterial* m) {
@@ -88,7 +96,10 @@ bool ReadMaterialList(const XDataFile* file, const XDataObject* o, XMeshPart* pa
   part->faceMaterials.resize(indexCount);
   for (uint32_t& m : part->faceMaterials)
     if (!r.UInt(&m) || m >= materialCount) return false;
+  // The count decides: the faces are checked against it, so materials a list holds beyond it are
+  // never used and are passed over (exporters write such lists); too few is a broken list.
   for (const XDataObject& c : o->children) {
+    if (part->materials.size() == materialCount) break;
     const XDataObject* material = c.IsReference() ? Named(file, c.name, "Material") : &c;
     if (!material) return false;
     if (material->type != "Material") continue;

@@ -18,6 +18,10 @@
 // the program's window (scaled and letterboxed when the window is larger) and keeps it, so the last
 // frame can always be read back. Without a window the device runs headless on its own context.
 //
+// - Lighting is per vertex in camera space: ambient, diffuse and specular (half vector) terms;
+//   point and spot lights reach no further than their range and fade by 1 / (a0 + a1 d + a2 d^2);
+//   a spot light is full inside half its inner angle (theta), dark outside half its outer angle
+//   (phi) and falls off between them by the power `falloff`.
 // - Fog (vertex or table mode; range fog measures the distance from the eye) applies to transformed
 //   vertices only; pre-transformed vertices are drawn without fog.
 // - Generated texture coordinates (TCI_CAMERASPACE* in TEXCOORDINDEX) are camera-space (x, y, z, 1)

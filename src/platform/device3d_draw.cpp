@@ -66,17 +66,22 @@ uint32_t ElementCount(uint32_t type, uint32_t primitives) {
   }
 }
 
-int IndicesWithin(const void* indices, GLenum type, uint32_t count, uint32_t limit) {
-  if (type == GL_UNSIGNED_SHORT) {
-    const uint16_t* p = static_cast<const uint16_t*>(indices);
-    for (uint32_t i = 0; i < count; i++)
-      if (p[i] >= limit) return 0;
-  } else {
-    const uint32_t* p = static_cast<const uint32_t*>(indices);
-    for (uint32_t i = 0; i < count; i++)
-      if (p[i] >= limit) return 0;
+// The vertices the indices name, as [*low, *high); 0 when one lies at or past `limit`.
+template <class Index>
+int IndexRange(const Index* p, uint32_t count, uint32_t limit, uint32_t* low, uint32_t* high) {
+  uint32_t least = limit, most = 0;
+  for (uint32_t i = 0; i < count; i++) {
+    if (p[i] >= limit) return 0;
+    if (p[i] < least) least = p[i];
+    if (p[i] > most) most = p[i];
   }
+  *low = least, *high = most + 1;
   return 1;
+}
+
+int IndexRange(const void* indices, GLenum type, uint32_t count, uint32_t limit, uint32_t* low, uint32_t* high) {
+  if (type == GL_UNSIGNED_SHORT) return IndexRange(static_cast<const uint16_t*>(indices), count, limit, low, high);
+  return IndexRange(static_cast<const uint32_t*>(indices), count, limit, low, high);
 }
 
 // Hands vertices [0, span) at `base` to GL and draws `count` of them from `first`, or through the
@@ -85,7 +90,10 @@ int Submit(Device3D* d, uint32_t type, const uint8_t* base, uint32_t stride, uin
            uint32_t count, const void* indices, GLenum indexType) {
   FvfLayout l;
   if (!d->inScene || !base || !count || !LayoutOf(d->fvf, &l) || stride < l.size) return 0;
-  if (indices && !IndicesWithin(indices, indexType, count, span)) return 0;
+  uint32_t low = first, high = first + count;
+  if (indices && !IndexRange(indices, indexType, count, span, &low, &high)) return 0;
+  const bool lit = Lit3D(d, d->fvf);
+  if (lit) LightVertices3D(d, base, stride, l.normal, l.diffuse, low, high);
   Device3DApplyDrawState(d, d->fvf);
   if (l.screen) {
     // (x, y, z, rhw) becomes the homogeneous (x, y, z, 1) / rhw, so textures stay perspective-correct.
@@ -109,14 +117,20 @@ int Submit(Device3D* d, uint32_t type, const uint8_t* base, uint32_t stride, uin
     glDisableClientState(GL_NORMAL_ARRAY);
     glNormal3f(0.0f, 0.0f, 0.0f);
   }
-  if (l.diffuse >= 0) {
+  if (lit) {
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, 0, d->litDiffuse.data());
+    glEnableClientState(GL_COLOR_ARRAY);
+  } else if (l.diffuse >= 0) {
     glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(stride), base + l.diffuse);
     glEnableClientState(GL_COLOR_ARRAY);
   } else {
     glDisableClientState(GL_COLOR_ARRAY);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
   }
-  if (l.specular >= 0) {
+  if (lit) {
+    glSecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, 0, d->litSpecular.data());
+    glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
+  } else if (l.specular >= 0) {
     glSecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(stride), base + l.specular);
     glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
   } else {

@@ -103,6 +103,7 @@ struct Device3D {
   Texture3D* textureList;
   Surface3D* surfaceList;
   std::vector<float> scratch;  // pre-transformed positions turned homogeneous
+  std::vector<uint32_t> litDiffuse, litSpecular;  // the last lit draw's vertex colours (ARGB)
 };
 
 // The live device (one at a time), or null.
@@ -145,3 +146,12 @@ void ReleaseTextureNames3D(Texture3D* t);  // deletes every GL name of t; t->nam
 
 // device3d_draw.cpp
 void Device3DDropStreams(Device3D* d);
+
+// device3d_lighting.cpp
+// Whether a draw of this layout is lit: transformed vertices with lighting on.
+bool Lit3D(const Device3D* d, uint32_t fvf);
+// Lights vertices [first, end) at `base` under the device's lights, material and transforms into
+// litDiffuse and litSpecular, indexed like the vertices (offsets -1 when the layout has no normal or
+// no diffuse colour).
+void LightVertices3D(Device3D* d, const uint8_t* base, uint32_t stride, int normalOffset, int diffuseOffset,
+                     uint32_t first, uint32_t end);

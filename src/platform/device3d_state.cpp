@@ -1,5 +1,6 @@
 // The device's state: render and texture-stage states, transforms, lights, the material and the
-// bound textures, their defaults, and their translation into GL state before each draw.
+// bound textures, their defaults, and their translation into GL state before each draw (lights and
+// the material are applied per vertex in device3d_lighting.cpp).
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -8,8 +9,6 @@
 #include "platform/device3d_internal.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 const Matrix4 kIdentity = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
 
@@ -115,65 +114,6 @@ Matrix4 ScreenProjection(uint32_t w, uint32_t h) {
   m._43 = -1.0f;
   m._44 = 1.0f;
   return m;
-}
-
-void SetLights(Device3D* d) {
-  glMatrixMode(GL_MODELVIEW);
-  Load(d->view);  // light positions and directions are in world space
-  for (uint32_t i = 0; i < kLights3D; i++) {
-    const GLenum id = GL_LIGHT0 + i;
-    if (!d->lightOn[i]) {
-      glDisable(id);
-      continue;
-    }
-    const Light3D& l = d->lights[i];
-    glEnable(id);
-    glLightfv(id, GL_DIFFUSE, &l.diffuse.r);
-    glLightfv(id, GL_SPECULAR, &l.specular.r);
-    glLightfv(id, GL_AMBIENT, &l.ambient.r);
-    if (l.type == LIGHT_DIRECTIONAL) {
-      const float towards[4] = {-l.direction.x, -l.direction.y, -l.direction.z, 0.0f};
-      glLightfv(id, GL_POSITION, towards);
-      glLightf(id, GL_SPOT_CUTOFF, 180.0f);
-      glLightf(id, GL_CONSTANT_ATTENUATION, 1.0f);
-      glLightf(id, GL_LINEAR_ATTENUATION, 0.0f);
-      glLightf(id, GL_QUADRATIC_ATTENUATION, 0.0f);
-      continue;
-    }
-    const float at[4] = {l.position.x, l.position.y, l.position.z, 1.0f};
-    glLightfv(id, GL_POSITION, at);
-    const bool none = l.attenuation0 == 0.0f && l.attenuation1 == 0.0f && l.attenuation2 == 0.0f;
-    glLightf(id, GL_CONSTANT_ATTENUATION, none ? 1.0f : l.attenuation0);
-    glLightf(id, GL_LINEAR_ATTENUATION, l.attenuation1);
-    glLightf(id, GL_QUADRATIC_ATTENUATION, l.attenuation2);
-    if (l.type == LIGHT_SPOT) {
-      float cutoff = l.phi * 0.5f * 180.0f / kPi;
-      glLightf(id, GL_SPOT_CUTOFF, cutoff > 90.0f ? 90.0f : cutoff);
-      glLightfv(id, GL_SPOT_DIRECTION, &l.direction.x);
-      glLightf(id, GL_SPOT_EXPONENT, l.falloff > 0.0f ? l.falloff : 0.0f);
-    } else {
-      glLightf(id, GL_SPOT_CUTOFF, 180.0f);
-    }
-  }
-}
-
-void SetMaterial(Device3D* d, uint32_t fvf) {
-  const Material3D& m = d->material;
-  const float black[4] = {0, 0, 0, 0};
-  glDisable(GL_COLOR_MATERIAL);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &m.diffuse.r);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &m.ambient.r);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, d->rs[RS_SPECULARENABLE] ? &m.specular.r : black);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &m.emissive.r);
-  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, m.power < 0.0f ? 0.0f : m.power > 128.0f ? 128.0f : m.power);
-  if ((fvf & FVF_DIFFUSE) && d->rs[RS_COLORVERTEX] && d->rs[RS_DIFFUSEMATERIALSOURCE] == MCS_COLOR1) {
-    glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-  }
-  float ambient[4];
-  ArgbToFloats(d->rs[RS_AMBIENT], ambient);
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, d->rs[RS_LOCALVIEWER] ? GL_TRUE : GL_FALSE);
 }
 
 void SetRaster(Device3D* d) {
@@ -661,16 +601,9 @@ void Device3DApplyDrawState(Device3D* d, uint32_t fvf) {
                static_cast<GLsizei>(v.height));
     glDepthRange(v.minZ, v.maxZ);
   }
-  // Pre-transformed vertices are never lit.
-  if (!screen && d->rs[RS_LIGHTING]) {
-    glEnable(GL_LIGHTING);
-    SetLights(d);
-    SetMaterial(d, fvf);
-  } else {
-    glDisable(GL_LIGHTING);
-    glDisable(GL_COLOR_MATERIAL);
-  }
-  if (d->rs[RS_SPECULARENABLE] && (fvf & FVF_SPECULAR) && (screen || !d->rs[RS_LIGHTING]))
+  // Lit vertices arrive with their colours worked out (device3d_lighting.cpp): GL lights nothing.
+  glDisable(GL_LIGHTING);
+  if (d->rs[RS_SPECULARENABLE] && (Lit3D(d, fvf) || (fvf & FVF_SPECULAR)))
     glEnable(GL_COLOR_SUM);
   else
     glDisable(GL_COLOR_SUM);

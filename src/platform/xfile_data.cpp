@@ -186,6 +186,8 @@ class Builder {
           out->objects.emplace_back();
           if (!ReadObject(&out->objects.back(), std::move(t.text), 1)) return false;
           break;
+        // A closing brace here closes nothing: the nesting of the file is lost (some object ended
+        // early and the rest went to the wrong parent), so the file is refused rather than guessed.
         default: return Refuse(t.kind == Tok::Error ? "broken token" : "data outside an object");
       }
     }

@@ -45,6 +45,8 @@ constexpr uint32_t kDateColour[3] = {0x3ED2E8, 0x214D58, 0x4C1F26};
 constexpr int32_t kFlagIconX[7] = {399, 436, 474, 511, 549, 586, 623};
 constexpr int32_t kFlagIconY[2] = {13, 45};
 
+constexpr char kDamagedSlotText[] = "ファイルが壊れています。";
+
 constexpr int32_t kCompositionLayer = 7;  // the scene layer that holds the next complete picture
 
 DibSurface gSlotThumbnail;  // one slot's thumbnail on its way to the screen
@@ -95,16 +97,17 @@ int DrawSlotContents(DibSurface* target, int32_t onPage) {
   const SaveSlotHeader& h = HeaderOf(onPage);
   int32_t x = gRecordGroup.x + b.x, y = gRecordGroup.y + b.y;
   int32_t look = b.hovered && b.pressed ? 2 : b.hovered ? 1 : 0;
-
-  if (gSlotThumbnail.IsEmpty() && !gSlotThumbnail.CreateDibSurface(kThumbnailWidth, kThumbnailHeight, 24)) return 0;
-  std::memcpy(gSlotThumbnail.bits, h.thumbnail, kThumbnailBytes);
-  if (!target->BlitDibSurfaceAll(&gSlotThumbnail, x + 46, y + 7)) return 0;
-
   TextStyle style;
   TextStyleInit(&style);
   SetTextStyleHeight(&style, 14);
   style.shadowOn = 1;
   style.colour = kPlaceColour[look];
+  // A header a save cannot have written: its thumbnail and numbers would be noise.
+  if (!SlotHeaderIntact(h)) return DrawGlyphText(&style, target, x + 157, y + 24, kDamagedSlotText);
+
+  if (gSlotThumbnail.IsEmpty() && !gSlotThumbnail.CreateDibSurface(kThumbnailWidth, kThumbnailHeight, 24)) return 0;
+  std::memcpy(gSlotThumbnail.bits, h.thumbnail, kThumbnailBytes);
+  if (!target->BlitDibSurfaceAll(&gSlotThumbnail, x + 46, y + 7)) return 0;
   if (!DrawGlyphText(&style, target, x + 157, y + 24, PlaceName(gCountryNames, h.placeWords[0]))) return 0;
   if (!DrawGlyphText(&style, target, x + 269, y + 24, PlaceName(gRegionNames, h.placeWords[1]))) return 0;
 

@@ -65,6 +65,18 @@ void ReadSaveRecord(const uint8_t* in, SaveRecord& record) {
   std::memcpy(record.state, in + kSaveSlotHeaderBytes, kSaveStateBytes);
 }
 
+int SlotHeaderIntact(const SaveSlotHeader& h) {
+  const struct {
+    uint32_t value, low, high;
+  } fields[] = {{h.valid, 1, 1}, {h.year, 1, 9999}, {h.month, 1, 12}, {h.day, 1, 31},
+                {h.weekDay, 0, 6}, {h.hour, 0, 23}, {h.minute, 0, 59}};
+  for (const auto& f : fields)
+    if (f.value < f.low || f.value > f.high) return 0;
+  for (uint32_t flag : h.partyFlags)
+    if (flag > 1) return 0;
+  return 1;
+}
+
 void SaveFilePath(char* path, int slot) {
   // A save folder too long for a game path gives an empty path, which no file answers to.
   if (std::snprintf(path, kGamePathSize, "%s\\Save_%02d.ssd", gSaveDir, slot) >= kGamePathSize) path[0] = 0;
@@ -111,8 +123,9 @@ int SaveLoadSlot(int operation, int slot) {
     ScenarioMode(1);
     return 1;
   }
-  ScriptRestoreState(gScriptScene, gSaveRecord.state);
-  return 1;
+  // A state the restore refuses (its script is gone or no longer holds its position) is a failed
+  // load like a damaged file.
+  return ScriptRestoreState(gScriptScene, gSaveRecord.state);
 }
 
 int ReadSlotHeader(int slot) {

@@ -40,6 +40,11 @@ void ReadSaveSlotHeader(const uint8_t* in, SaveSlotHeader& header);
 void WriteSaveRecord(const SaveRecord& record, uint8_t* out);          // kSaveRecordBytes
 void ReadSaveRecord(const uint8_t* in, SaveRecord& record);
 
+// 1 when a header holds what a save writes: valid 1, a date and time that can be (year 1..9999,
+// month 1..12, day 1..31, day of week 0..6, hour 0..23, minute 0..59) and party flags of 0 or 1.
+// The slot lists draw any other as a damaged slot.
+int SlotHeaderIntact(const SaveSlotHeader& header);
+
 // "<save>\Save_%02d.ssd" for a slot 0..24 into path (260 bytes).
 void SaveFilePath(char* path, int slot);
 
@@ -52,7 +57,7 @@ int WriteSaveFile(const char* path, uint8_t* buffer, uint32_t size);
 enum SaveSlotOperation { kSlotLoad = 0, kSlotSave = 1 };
 // Load: reads the slot into gSaveRecord (a missing, short or damaged file gives 0 and changes
 // nothing); an empty record starts the scene named at the head of its state and enters the scene
-// player, else the scene is restored from it. Save: fills the thumbnail and writes gSaveRecord, as
+// player, else the scene is restored from it (a state the restore refuses gives 0). Save: fills the thumbnail and writes gSaveRecord, as
 // TakeSaveSnapshot prepared it; a failure is reported by box. 1/0.
 int SaveLoadSlot(int operation, int slot);
 

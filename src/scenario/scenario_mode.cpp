@@ -86,17 +86,33 @@ int BarDecided(ScriptScene& scene, int32_t button) {
   return ok;
 }
 
+// In a choice the arrows and Enter belong to the choice: the bar follows the mouse only, and never
+// sees those keys (they would take it into keyboard mode, with its hover and sound).
+int MouseOnlyBarUpdate() {
+  constexpr uint8_t kChoiceKeys[] = {kVkLeft, kVkRight, kVkUp, kVkDown, kVkReturn};
+  uint8_t kept[sizeof kChoiceKeys];
+  for (uint32_t i = 0; i < sizeof kChoiceKeys; ++i) {
+    kept[i] = gKeyState[kChoiceKeys[i]];
+    gKeyState[kChoiceKeys[i]] = kKeyUp;
+  }
+  gBarGroup.keyboardMode = 0;
+  const int result = ButtonGroupUpdate(&gBarGroup);
+  for (uint32_t i = 0; i < sizeof kChoiceKeys; ++i) gKeyState[kChoiceKeys[i]] = kept[i];
+  return result;
+}
+
 // The bar, while the script waits in a message or a choice with the window shown.
 int RunBar(ScriptScene& scene, bool skipKey) {
   bool choice = scene.commandIndex == kCommandSelectWord;
   if ((scene.commandIndex != kCommandMessage && !choice) || !scene.windowOn || scene.hidden) return 1;
   bool hideUsable = MessageWaiting(scene) && scene.skipMode == 0 && !skipKey && !choice;
   ButtonGroupSetDisabled(&gBarGroup, kBarHide, !hideUsable);
-  if (choice && skipKey) gBarGroup.keyboardMode = 0;
   int result = kButtonNothing;
   bool arrowPressed = KeyIsPressed(kVkUp) || KeyIsPressed(kVkDown);
   bool arrowHeld = KeyIsDown(kVkUp) || KeyIsDown(kVkDown);
-  if (arrowPressed && !choice) {
+  if (choice) {
+    result = MouseOnlyBarUpdate();
+  } else if (arrowPressed) {
     if (gBarGroup.keyboardMode) {
       ButtonGroupSetHover(&gBarGroup, -1);
       gBarGroup.keyboardMode = 0;
@@ -104,8 +120,6 @@ int RunBar(ScriptScene& scene, bool skipKey) {
       result = ButtonGroupUpdate(&gBarGroup);
     }
   } else if (!arrowHeld && (gBarGroup.keyboardMode || !KeyIsDown(kVkReturn))) {
-    // In a choice the arrows and Enter belong to the choice: the bar follows the mouse only.
-    if (choice) gBarGroup.keyboardMode = 0;
     result = ButtonGroupUpdate(&gBarGroup);
   }
   if (!ButtonGroupDraw(&gBarGroup, &gWorkScreen, nullptr, nullptr)) return 0;

@@ -2,15 +2,9 @@
 
 #include "base/input.h"
 #include "platform/input.h"
-#include "scenario/message_backlog.h"
 #include "scenario/script_args.h"
 
-void ReadPictureName(char* field, const char*& args) {
-  // Read whole first, so that a name too long for the field is cut rather than lost.
-  char text[256];
-  ReadBracketString(text, args, sizeof text);
-  CopyMessageField(field, kLayerNameSize, text);
-}
+void ReadPictureName(char* field, const char*& args) { ReadBracketString(field, args, kLayerNameSize); }
 
 bool SceneSkipping(const ScriptScene& scene) { return scene.skipMode != 0 || KeyIsDown(kVkControl); }
 

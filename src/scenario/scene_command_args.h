@@ -5,8 +5,9 @@
 
 #include "scenario/script_scene.h"
 
-// "[name]" into a name field of kLayerNameSize bytes, cut to the characters that fit (at most 23
-// bytes). A missing or unreadable argument gives an empty name.
+// "[name]" into a name field of kLayerNameSize bytes (at most 23 bytes). A longer name is refused
+// whole, as a cut one could name another picture; it, and a missing or unreadable argument, give an
+// empty name.
 void ReadPictureName(char* field, const char*& args);
 
 // 1 when the next argument is there (a "[" stands at args).

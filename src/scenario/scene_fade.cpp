@@ -25,11 +25,14 @@ int SceneFadeStep(ScriptScene& scene, int32_t speed) {
 int SceneFadeStart(ScriptScene& scene, int32_t speed, int brighten) {
   if (speed == 0 || !gSystemConfig.effects) {
     ComposeScene(scene, scene.workScreen);
+    scene.dimmed = 0;  // the screen shows the scene bright again
     return 1;
   }
   if (brighten) DimScreen(scene, -1);
   scene.oldLayer->CopyDibSurface(scene.workScreen);
   ComposeScene(scene, scene.composeLayer);
+  // The fade ends on the bright scene: whatever darkening it starts from is over.
+  scene.dimmed = 0;
   scene.stepCounter += FadeStepSize(speed);
   return 0;
 }

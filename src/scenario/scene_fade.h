@@ -14,5 +14,6 @@ int SceneFadeStep(ScriptScene& scene, int32_t speed);
 
 // Starts the fade to the scene as it now is: the screen is brightened again (with brighten set),
 // kept as the old picture and the new scene composed; 0. With speed 0 or screen effects off the new
-// scene is composed straight onto the screen instead; 1.
+// scene is composed straight onto the screen instead; 1. Either way the scene ends bright: the screen
+// no longer counts as darkened.
 int SceneFadeStart(ScriptScene& scene, int32_t speed, int brighten = 1);

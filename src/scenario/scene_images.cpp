@@ -45,20 +45,38 @@ int BuildPicture(DibSurface* picture, uint8_t* image, uint32_t size) {
   return ok;
 }
 
-// A target of the source's size keeps its own depth (the transitions work on 24-bit layers); any
-// other takes the source's size and depth.
-int CopyPicture(DibSurface* target, const DibSurface* source) {
-  if (target->width != source->width || target->height != source->height) target->ReleaseDibSurface();
+// A target of the source's size keeps its own depth (the transitions work on 24-bit layers). Any
+// other takes the source's size and depth, unless it must keep its size: then the picture is
+// refused and the target left as it was.
+int CopyPicture(DibSurface* target, const DibSurface* source, bool keepSize) {
+  if (target->width != source->width || target->height != source->height) {
+    if (keepSize && !target->IsEmpty()) return 0;
+    target->ReleaseDibSurface();
+  }
   return target->CopyDibSurface(source);
 }
 
-int TakePicture(DibSurface* target, uint8_t* image, uint32_t size) {
+int TakePicture(DibSurface* target, uint8_t* image, uint32_t size, bool keepSize) {
   DibSurface picture;
-  return BuildPicture(&picture, image, size) && CopyPicture(target, &picture);
+  return BuildPicture(&picture, image, size) && CopyPicture(target, &picture, keepSize);
+}
+
+int LoadCg(DibSurface* surface, const char* name, bool keepSize) {
+  if (!surface || !name || !*name) return 0;
+  uint32_t size = 0;
+  uint8_t* image = ReadPicture(&gCgArchive, name, "cps", true, "CG", "bmp", &size);
+  return TakePicture(surface, image, size, keepSize);
+}
+
+// The work screen (which the screen texture shows) and the layers the scene is composed, kept and
+// darkened on are screen-sized whatever a script or a save file names for them.
+bool LayerKeepsSize(const ScriptScene& scene, const DibSurface* surface) {
+  return surface == scene.workScreen || surface == scene.composeLayer || surface == scene.oldLayer ||
+         surface == scene.dimLayer;
 }
 
 uint8_t ScaleChannel(uint8_t value, int32_t percent) {
-  int32_t v = value * percent / 100;
+  const int64_t v = (int64_t)value * percent / 100;  // a script's share may be any integer
   return (uint8_t)(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
@@ -80,18 +98,15 @@ int LayerLoad(ScriptScene& scene, int32_t layer) {
   if (layer < 0 || layer >= kSceneLayerCount || !scene.layerPtr[layer]) return 0;
   const char* name = scene.layerNames[layer];
   if (!*name) return 1;
-  if (scene.layerKinds[layer] != 1) return CgLoadToSurface(scene.layerPtr[layer], name);
+  DibSurface* surface = scene.layerPtr[layer];
+  const bool keepSize = LayerKeepsSize(scene, surface);
+  if (scene.layerKinds[layer] != 1) return LoadCg(surface, name, keepSize);
   uint32_t size = 0;
   uint8_t* image = ReadPicture(&gBgArchive, name, "bmp", false, "BG", "bmp", &size);
-  return TakePicture(scene.layerPtr[layer], image, size);
+  return TakePicture(surface, image, size, keepSize);
 }
 
-int CgLoadToSurface(DibSurface* surface, const char* name) {
-  if (!surface || !name || !*name) return 0;
-  uint32_t size = 0;
-  uint8_t* image = ReadPicture(&gCgArchive, name, "cps", true, "CG", "bmp", &size);
-  return TakePicture(surface, image, size);
-}
+int CgLoadToSurface(DibSurface* surface, const char* name) { return LoadCg(surface, name, true); }
 
 uint8_t* ReadBustupImage(const char* name, uint32_t* size) {
   return ReadPicture(&gBustupArchive, name, "cps", true, "Bu", "tga", size);
@@ -119,7 +134,7 @@ int BustupLoad(ScriptScene& scene, int32_t slot, int32_t red, int32_t green, int
 }
 
 void CommitBackground(ScriptScene& scene) {
-  CopyPicture(scene.layerPtr[2], scene.layerPtr[1]);
+  CopyPicture(scene.layerPtr[2], scene.layerPtr[1], false);
   std::memcpy(scene.layerNames[2], scene.layerNames[1], kLayerNameSize);
   scene.layerKinds[2] = scene.layerKinds[1];
   scene.layerReserved[2] = scene.layerReserved[1];

@@ -8,8 +8,10 @@
 class DibSurface;
 struct ScriptScene;
 
-// Layer k's named picture (1..9): kind 1 the entry "<name>.bmp" of the BG archive, else loose
-// "BG\<name>.bmp"; kind 0 the CG picture as CgLoadToSurface. An empty name gives 1.
+// Layer k's named picture (0..9): kind 1 the entry "<name>.bmp" of the BG archive, else loose
+// "BG\<name>.bmp"; kind 0 the CG picture as CgLoadToSurface. A layer takes the picture's size,
+// except the work screen and the composition, old-picture and darkening layers: a picture of
+// another size than theirs is refused (0). An empty name gives 1.
 int LayerLoad(ScriptScene& scene, int32_t layer);
 // Slot 0..2's named bust-up: the entry "<name>.cps" of the BUSTUP archive, else loose
 // "Bu\<name>.tga", copied into the slot surface at 0, 0; its rectangle (limited to the screen) and
@@ -22,5 +24,6 @@ uint8_t* ReadBustupImage(const char* name, uint32_t* size);
 // Layer 2 takes layer 1's picture, name, kind and reserved word, and becomes the background.
 void CommitBackground(ScriptScene& scene);
 // A CG picture into any surface: the entry "<name>.cps" of the CG archive, else loose
-// "CG\<name>.bmp". A null or empty name gives 0.
+// "CG\<name>.bmp". The surface keeps its size: a picture of another size is refused (an empty
+// surface takes the picture's). A null or empty name gives 0.
 int CgLoadToSurface(DibSurface* surface, const char* name);

@@ -163,6 +163,9 @@ int CtlWhile(ScriptScene& scene, const char*& pos, const char* wordStart) {
   uint32_t k = scene.whileDepth;
   scene.whileSlots[k] = ScriptOffset(scene, wordStart);
   scene.whileSlots[k + 1] = ScriptOffset(scene, close ? close + 1 : scene.textEnd);
+  // The loop's first depth word holds the gosubs pending when it opened, so that a gosub's
+  // return closes the loops opened inside it (saved with the rest; older saves hold 0 there).
+  scene.whileDepths[k] = scene.gosubDepth;
   scene.whileDepths[k + 1] = scene.braceDepth;
   scene.whileDepth += 2;
   if (scene.whileDepth >= (uint32_t)kScriptStackSize - 2) ErrorMessage("ERROR", "簡易言語ネストスタックオーバーフロー");
@@ -326,8 +329,16 @@ void LeaveLoop(ScriptScene& scene, const char*& pos) {
   pos = ScriptAt(scene, end);
   SkipBlanks(pos);
   scene.braceDepth = scene.whileDepths[depth - 1];
-  scene.whileSlots[depth - 1] = 0;
-  scene.whileSlots[depth - 2] = 0;
+  PopLoop(scene);
+}
+
+void PopLoop(ScriptScene& scene) {
+  uint32_t depth = scene.whileDepth;
+  if (depth < 2 || depth > (uint32_t)kScriptStackSize) return;
+  for (uint32_t i = depth - 2; i < depth; ++i) {
+    scene.whileSlots[i] = 0;
+    scene.whileDepths[i] = 0;
+  }
   scene.whileDepth -= 2;
 }
 
@@ -342,5 +353,9 @@ int GosubReturn(ScriptScene& scene, const char*& pos) {
   scene.gosubReturn[top] = 0;
   scene.braceDepth = scene.gosubDepths[top];
   scene.gosubDepth = top;
+  // A "return" from inside a loop leaves it open; the caller's loops lie below it.
+  while (scene.whileDepth >= 2 && scene.whileDepth <= (uint32_t)kScriptStackSize &&
+         scene.whileDepths[scene.whileDepth - 2] > top)
+    PopLoop(scene);
   return 1;
 }

@@ -18,5 +18,9 @@ const char* LineEntryBrace(const char* entry);
 // Shows a box and stays when no loop is open or its end is unknown.
 void LeaveLoop(ScriptScene& scene, const char*& pos);
 
-// Returns from the innermost gosub to behind its statement; 0 after a box when its offset is 0.
+// Closes the innermost loop: its slots and depth words cleared.
+void PopLoop(ScriptScene& scene);
+
+// Returns from the innermost gosub to behind its statement, closing the loops opened inside it; 0
+// after a box when its offset is 0.
 int GosubReturn(ScriptScene& scene, const char*& pos);

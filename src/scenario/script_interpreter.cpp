@@ -78,9 +78,7 @@ int ScriptRun(ScriptScene& scene, int line) {
         uint32_t start = scene.whileSlots[loops - 2];
         if (start != 0) {
           // Back to the "while" word, which tests its condition again.
-          scene.whileSlots[loops - 1] = 0;
-          scene.whileSlots[loops - 2] = 0;
-          scene.whileDepth -= 2;
+          PopLoop(scene);
           p = ScriptAt(scene, start);
         } else {
           LeaveLoop(scene, p);
@@ -194,20 +192,14 @@ int ExecCommand(ScriptScene& scene, const char*& pos) {
   }
 
   const ScriptCommand* command = ScriptCommandAt(index);
-  if (!command) {
+  // A name with no handler behind it is no command the script can run, and says so.
+  if (!command || !command->handler) {
     ErrorMessage("スクリプトエラー", "%s\n制御コードではありません\n$%s", scene.scriptName, name);
     pos = NextSemicolon(p);
     return 1;
   }
   const char* args = p;
-  int done;
-  if (command->handler) {
-    done = command->handler(scene, args);
-  } else {
-    // A command whose handler is not there yet steps over its arguments and is done.
-    args = NextSemicolon(p);
-    done = 1;
-  }
+  const int done = command->handler(scene, args);
   switch (command->way) {
     case kCommandBlocking:
       if (done) pos = args;

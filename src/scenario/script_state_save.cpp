@@ -88,6 +88,19 @@ bool TextEnds(const uint8_t* in, size_t size) { return std::memchr(in, 0, size) 
 
 uint32_t Word(const uint8_t* state, uint32_t offset) { return LoadU32LE(state + offset); }
 
+// A file may hold any word where a font size or a colour share goes: a glyph larger than the screen
+// cannot show, and a share beyond 25500 % turns every channel white as it is. Out of range, the
+// default takes their place.
+constexpr int32_t kFontSizeMax = 600, kColourPercentMax = 25500;
+int32_t FontSize(const uint8_t* state, uint32_t offset, int32_t fallback) {
+  const int32_t size = (int32_t)Word(state, offset);
+  return size >= 1 && size <= kFontSizeMax ? size : fallback;
+}
+int32_t ColourPercent(const uint8_t* state, uint32_t offset) {
+  const int32_t percent = (int32_t)Word(state, offset);
+  return percent >= 0 && percent <= kColourPercentMax ? percent : 100;
+}
+
 // The stack offsets and the text position of the state, against the reloaded script text.
 bool OffsetsFit(const uint8_t* state, const ScriptScene& scene) {
   if (Word(state, kTextPos) > scene.textSize) return false;
@@ -125,16 +138,16 @@ void RestoreWindowAndBustups(ScriptScene& scene, const uint8_t* state) {
   scene.messageActive = Word(state, kMessageActive);
   scene.messageShown = Word(state, kMessageShown);
   scene.textDone = Word(state, kTextDone);
-  scene.messageFontW = (int32_t)Word(state, kMessageFont);
-  scene.messageFontH = (int32_t)Word(state, kMessageFont + 4);
+  scene.messageFontW = FontSize(state, kMessageFont, scene.defaultFontW);
+  scene.messageFontH = FontSize(state, kMessageFont + 4, scene.defaultFontH);
   GetWords(state + kPlaceWords, scene.placeWords, 3);
   GetWords(state + kBustupShown, scene.bustupShown, kBustupSlotCount);
   GetWords(state + kBustupX, scene.bustupX, kBustupSlotCount);
   GetWords(state + kBustupY, scene.bustupY, kBustupSlotCount);
-  GetWords(state + kBustupRed, scene.bustupRed, kBustupSlotCount);
-  GetWords(state + kBustupGreen, scene.bustupGreen, kBustupSlotCount);
-  GetWords(state + kBustupBlue, scene.bustupBlue, kBustupSlotCount);
   for (int slot = 0; slot < kBustupSlotCount; ++slot) {
+    scene.bustupRed[slot] = ColourPercent(state, kBustupRed + 4 * slot);
+    scene.bustupGreen[slot] = ColourPercent(state, kBustupGreen + 4 * slot);
+    scene.bustupBlue[slot] = ColourPercent(state, kBustupBlue + 4 * slot);
     GetText(state + kBustupNames + kLayerNameSize * slot, scene.bustupNames[slot], kLayerNameSize);
     // A picture that cannot be reloaded keeps the slot's previous contents.
     BustupLoad(scene, slot, scene.bustupRed[slot], scene.bustupGreen[slot], scene.bustupBlue[slot]);
@@ -154,8 +167,9 @@ void RestoreBacklog(ScriptScene& scene, const uint8_t* state) {
     GetText(state + kBacklogText + kBacklogTextSize * i, scene.backlogText[i], kBacklogTextSize);
     GetText(state + kBacklogName + kBacklogNameSize * i, scene.backlogName[i], kBacklogNameSize);
     GetText(state + kBacklogVoice + kBacklogVoiceSize * i, scene.backlogVoice[i], kBacklogVoiceSize);
-    scene.backlogFontW[i] = (int32_t)Word(state, kBacklogFont + 8 * i);
-    scene.backlogFontH[i] = (int32_t)Word(state, kBacklogFont + 8 * i + 4);
+    // An entry without a size of its own (-1) shows in the default one.
+    scene.backlogFontW[i] = FontSize(state, kBacklogFont + 8 * i, -1);
+    scene.backlogFontH[i] = FontSize(state, kBacklogFont + 8 * i + 4, -1);
   }
   GetWords(state + kBacklogFade, scene.backlogFade, kBacklogSize);
   GetWords(state + kBacklogLine, scene.backlogLine, kBacklogSize);
@@ -282,7 +296,8 @@ int ScriptRestoreState(ScriptScene& scene, const uint8_t* state) {
   if (scene.composeLayer) ComposeScene(scene, scene.composeLayer);
   char bgm[sizeof gBgmName];
   GetText(state + kBgmName, bgm, sizeof bgm);
-  int result = SoundBgmPlay(bgm, 1, 0);
+  // Music that cannot be started has shown its box; the game is restored all the same.
+  SoundBgmPlay(bgm, 1, 0);
   StrategyReadSaveBlock(state + kScriptStateBytes);
-  return result;
+  return 1;
 }

@@ -15,7 +15,8 @@ void ScriptSaveState(const ScriptScene& scene, uint8_t* state);
 // window, reloads the bust-ups and layers, restarts the music and copies the strategy block back.
 // A state that does not hold together (a text without its end, a stack depth or backlog index out of range) is
 // refused before anything changes; when the saved script cannot be loaded again nothing is applied.
-// Result: 1 when the saved music restarted, 0 otherwise or when refused.
+// Result: 1 when the scene was rebuilt (music that cannot be started shows its box and is no
+// failure here), 0 when the state was refused.
 int ScriptRestoreState(ScriptScene& scene, const uint8_t* state);
 
 // 1 when the state's fields hold together (see above), without the script text.

@@ -16,8 +16,10 @@ constexpr int kSoundNameSize = 256;
 }  // namespace
 
 int PlayBgmCommand(ScriptScene&, const char*& args) {
-  char name[kLayerNameSize];  // at most 23 characters, as the music's name is kept
-  ReadPictureName(name, args);
+  // Read whole: the music player refuses a name longer than it keeps, where a cut one would never
+  // be the music already playing.
+  char name[kSoundNameSize];
+  ReadBracketString(name, args, kSoundNameSize);
   const int32_t percent = ReadKeyedInt(args, 'V');
   if (percent >= 0) {
     gBgmVolumePercent = (uint32_t)percent;

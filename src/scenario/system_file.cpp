@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/error_message.h"
 #include "base/file_access.h"
@@ -50,6 +51,16 @@ void SystemFilePath(char* path) {
   if (std::snprintf(path, kGamePathSize, "%s\\System.dat", gSaveDir) >= kGamePathSize) path[0] = 0;
 }
 
+constexpr uint32_t kVolumeMax = 155, kTextSpeedMax = 100;
+
+// A file may hold any word where a setting goes: a volume beyond the loudest setting would play
+// louder than it, a text speed beyond the slowest would wait longer than it.
+void ClampSettings(SystemConfig& c) {
+  for (uint32_t* volume : {&c.bgmVolume, &c.voiceVolume, &c.seVolume, &c.battleVoiceVolume, &c.battleSeVolume})
+    if (*volume > kVolumeMax) *volume = kVolumeMax;
+  if (c.textSpeed > kTextSpeedMax) c.textSpeed = kTextSpeedMax;
+}
+
 // A damaged or foreign file changes nothing: the blocks go into a staging image first and are taken
 // over only when all were read and the signature is the title's.
 int LoadSystemFile(const char* path) {
@@ -61,6 +72,7 @@ int LoadSystemFile(const char* path) {
                         "システムファイルが壊れています。\n「Save\\Sysem.dat」削除して下ださい。\n"
                         "※今までのシステム情報は、失われます。");
   gSystemConfig = image.config;
+  ClampSettings(gSystemConfig);
   std::memcpy(gScriptScene.S, image.S, sizeof image.S);
   std::memcpy(gScriptScene.readFlags, image.readFlags, sizeof image.readFlags);
   std::memcpy(gCgSeenFlags, image.cgSeen, sizeof image.cgSeen);

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/error_message.h"
 #include "base/heap_block.h"
@@ -51,11 +52,14 @@ int EffectPlay(const char* function, const char* name, int* ring, int first, int
 
 int SoundBgmPlay(const char* name, int loop, int immediate) {
   if (!name) name = "";
+  uint8_t* data = nullptr;
+  uint32_t size = 0;
+  // A name the music's name cannot hold whole is refused: cut, it would never match again and the
+  // music would restart at every call. The music playing goes on.
+  if (std::strlen(name) >= sizeof gBgmName) return PlayFailed("SoundBgmPlay", name, &data);
   if (strcasecmp(name, gBgmName) == 0) return 1;
   std::snprintf(gBgmName, sizeof gBgmName, "%s", name);
   if (!gDirectSound) return 1;  // silent: the name is still kept for saving
-  uint8_t* data = nullptr;
-  uint32_t size = 0;
   if (!SoundChannelFadeOut(gBgmChannel, kBgmFadeStep)) return PlayFailed("SoundBgmPlay", name, &data);
   if (!*name) return 1;
   gBgmChannel ^= 1;

@@ -18,7 +18,7 @@ extern int gScriptSeChannel;
 
 // Plays "<name>.ogg" as the music, cross-fading from the music playing; the music already playing
 // (in any letter case) goes on untouched; "" fades the music out. immediate starts at full volume
-// instead of fading in.
+// instead of fading in. A name of 24 bytes or more is refused with the failure box (0).
 int SoundBgmPlay(const char* name, int loop, int immediate);
 // Stops the music at once (immediate) or fades it out.
 void SoundBgmStop(int immediate);

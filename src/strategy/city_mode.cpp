@@ -91,7 +91,7 @@ int InitCityFunc() {
   if (!LoadDataTable(kTableCityInfo)) return 0;
   char path[kGamePathSize + 64];
   std::snprintf(path, sizeof path, "%s\\SubFrame\\Frame\\City%02d.dcn", gDataRootPath, gScriptScene.F[kFCity]);
-  DcnLoad(&gWorkLayout, path);
+  if (!DcnLoadScreen(&gWorkLayout, path)) return 0;
   for (int32_t place = 1; place <= kPlaceCount; ++place) {
     DcnSetVisible(&gWorkLayout, kDcnHoverButton, 0, place, GetInfoNum(place) != -1);
   }

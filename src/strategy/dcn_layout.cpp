@@ -207,3 +207,7 @@ int DcnLoad(DcnLayout* layout, const char* path) {
   DcnLoadPartImages(layout, folder);
   return DcnCreateTextSurfaces(layout);
 }
+
+int DcnLoadScreen(DcnLayout* layout, const char* path) {
+  return DcnLoad(layout, path) && layout->header.count > 0;
+}

@@ -84,6 +84,10 @@ DcnItem DcnDefaultItem();
 
 // Loading and freeing. DcnLoad: 0 for a version other than 1 or an item count the file does not hold.
 int DcnLoad(DcnLayout* layout, const char* path);
+// DcnLoad for a screen worked through its items: 0 also when the layout came up without any (a
+// missing or unreadable file has been reported), so that the screen ends with its box rather than
+// running with nothing to click and no way out.
+int DcnLoadScreen(DcnLayout* layout, const char* path);
 void DcnFree(DcnLayout* layout);
 int DcnAlloc(DcnLayout* layout, uint32_t count);
 int DcnSetItem(const int32_t words[18], DcnLayout* layout, uint32_t index);

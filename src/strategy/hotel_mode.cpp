@@ -118,7 +118,7 @@ int LoadHotelLayout(int rooms) {
   char path[kGamePathSize + 64];
   std::snprintf(path, sizeof path, "%s\\SubFrame\\Frame\\Hotel%02d%s.dcn", gDataRootPath, GetCityNumber(),
                 rooms ? "" : "_Sel");
-  if (!DcnLoad(&gWorkLayout, path) || !gWorkLayout.header.count) return 0;
+  if (!DcnLoadScreen(&gWorkLayout, path)) return 0;
   if (!rooms) {
     MakePoseCanvas(&gWorkLayout, kCanvasItem, kPanelGroup, kCanvasW, kCanvasH);
     char left[16];

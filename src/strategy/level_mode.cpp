@@ -72,7 +72,7 @@ int InitLvModeFunc() {
   if (p < 0 || p >= kPersonCount) return 0;
   char path[kGamePathSize + 64];
   snprintf(path, sizeof path, "%s\\SubFrame\\Frame\\LvMode%02d.dcn", gDataRootPath, gScriptScene.F[kFCity]);
-  DcnLoad(&gWorkLayout, path);
+  if (!DcnLoadScreen(&gWorkLayout, path)) return 0;
   // The partner's pose stands at x 540 on a canvas of the whole screen behind the figures.
   MakePoseCanvas(&gWorkLayout, 0, 0, kDcnScreenW, kDcnScreenH);
   gCounter = 1;

@@ -95,7 +95,7 @@ int InitOrgFunc() {
   SetClipEnable(1);
   char path[kGamePathSize + 64];
   snprintf(path, sizeof path, "%s\\SubFrame\\Frame\\Org.dcn", gDataRootPath);
-  DcnLoad(&gWorkLayout, path);
+  if (!DcnLoadScreen(&gWorkLayout, path)) return 0;
   LoadStagePicture(&gWorkLayout);
   if (gScriptScene.F[kFMustFight]) {
     // Only the sortie button that cannot be refused.

@@ -105,23 +105,24 @@ void SetShopTabs() {
 void ShopListDraw();
 void ShopCardDraw();
 
-// The list's layout, or the card's over the darkened list.
-void LoadShopLayout(int card) {
+// The list's layout, or the card's over the darkened list. 0 when the layout is not there.
+int LoadShopLayout(int card) {
   char path[kGamePathSize + 64];
   if (card) {
     if (gBackdrop.pixels) BlitTargaSurface(&gTgaVram, &gBackdrop, 0, 0, 0, 0, 800, 600, kBlitColorLv, kBackdropLevel);
     std::snprintf(path, sizeof path, "%s\\SubFrame\\Frame\\%s", gDataRootPath, gKind->card);
-    DcnLoad(&gWorkLayout, path);
+    if (!DcnLoadScreen(&gWorkLayout, path)) return 0;
     gWorkLayout.header.originX = gShop.cardX;
     gWorkLayout.header.originY = gShop.cardY;
   } else {
     std::snprintf(path, sizeof path, "%s\\SubFrame\\Frame\\%s%02d.dcn", gDataRootPath, gKind->list, GetCityNumber());
-    DcnLoad(&gWorkLayout, path);
+    if (!DcnLoadScreen(&gWorkLayout, path)) return 0;
     SetShopTabs();
     DrawMoney(&gWorkLayout);
     DrawShopPage(&gWorkLayout);
   }
   DcnSetRedraw(1);
+  return 1;
 }
 
 void ShopListDraw() {
@@ -159,7 +160,7 @@ int InitWpShopFunc() {
   if (gRecord < 0) gRecord = 0;
   if (!LoadDataTable(kTablePlaceInfo)) return 0;
   if (!CreateTargaSurface(&gBackdrop, 0, 0, 800, 600, 24)) return 0;
-  LoadShopLayout(0);
+  if (!LoadShopLayout(0)) return 0;
   Fade(0, 255);
   gFadeMeshVisible = 1;
   AddDrawCallback(ShopListDraw);

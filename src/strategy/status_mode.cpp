@@ -337,8 +337,7 @@ int InitStatusFunc() {
   ResetState();
   char path[kGamePathSize + 64];
   std::snprintf(path, sizeof path, "%s\\SubFrame\\Frame\\Status.dcn", gDataRootPath);
-  DcnLoad(&gStatusLayout, path);
-  if (!LoadStc(-1)) return 0;
+  if (!DcnLoadScreen(&gStatusLayout, path) || !LoadStc(-1)) return 0;
   const int32_t w = gStcLayout.header.count ? gStcLayout.items[0].w : 0;
   const int32_t h = gStcLayout.header.count ? gStcLayout.items[0].h : 0;
   if (w > 0 && h > 0) CreateTargaSurface(&gStatusPagePicture, 0, 0, w, h, 32);

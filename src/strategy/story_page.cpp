@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/error_message.h"
 #include "base/game_folders.h"
 #include "base/input.h"
 #include "graphics/d3d/draw_callbacks.h"
@@ -30,11 +31,15 @@ void AdvDconPagePath(int32_t page, char* out, size_t size) {
   snprintf(out, size, "%s\\SubFrame\\Frame\\ADV%03d.dcn", gDataRootPath, page);
 }
 
-void LoadAdvDconPage(DcnLayout* layout, int32_t page) {
+int LoadAdvDconPage(DcnLayout* layout, int32_t page) {
   char path[kGamePathSize + 32];
   AdvDconPagePath(page, path, sizeof path);
-  if (!DcnLoad(layout, path)) DcnFree(layout);
+  if (!DcnLoadScreen(layout, path)) {
+    DcnFree(layout);
+    return 0;
+  }
   DcnSetRedraw(1);
+  return 1;
 }
 
 int AdvDconInput(DcnLayout* layout) {
@@ -56,7 +61,11 @@ void ReleaseAdvDcon() {
 int AdvDconFunc(int32_t page, int32_t fade) {
   switch (gAdvStep) {
     case kStepInit:
-      LoadAdvDconPage(&gWorkLayout, page);
+      if (!LoadAdvDconPage(&gWorkLayout, page)) {
+        ErrorMessage("AdvDconFunc", "InitAdvDconFunc Failed");
+        ReleaseAdvDcon();
+        return 1;
+      }
       AddDrawCallback(AdvDconDraw);
       if (!fade) {
         gAdvStep = kStepInput;

@@ -7,8 +7,9 @@
 
 // "<data root>\SubFrame\Frame\ADV" + the page in three digits + ".dcn".
 void AdvDconPagePath(int32_t page, char* out, size_t size);
-// Loads the page into the layout; a missing file leaves an empty page (the loader has reported).
-void LoadAdvDconPage(DcnLayout* layout, int32_t page);
+// Loads the page into the layout; 0 when it holds no items (the loader has reported a missing
+// file): a page without items could never be clicked away.
+int LoadAdvDconPage(DcnLayout* layout, int32_t page);
 // One frame of input on the page: with the mouse on the screen, an item under it and a left-click
 // edge, V[0] = its id and 1; else 0. No sounds are played.
 int AdvDconInput(DcnLayout* layout);

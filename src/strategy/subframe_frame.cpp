@@ -129,10 +129,13 @@ int InitToFunc() {
     return ErrorMessage("InitToFunc", "pFadeMesh Create Error");
   SetRHWLsMeshColor(gFadeMesh, 0, 0, 0, 0);
   MarkGameStart();
+  gSubFrameRunning = 1;
   return 1;
 }
 
 int ReleaseToFunc() {
+  // A screen whose frame is gone is not running: whatever calls next builds it again.
+  gSubFrameRunning = 0;
   EnableSystemMenu(1);
   gSubFrameStep = 0;
   DcnFree(&gWorkLayout);

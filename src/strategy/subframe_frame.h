@@ -28,9 +28,10 @@ extern Matrix4 gSubFrameWorld;     // identity, for drawing the screen quads
 extern int32_t gSubFrameStep;      // the step word of the city, hotel, level, organisation and shop screens
 extern uint32_t gSubFrameRunning;  // set once InitToFunc succeeded for the screen in F[250]
 
-// Releases everything, then builds the common frame. 1 ready, 0 failed (after a box).
+// Releases everything, then builds the common frame and sets gSubFrameRunning. 1 ready, 0 failed
+// (after a box, with nothing running).
 int InitToFunc();
-// Releases every screen's resources and the common frame. Returns 1.
+// Releases every screen's resources and the common frame; nothing runs afterwards. Returns 1.
 int ReleaseToFunc();
 // A one-quad screen mesh at (x, y) of w x h on a new empty side x side texture of its own name;
 // 1/0. ReleaseScreenMesh frees both (texture -1 = none).

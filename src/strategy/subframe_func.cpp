@@ -17,12 +17,9 @@ int SubFrameFunc(const int32_t args[10]) {
   if (screen < kSlotGiveItem &&
       !(gSubFrameRunning && F[kFRunningScreen] == screen && F[kFReinitialise] != 1)) {
     if (!InitToFunc()) {
-      // Nothing of the frame is left up: a later call must build it again.
-      gSubFrameRunning = 0;
       RestoreSceneScreen();
       return 1;
     }
-    gSubFrameRunning = 1;
     F[kFRunningScreen] = screen;
     F[kFReinitialise] = 0;
   }
@@ -34,7 +31,6 @@ int SubFrameFunc(const int32_t args[10]) {
     return 0;
   }
   ReleaseToFunc();
-  gSubFrameRunning = 0;
   RestoreSceneScreen();
   return 1;
 }

@@ -57,19 +57,25 @@ TEST_F(PackRoad, ReadsFromThePackWhenThereIsNoLooseFile) {
   EXPECT_EQ(Boxes(), "");
 }
 
-TEST_F(PackRoad, LooseFileGivesTheBytesButThePackGivesTheSize) {
-  ASSERT_TRUE(WriteHostFile(game.file("SubFrame/Data/CityInfo.dat"), std::string(30, 'L')));
-  char buffer[4] = {};
-  ASSERT_TRUE(FileReadAt(city.c_str(), buffer, 0, 4));
-  EXPECT_EQ(std::string(buffer, 4), "LLLL");
-  EXPECT_EQ(FileSizeGet(city.c_str()), 100);
-  uint8_t* table = nullptr;
-  uint32_t count = 0;
-  ASSERT_NE(LoadFile(&table, 10, &count, city.c_str()), nullptr);
-  EXPECT_EQ(count, 10u);
-  // The loose file's 30 bytes, then zeros where it falls short of the pack's size.
-  EXPECT_EQ(std::string((char*)table, 100), std::string(30, 'L') + std::string(70, '\0'));
-  FreeBuffer(table);
+// A loose file that replaces the packed one of 100 bytes is read whole at its own size, shorter or
+// longer than the pack's.
+TEST_F(PackRoad, ALooseFileReplacesThePackedOneWhole) {
+  for (uint32_t looseSize : {30u, 250u}) {
+    SCOPED_TRACE(looseSize);
+    const std::string loose(looseSize, 'L');
+    ASSERT_TRUE(WriteHostFile(game.file("SubFrame/Data/CityInfo.dat"), loose));
+    char buffer[4] = {};
+    ASSERT_TRUE(FileReadAt(city.c_str(), buffer, 0, 4));
+    EXPECT_EQ(std::string(buffer, 4), "LLLL");
+    EXPECT_EQ(FileSizeGet(city.c_str()), looseSize);
+    uint8_t* table = nullptr;
+    uint32_t count = 0;
+    ASSERT_NE(LoadFile(&table, 10, &count, city.c_str()), nullptr);
+    EXPECT_EQ(count, looseSize / 10);
+    EXPECT_EQ(std::string((char*)table, looseSize + 2), loose + std::string(2, '\0'));
+    FreeBuffer(table);
+  }
+  EXPECT_EQ(Boxes(), "");
 }
 
 TEST_F(PackRoad, MissingEntriesAreReportedWithThePath) {

@@ -2,6 +2,9 @@
 // attacks that find nothing to hit.
 #include "battle/action_event.h"
 
+#include "battle/battle_frame.h"
+#include "battle/battle_setup.h"
+#include "battle/effect_instance.h"
 #include "battle/skill_rules.h"
 #include "battle/unit_action.h"
 #include "battle/unit_status.h"
@@ -107,13 +110,15 @@ TEST_F(ActionEvents, ASkillWithNothingToCarryItActsAndEndsItsMotion) {
   healer->targetCell[0] = 2, healer->targetCell[1] = 1;
   struct Case {
     const char* name;
-    int32_t flight;
+    int32_t start, flight;
   };
-  const Case cases[] = {{"no start effect, no flight", 0}, {"a flight code without an effect group", 300001}};
+  const Case cases[] = {{"no start effect, no flight", 0, 0},
+                        {"a flight code without an effect group", 0, 300001},
+                        {"a start effect still playing, no flight", 1001, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     healer->skillInUse = AddSkill({{kSkillKind, 4}, {kSkillArea, 1}, {kSkillWord11, 0}},
-                                  {{kLevelPower, 10}, {kLevelFlight, c.flight}});
+                                  {{kLevelPower, 10}, {kLevelStartEffect, c.start}, {kLevelFlight, c.flight}});
     ASSERT_TRUE(OverlayReset(6, 3));
     OverlaySetMark(2, 1, 9);
     UnitSetAction(healer, kUnitActionSkill, nullptr);
@@ -124,6 +129,44 @@ TEST_F(ActionEvents, ASkillWithNothingToCarryItActsAndEndsItsMotion) {
     int finished = 0;
     UnitAnimationEnd(healer, &finished);
     EXPECT_EQ(healer->action, kUnitActionStand);
+  }
+}
+
+// A computer's skill starts in the looping skill animation, which fires the skill's event on
+// every loop: the end of its shot, by its picture ending or by its arrival, must take the unit to
+// the skill's closing animation, whose end stands it up.
+TEST_F(ActionEvents, TheEndOfItsShotTakesAComputersSkillToItsClosingAnimation) {
+  OverlayReset(6, 3);
+  struct Case {
+    const char* name;
+    int32_t kind;
+    int arrives;      // the shot arrives before its picture has ended
+    size_t requests;  // the support skill's picture of its user at the target
+  };
+  const Case cases[] = {{"attack skill", 1, 0, 0}, {"support skill", 2, 0, 1}, {"attack skill, arriving", 1, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gEffects.Free();
+    gUnitDisplayRequests.Free();
+    attacker->skillInUse = AddSkill({{kSkillKind, c.kind}, {kSkillArea, 1}, {kSkillWord11, 5}},
+                                    {{kLevelFlight, 3001}});
+    attacker->targetCell[0] = 2, attacker->targetCell[1] = 1;
+    UnitSetAction(attacker, kUnitActionSkill, nullptr);
+    ASSERT_EQ(attacker->animation, 4);
+    ASSERT_TRUE(UnitActionEvent(attacker));
+    ASSERT_EQ(gEffects.count, 1);
+    EffectInstance& shot = gEffects.data[0];
+    ASSERT_EQ(shot.owner, attacker->index);
+    if (c.arrives)
+      shot.word19 = shot.flightFrames;
+    else
+      EffectWord(shot, 28) = 1000000;  // its picture ends in the next frame
+    ASSERT_TRUE(EffectsRun());
+    EXPECT_EQ(attacker->animation, 5) << "the skill's closing animation";
+    EXPECT_EQ((size_t)gUnitDisplayRequests.count, c.requests);
+    int finished = 0;
+    UnitAnimationEnd(attacker, &finished);
+    EXPECT_EQ(attacker->action, kUnitActionStand);
   }
 }
 

@@ -6,7 +6,7 @@ namespace {
 
 using SimScreens = SimFixture;
 
-int gFadeDone = 0;
+int gFadeDrawn = 0;  // frames drawn: the fade's count
 
 // Without a battle frame to draw on, or without their pictures, the title and result screens end
 // at once; the result screen hands the scene back either way.
@@ -31,13 +31,16 @@ TEST_F(SimScreens, EndWithoutFrameOrPictures) {
   EXPECT_EQ(Sim({4, 0}), 1);
 }
 
-TEST_F(SimScreens, TitleWithoutShowWaitsForTheFade) {
-  gSimHooks.fadeFinished = [] { return gFadeDone; };
-  gFadeDone = 0;
-  EXPECT_EQ(Sim({2, 0}), 0);
-  EXPECT_EQ(Sim({2, 0}), 0);
-  gFadeDone = 1;
-  EXPECT_EQ(Sim({2, 0}), 1);
+// Without the title shown the operation waits for the colour quad's fade, which only advances
+// as the battle is drawn.
+TEST_F(SimScreens, TitleWithoutShowDrawsUntilTheFadeHasEnded) {
+  gFadeDrawn = 0;
+  gSimHooks.drawFrame = [](int32_t, int32_t) { return ++gFadeDrawn, 1; };
+  gSimHooks.fadeFinished = [] { return (int)(gFadeDrawn >= 3); };
+  int calls = 1;
+  while (!Sim({2, 0}) && calls < 10) ++calls;
+  EXPECT_EQ(calls, 3) << "one drawn frame a call, ending with the fade";
+  EXPECT_EQ(gSimScreenStep, 0);
   // Skipping the result screen ends operation 4 at once.
   EXPECT_EQ(Sim({4, 1}), 1);
 }

@@ -352,7 +352,7 @@ TEST_F(SimCommand, CameraStoreAndActs) {
   EXPECT_NEAR(gCameraYaw, 3.14159265 / 2, 1e-5);
   EXPECT_EQ(Sim({10, 3, 0, 0, 0}), 1);
   EXPECT_EQ(gCameraYaw, 0.0f);
-  EXPECT_EQ(Sim({10, 9}), 0) << "unknown acts end at once with 0";
+  for (int32_t act : {0, 9, -1}) EXPECT_EQ(Sim({10, act}), 1) << "act " << act << " is unknown: it ends at once";
 }
 
 TEST_F(SimCommand, ScriptedMoveWalksTheRoute) {

@@ -238,6 +238,27 @@ TEST_F(SkillRules, TrapSkillsLayTheSquareAroundTheCaster) {
   EXPECT_EQ(gTrapGrid.rows[1][1].params[2], 1) << "the skill's level";
 }
 
+// Of the specials a trap skill does not lay, the status and support ones (9..25) do nothing; any
+// other fails the skill. Either way the action ends and nothing is laid.
+TEST_F(SkillRules, ATrapSkillWithoutATrapSpecialLaysNothingAndFailsOnAnUnlistedOne) {
+  ASSERT_TRUE(TrapGridCreate());
+  struct Case {
+    int32_t special;
+    int result;
+  } const cases[] = {{9, 1}, {25, 1}, {30, 0}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.special);
+    Use(AddSkill({{kSkillKind, 6}, {kSkillSpecial, c.special}}, {{kLevelTurns, 4}}), 0, 3, 3);
+    gActionRunning = 1;
+    EXPECT_EQ(SkillExecute(caster), c.result);
+    EXPECT_EQ(gActionRunning, 0u);
+    int laid = 0;
+    for (int32_t z = 0; z < 7; z++)
+      for (int32_t x = 0; x < 7; x++) laid += gTrapGrid.rows[z][x].kind != 0;
+    EXPECT_EQ(laid, 0);
+  }
+}
+
 TEST_F(SkillRules, OpeningATrappedChestMaySpringItsTrap) {
   Unit* chest = MakeUnit(kChestRow, 4, 3, kSideObject, {5, 2, 0});
   ASSERT_EQ(chest->objectCode, 2005);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "battle/command_menu.h"
 #include "battle/command_screens.h"
 #include "battle/unit_status.h"
 #include "rules_fixture.h"
@@ -109,6 +110,27 @@ TEST_F(TurnRules, AFallenEnemyIsRemovedAtItsEleventhTurn) {
   EXPECT_EQ(fallen.index, 0);
   EXPECT_EQ(turns, 11);
   EXPECT_EQ(gEffects.data[gEffects.count - 1].group * 1000 + gEffects.data[gEffects.count - 1].number, 6009);
+}
+
+// A unit the script hands to the computer in the middle of its turn, or confuses, no longer shows
+// the player's command menu.
+TEST_F(TurnRules, AUnitHandedToTheComputerMidTurnDropsThePlayersMenu) {
+  MakeMap(6, 2);
+  for (int confused : {0, 1}) {
+    SCOPED_TRACE(confused ? "confused" : "handed over");
+    gUnits.count = 1;  // slot 0 is never a unit
+    Slots(2, {{1, kSidePlayer, 20}, {2, kSideEnemy, 10}});
+    ASSERT_TRUE(NextTurn(1));
+    ASSERT_EQ(gCurrentUnit, 1);
+    gCommandState = kCommandMenu;
+    if (confused) {
+      ASSERT_TRUE(UnitStatusSet(nullptr, &gUnits.data[1], kStatusConfusion, 3, 0, 0));
+    } else {
+      gUnits.data[1].side = kSideEnemy;
+    }
+    ASSERT_TRUE(TurnController());
+    EXPECT_EQ(gCommandState, kCommandNone);
+  }
 }
 
 TEST_F(TurnRules, HeldUnitsPassAndStatusesCountDownAfterEachAction) {

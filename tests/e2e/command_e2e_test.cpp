@@ -210,7 +210,8 @@ TEST(CommandE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCuti
       "800 capture round2.bmp\n810 click 50 " + std::to_string(kItemEntryY) + "\n820 capture item.bmp\n"
       "830 click 60 184\n850 click 60 184\n"
       "960 move 50 " + std::to_string(kSpecialEntryY) + "\n970 move 150 237\n980 capture special.bmp\n"
-      "985 click 150 237\n1005 click 440 268\n1015 click 440 268\n1040 capture cutin.bmp\n1100 capture after.bmp\n"
+      "985 click 150 237\n1005 click 440 268\n1015 click 440 268\n1032 capture spark.bmp\n1040 capture cutin.bmp\n"
+      "1100 capture after.bmp\n"
       "1200 click 50 " + std::to_string(kEndEntryY) + "\n1220 click 50 290\n"
       "1450 quit\n";
   const e2e::QkResult r = e2e::RunQk(install, options);
@@ -251,6 +252,18 @@ TEST(CommandE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCuti
     for (int x = 40; x < 360; ++x) white += qktest::Pixel(shot, x, y) == 0xFFFFFFu;
   EXPECT_GT(white, 1000) << "the attack's name on the band";
   EXPECT_NE(qktest::Pixel(shot, 20, kMoveEntryY), 0x2A3A5Cu) << "over the battle without its interface";
+  // Sora's attack also shows its flip-book spark at the top left, redrawn into the quad's texture
+  // every frame: its core in every image, its rim only in the last two of four steps of four ticks,
+  // so of two frames eight ticks apart exactly one shows the rim.
+  DibSurface spark;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("spark.bmp"), spark));
+  auto rim = [](const DibSurface& s) {
+    const uint32_t p = qktest::Pixel(s, 154, 90);
+    return p == 0xFF8020u || p == 0xFFC040u;
+  };
+  EXPECT_EQ(qktest::Pixel(spark, 120, 90), 0xFFF0A0u) << "the spark's core";
+  EXPECT_EQ(qktest::Pixel(shot, 120, 90), 0xFFF0A0u) << "the spark's core";
+  EXPECT_NE(rim(spark), rim(shot)) << "the rim in one of the two frames";
   ASSERT_TRUE(e2e::LoadBmp(install.file("after.bmp"), shot));
   EXPECT_NE(qktest::Pixel(shot, 469, 300), 0x184830u) << "the cut-in has ended";
 

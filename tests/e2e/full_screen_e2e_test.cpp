@@ -15,7 +15,8 @@ TEST(FullScreenE2e, AfterFullScreenAndBackTheWindowHasItsFrame) {
   e2e::XDisplay x(true);
   ASSERT_TRUE(x.ok()) << "no X server";
   e2e::QkOptions options;
-  options.env = x.Env(install.file("sound.raw"));
+  options.env = e2e::DiskSound(install);  // with sound, as a player's machine has
+  options.env.merge(x.Env());
   options.hangGuardMs = kGuardMs;
   options.input =
       "60 keydown Left Alt\n61 key Return\n64 keyup Left Alt\n"

@@ -20,13 +20,6 @@ bool ShowsTheCg(const e2e::GameInstall& install, const char* capture) {
   return sky > 700;
 }
 
-std::vector<int> Modes(const e2e::QkResult& r) {
-  std::vector<int> modes;
-  for (const e2e::FrameLine& f : r.frames)
-    if (modes.empty() || modes.back() != f.mode) modes.push_back(f.mode);
-  return modes;
-}
-
 TEST(GalleryE2e, TheStorysCgTheReplayAndTheMusicRoom) {
   e2e::GameInstall install;
 
@@ -66,7 +59,7 @@ TEST(GalleryE2e, TheStorysCgTheReplayAndTheMusicRoom) {
   r = e2e::RunQk(install, gallery);
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
   ASSERT_EQ(r.frames.size(), 1130u);
-  EXPECT_EQ(Modes(r), (std::vector<int>{0, 2, 1, 2, 1, 5, 4, 5}));
+  EXPECT_EQ(e2e::ModesOf(r), (std::vector<int>{0, 2, 1, 2, 1, 5, 4, 5}));
   EXPECT_TRUE(ShowsTheCg(install, "view.bmp")) << "the CG view shows the CG";
   EXPECT_EQ(r.frames[800].mode, 4);
   EXPECT_EQ(r.frames[800].command, "MESSAGE") << "the replayed tutorial waits on its message";

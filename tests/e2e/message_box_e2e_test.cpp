@@ -100,7 +100,8 @@ TEST_P(MessageBoxE2e, ABoxAfterTheDeviceIsDrawnAndTheGameGoesOnAfterIt) {
   e2e::XDisplay x(GetParam());
   ASSERT_TRUE(x.ok()) << "no X server";
   e2e::QkOptions options;
-  options.env = x.Env(install.file("sound.raw"));
+  options.env = e2e::DiskSound(install);  // with sound, as a player's machine has
+  options.env.merge(x.Env());
   options.hangGuardMs = kGuardMs;
   // The damaged second slot; after its box, the title again and the first slot.
   options.input = e2e::LoadFromTheTitle(212, 204) + "400 capture title.bmp\n" + e2e::LoadFromTheTitle(420, 108) +

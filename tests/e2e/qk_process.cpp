@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -77,8 +78,14 @@ GameInstall::GameInstall() {
     if (!entry.is_directory() || name == "Pack" || name == "Save") continue;
     std::filesystem::copy(entry.path(), game_.path() + "/" + name, std::filesystem::copy_options::recursive, error);
   }
-  for (const char* name : {"SCRIPT", "SYSTEM", "BUSTUP", "BG", "CG", "SOUND", "VOICE", "THUMBNAIL", "SIMULATION"})
-    AddArchive(name);
+  const std::vector<std::string> archives = {"SCRIPT", "SYSTEM", "BUSTUP", "BG", "CG", "SOUND", "VOICE", "THUMBNAIL", "SIMULATION"};
+  for (const std::string& name : archives) AddArchive(name);
+  // The media files beside the archives (the movie).
+  for (const auto& entry : std::filesystem::directory_iterator(DemoGameDir() + "/Pack", error)) {
+    const std::string stem = entry.path().stem().string();
+    if (entry.is_regular_file() && std::find(archives.begin(), archives.end(), stem) == archives.end())
+      std::filesystem::copy_file(entry.path(), game_.path() + "/Pack/" + entry.path().filename().string(), error);
+  }
   SetSettings("");
 }
 
@@ -333,6 +340,37 @@ std::string SaveFromTheSystemMenu(int pass, int slotY) {
 
 std::string LoadFromTheTitle(int pass, int slotY) {
   return MovesAndClicks(pass, {{0, 3, 160, 210}, {28, 2, 400, slotY}, {44, 2, 300, 356}});
+}
+
+const std::string kLoadTheFirstSlot = LoadFromTheTitle(212, 108);
+
+std::vector<int> ModesOf(const QkResult& result) {
+  std::vector<int> modes;
+  for (const FrameLine& f : result.frames)
+    if (modes.empty() || modes.back() != f.mode) modes.push_back(f.mode);
+  return modes;
+}
+
+std::map<std::string, std::string> DiskSound(const GameInstall& install) {
+  return {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", install.file("sound.raw")}};
+}
+
+std::string BoxTexts(const std::string& stderrText) {
+  std::istringstream in(stderrText);
+  std::string line, kept;
+  while (std::getline(in, line))
+    if (line.rfind("CRITICAL:", 0) != 0 && line.rfind("glyphs:", 0) != 0) kept += line + "\n";
+  return kept;
+}
+
+size_t LoudSamples(const GameInstall& install, size_t from) {
+  const std::string raw = qktest::ReadHostFile(install.file("sound.raw"));
+  size_t loud = 0;
+  for (size_t i = from * 2; i + 1 < raw.size(); i += 2) {
+    const int16_t v = LoadI16LE((const uint8_t*)raw.data() + i);
+    loud += v > 327 || v < -327;
+  }
+  return loud;
 }
 
 size_t CountOf(const std::string& text, const std::string& piece) {

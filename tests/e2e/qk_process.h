@@ -125,6 +125,9 @@ struct QkResult {
   const StateBlock* StateAt(int pass) const;  // null when no "state" event ran at that pass
   const StateBlock* End() const;              // null when the program did not get to write it
 };
+// The game modes the run went through, each once for every stretch of passes it lasted.
+std::vector<int> ModesOf(const QkResult& result);
+
 // Writes the input script, runs QK on the install in its scratch folder (where relative capture
 // names land: install.file(name)) and reads back the frames and the states.
 QkResult RunQk(const GameInstall& install, const QkOptions& options);
@@ -144,6 +147,20 @@ std::string LoadFromTheTitle(int pass, int slotY);
 
 // A BMP the game wrote (a capture); its pixels through qktest::Pixel (support/dib_pixels.h).
 bool LoadBmp(const std::string& path, DibSurface& image);
+
+// From the title (its menu answers from pass 212): load, the first slot, yes; by pass 300 the
+// loaded game runs.
+extern const std::string kLoadTheFirstSlot;
+
+// The variables that give a run sound through SDL's disk driver, written as 16-bit samples to the
+// scratch file "sound.raw".
+std::map<std::string, std::string> DiskSound(const GameInstall& install);
+// The run's stderr without SDL's own notices of the disk driver and the note of the font chosen:
+// what is left is the boxes' texts.
+std::string BoxTexts(const std::string& stderrText);
+// How many of the 16-bit samples of install.file("sound.raw") from sample `from` on are louder than
+// -40 dB.
+size_t LoudSamples(const GameInstall& install, size_t from = 0);
 
 // Occurrences of piece in text.
 size_t CountOf(const std::string& text, const std::string& piece);

@@ -166,7 +166,7 @@ TEST(StrategyE2e, TheScreensChangesSurviveASaveAndALoad) {
   EXPECT_EQ(saved.StateAt(150)->F[111], 2);
 
   e2e::QkOptions load;
-  load.input = e2e::LoadFromTheTitle(212, 108) +
+  load.input = std::string(e2e::kLoadTheFirstSlot) +
       "300 capture loaded.bmp\n"
       "302 move 615 488\n"
       "304 click 615 488\n"  // sortie
@@ -392,7 +392,7 @@ TEST(StrategyE2e, TheShopsTradesSurviveASaveAndALoad) {
   EXPECT_EQ(first->possession[kOakStaff], 0);
 
   e2e::QkOptions load;
-  load.input = e2e::LoadFromTheTitle(212, 108) +
+  load.input = std::string(e2e::kLoadTheFirstSlot) +
       "300 state\n" +
       e2e::SaveFromTheSystemMenu(302, 204) +
       "368 state\n"

@@ -21,10 +21,7 @@ TEST(TitleE2e, NewGameFromTheTitleShowsTheStorysFirstMessage) {
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
 
   // The logo, then the title, then the scene player, in that order and nothing else.
-  std::vector<int> modes;
-  for (const e2e::FrameLine& f : r.frames)
-    if (modes.empty() || modes.back() != f.mode) modes.push_back(f.mode);
-  EXPECT_EQ(modes, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(e2e::ModesOf(r), (std::vector<int>{0, 1, 2}));
   ASSERT_EQ(r.frames.size(), 341u);
   EXPECT_EQ(r.frames[339].command, "MESSAGE");  // the story waits on its first message
 
@@ -100,6 +97,29 @@ TEST(TitleE2e, AClickDownAndUpInOneFrameStartsANewGame) {
     EXPECT_EQ(r.frames[198].mode, 1) << after;
     EXPECT_EQ(r.frames.back().mode, 2) << after;
   }
+}
+
+// Once the story has been seen to its end the title's movie opens: the movie plays whole, and the
+// title comes back with its menu.
+TEST(TitleE2e, TheMovieAfterTheStorysEndPlaysAndReturnsToTheTitle) {
+  e2e::GameInstall install;
+  install.AddScript("T_END", "#(0)\n{\n\tcalc(S[0] = 1);\n}\n");
+  e2e::QkOptions options;
+  options.startScript = "T_END";
+  options.env = e2e::DiskSound(install);
+  options.input =
+      "300 click 160 414\n"
+      "700 capture title.bmp\n"
+      "701 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  EXPECT_EQ(e2e::BoxTexts(r.stderrText), "");
+  EXPECT_EQ(e2e::ModesOf(r), (std::vector<int>{0, 2, 1, 2, 1}));
+  // The movie runs in a loop of its own between two passes, for its four seconds.
+  size_t movie = 1;
+  while (movie < r.frames.size() && r.frames[movie].command != "MOVIE") ++movie;
+  ASSERT_LT(movie, r.frames.size());
+  EXPECT_GE(r.frames[movie].ms - r.frames[movie - 1].ms, 3500u);
 }
 
 // A line the hooks cannot read ends the start at once, naming the line.

@@ -131,12 +131,8 @@ XDisplay::~XDisplay() {
   Stop(serverPid_);
 }
 
-std::map<std::string, std::string> XDisplay::Env(const std::string& soundFile) const {
-  return {{"DISPLAY", name_},
-          {"SDL_VIDEODRIVER", "x11"},
-          {"QK_HEADLESS", "0"},
-          {"SDL_AUDIODRIVER", "disk"},
-          {"SDL_DISKAUDIOFILE", soundFile}};
+std::map<std::string, std::string> XDisplay::Env() const {
+  return {{"DISPLAY", name_}, {"SDL_VIDEODRIVER", "x11"}, {"QK_HEADLESS", "0"}};
 }
 
 unsigned long XDisplay::WaitForWindow(const std::string& utf8Title, int timeoutMs) {

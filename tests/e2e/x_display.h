@@ -3,7 +3,7 @@
 // their titles, keys typed as the desktop's own (through xdotool, to the window with the focus).
 //
 //   e2e::XDisplay x(true);                        // with the window manager
-//   options.env = x.Env(install.file("sound.raw"));  // QK draws there, its boxes shown for real
+//   options.env = x.Env();                        // QK draws there, its boxes shown for real
 //   unsigned long box = x.WaitForWindow("Load Error!", 60000);
 //   e2e::XShot shot = x.Capture();
 //   x.Type("Return");
@@ -39,9 +39,8 @@ class XDisplay {
   XDisplay& operator=(const XDisplay&) = delete;
 
   bool ok() const { return display_ != nullptr; }
-  // The variables that make QK draw on this display with real boxes, and play its sound into a
-  // file (the disk driver), as a player's machine has sound.
-  std::map<std::string, std::string> Env(const std::string& soundFile) const;
+  // The variables that make QK draw on this display with real boxes.
+  std::map<std::string, std::string> Env() const;
 
   // The shown top-level window whose title is the UTF-8 text; 0 when none came within timeoutMs.
   unsigned long WaitForWindow(const std::string& utf8Title, int timeoutMs);

@@ -91,6 +91,9 @@ TEST_F(XMeshTest, DamagedFilesAreRefused) {
     EXPECT_EQ(count_, 0u) << c.what;
   }
   EXPECT_TRUE(Load(kHeader + mesh + "MeshMaterialList { 1; 1; 0;; " + material + "} }")) << "the good form";
+  // A list holding more materials than it counts keeps the ones counted; the faces use no others.
+  EXPECT_TRUE(Load(kHeader + mesh + "MeshMaterialList { 1; 1; 0;; " + material + material + "{ Nope } } }"));
+  EXPECT_EQ(count_, 1u);
 }
 
 }  // namespace

@@ -540,6 +540,71 @@ TEST_F(Device3DTest, LinearAndExponentialFogByDepthAndNoneOnScreenVertices) {
   EXPECT_EQ(StateFloat3D(v), 10.0f);
 }
 
+TEST_F(Device3DTest, LightsStopAtTheirRangeAttenuateAndFadeAcrossTheSpotCone) {
+  // Each case lights a small white quad facing the camera at depth 5, one beside the other; the
+  // light sits `distance` in front of it on its normal (a spot light's beam tilted by `tilt`
+  // degrees, a directional light's travel by as much). Only the light is lit: no global ambient.
+  struct Case {
+    uint32_t type;
+    float distance, range, att0, att1, att2;
+    float diffuse, ambient, specular;  // the light's grey levels
+    float tilt, theta, phi, falloff;   // degrees
+    float want;                        // the quad's grey, 0..255
+  } cases[] = {
+      {LIGHT_POINT, 5.0f, 1.0f, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0.0f},  // beyond its range: dark
+      {LIGHT_POINT, 0.5f, 1.0f, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 255.0f},
+      {LIGHT_POINT, 2.0f, 10.0f, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 127.5f},
+      {LIGHT_POINT, 2.0f, 10.0f, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 63.75f},
+      {LIGHT_POINT, 2.0f, 10.0f, 1, 0.5f, 0.25f, 1, 0, 0, 0, 0, 0, 0, 85.0f},
+      {LIGHT_POINT, 3.0f, 2.0f, 1, 0, 0, 1, 0.5f, 0, 0, 0, 0, 0, 0.0f},  // its ambient stops there too
+      {LIGHT_POINT, 2.0f, 10.0f, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 127.5f},  // a highlight, straight back
+      {LIGHT_POINT, 2.0f, 10.0f, 0, 1, 0, 0, 0.5f, 0, 0, 0, 0, 0, 63.75f},  // and is attenuated
+      {LIGHT_SPOT, 4.0f, 10.0f, 1, 0, 0, 1, 0, 0, 5, 20, 60, 1, 255.0f},  // inside the inner cone
+      {LIGHT_SPOT, 4.0f, 10.0f, 1, 0, 0, 1, 0, 0, 20, 20, 60, 1, 158.1f},  // between the cones
+      {LIGHT_SPOT, 4.0f, 10.0f, 1, 0, 0, 1, 0, 0, 20, 20, 60, 2, 98.1f},
+      {LIGHT_SPOT, 4.0f, 10.0f, 1, 0, 0, 1, 0.5f, 0, 35, 20, 60, 1, 0.0f},  // outside the outer cone
+      {LIGHT_DIRECTIONAL, 0, 0, 0, 0, 0, 1, 0, 0, 60, 0, 0, 0, 127.5f},
+  };
+  const float kDegree = 3.14159265f / 180.0f;
+  auto centre = [](size_t i) { return (float)i - 6.0f; };  // the quad at x 0 sees the camera on its normal
+  Device3DClear(d_, 0, nullptr, CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+  Device3DBeginScene(d_);
+  Camera3D(d_);
+  Device3DSetRenderState(d_, RS_LIGHTING, 1);
+  Device3DSetRenderState(d_, RS_SPECULARENABLE, 1);
+  Device3DSetFVF(d_, FVF_XYZ | FVF_NORMAL);
+  ASSERT_TRUE(Device3DLightEnable(d_, 0, 1));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const float x = centre(i);
+    Light3D l = {};
+    l.type = c.type;
+    l.diffuse = {c.diffuse, c.diffuse, c.diffuse, 1};
+    l.ambient = {c.ambient, c.ambient, c.ambient, 1};
+    l.specular = {c.specular, c.specular, c.specular, 1};
+    l.position = {x, 0, 5.0f - c.distance};
+    l.direction = {std::sin(c.tilt * kDegree), 0, std::cos(c.tilt * kDegree)};
+    l.range = c.range, l.attenuation0 = c.att0, l.attenuation1 = c.att1, l.attenuation2 = c.att2;
+    l.theta = c.theta * kDegree, l.phi = c.phi * kDegree, l.falloff = c.falloff;
+    ASSERT_TRUE(Device3DSetLight(d_, 0, &l));
+    const bool highlight = c.specular > 0;
+    const Material3D m = {{highlight ? 0.0f : 1.0f, highlight ? 0.0f : 1.0f, highlight ? 0.0f : 1.0f, 1},
+                          {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, 10.0f};
+    Device3DSetMaterial(d_, &m);
+    const float h = 0.03f;
+    const NormalV v[4] = {{x - h, h, 5, 0, 0, -1}, {x + h, h, 5, 0, 0, -1}, {x - h, -h, 5, 0, 0, -1},
+                          {x + h, -h, 5, 0, 0, -1}};
+    ASSERT_TRUE(Device3DDrawPrimitiveUP(d_, PT_TRIANGLESTRIP, 2, v, sizeof(NormalV)));
+  }
+  Device3DEndScene(d_);
+  const std::vector<uint32_t> frame = Frame();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    const uint32_t p = frame[300 * 800 + (int)std::lround(400.0f + centre(i) / 5.0f * 300.0f)];
+    for (int shift = 0; shift < 24; shift += 8) EXPECT_NEAR((int)(p >> shift & 0xFF), cases[i].want, 2.0f);
+  }
+}
+
 TEST_F(Device3DTest, GeneratedCoordinatesFromCameraSpaceGoThroughTheTextureMatrix) {
   // A 2x1 texture, red then blue: u below 0.5 samples red.
   Texture3D* t = MakeTexture(2, 1, FORMAT_A8R8G8B8, {0xFFFF0000, 0xFF0000FF});

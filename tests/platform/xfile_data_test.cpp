@@ -107,6 +107,9 @@ TEST(XData, DamagedDataIsRefused) {
   cases.push_back({"template cut short", text(head + "template T { <1-2> DWORD a; ")});
   cases.push_back({"broken reference", text(head + "Animation { { 3 } }")});
   cases.push_back({"numbers outside objects", text(head + "1; 2;")});
+  // A brace that closes nothing means the file's nesting is lost (some object ended before its
+  // writer meant it to, what follows it read into the wrong parent): refused, not guessed around.
+  cases.push_back({"a brace that closes nothing", text(head + "Frame A { Frame B { } } } Frame C { }")});
   std::string deep = head;
   for (int i = 0; i < 20000; ++i) deep += "Frame{";
   cases.push_back({"20000 nested frames", text(deep)});

@@ -54,11 +54,26 @@ TEST_F(SceneCommandTest, CgLoadOfAMissingPictureKeepsTheLayer) {
   EXPECT_EQ(Pixel(*scene_->layerPtr[3], 5, 5), 0x00FF00u);
 }
 
-TEST_F(SceneCommandTest, LongPictureNamesAreCutToTheField) {
-  Run(CgLoadCommand, "[4][abcdefghijklmnopqrstuvwxyz]");
-  EXPECT_STREQ(scene_->layerNames[4], "abcdefghijklmnopqrstuvw");
-  Run(BgLoadCommand, "[ＡＢＣＤＥＦＧＨＩＪＫＬＭ]");  // 26 bytes: cut before the twelfth character
-  EXPECT_STREQ(scene_->layerNames[1], "ＡＢＣＤＥＦＧＨＩＪＫ");
+// A name longer than its field is refused whole: cut, it could name another picture.
+TEST_F(SceneCommandTest, PictureNamesLongerThanTheFieldAreRefused) {
+  WriteGraphic("CG", "abcdefghijklmnopqrstuvw.bmp", Picture(800, 600, 0x00FF00, 0));
+  const struct {
+    const char* args;
+    const char* name;
+    uint32_t pixel;
+  } cases[] = {
+      {"[4][abcdefghijklmnopqrstuvwxyz]", "", 0x444444},
+      {"[4][abcdefghijklmnopqrstuvw]", "abcdefghijklmnopqrstuvw", 0x00FF00},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    scene_->layerPtr[4]->FillDibRect(0, 0, 799, 599, 0x444444);
+    EXPECT_EQ(Run(CgLoadCommand, c.args), 1);
+    EXPECT_STREQ(scene_->layerNames[4], c.name);
+    EXPECT_EQ(Pixel(*scene_->layerPtr[4], 5, 5), c.pixel);
+  }
+  Run(BgLoadCommand, "[ＡＢＣＤＥＦＧＨＩＪＫＬＭ]");  // 26 bytes
+  EXPECT_STREQ(scene_->layerNames[1], "");
 }
 
 TEST_F(SceneCommandTest, DrawCopiesTheInclusiveRectangle) {

@@ -2,7 +2,10 @@
 // the form switch, thumbnails, and loading a slot back or failing to.
 #include "scenario/record_modes.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/message_box.h"
 #include "scenario/save_snapshot.h"
@@ -117,6 +120,50 @@ TEST_F(RecordModesTest, FromTheTitleTheLoadFormCannotSwitchToSaving) {
   EXPECT_EQ(gGameMode, kModeTitle);
 }
 
+// A header a save cannot have written (a file of the right size full of other bytes) shows neither
+// its thumbnail nor numbers in the list.
+TEST_F(RecordModesTest, AHeaderOutOfRangeIsDrawnAsADamagedSlot) {
+  SaveSlotHeader intact = {1, 2026, 12, 19, 6, 23, 59, {1, 2, 0}, {}, {}};
+  std::memset(intact.thumbnail, 0x33, kThumbnailBytes);
+  using Change = void (*)(SaveSlotHeader&);
+  const struct {
+    const char* what;
+    Change change;
+  } cases[] = {
+      {"intact", [](SaveSlotHeader&) {}},
+      {"valid 7", [](SaveSlotHeader& h) { h.valid = 7; }},
+      {"year 0", [](SaveSlotHeader& h) { h.year = 0; }},
+      {"month 13", [](SaveSlotHeader& h) { h.month = 13; }},
+      {"day 32", [](SaveSlotHeader& h) { h.day = 32; }},
+      {"weekday 7", [](SaveSlotHeader& h) { h.weekDay = 7; }},
+      {"hour 24", [](SaveSlotHeader& h) { h.hour = 24; }},
+      {"minute 60", [](SaveSlotHeader& h) { h.minute = 60; }},
+      {"party flag 2", [](SaveSlotHeader& h) { h.partyFlags[13] = 2; }},
+      {"noise", [](SaveSlotHeader& h) { h.year = 2133046830, h.month = (uint32_t)-1084; }},
+  };
+  const int32_t x = 51, y = 64;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveSlotHeader h = intact;
+    c.change(h);
+    gSaveSlotHeaders[0] = h;
+    CountUsedSlots();
+    gRecord.page = 0;
+    SetGameMode(kModeTitle);
+    ASSERT_EQ(LoadMode(1), 1);
+    ASSERT_EQ(RunFrame(), 1);
+    const bool shown = &c == &cases[0];
+    EXPECT_EQ(gRecordButtons[0].disabled, 0) << "a used slot stays choosable";
+    EXPECT_EQ(Pixel(gWorkScreen, x + 46 + 50, y + 7 + 37) == 0x333333u, shown) << "the thumbnail";
+    int dateInk = 0;
+    for (int32_t py = y + 64; py < y + 84; ++py)
+      for (int32_t px = x + 221; px < x + 400; ++px)
+        for (uint32_t ink : {0xE8D23Eu, 0x584D21u, 0x261F4Cu}) dateInk += Pixel(gWorkScreen, px, py) == ink;
+    EXPECT_EQ(dateInk > 0, shown) << "the date and time";
+    RightClick();
+  }
+}
+
 TEST_F(RecordModesTest, LoadingASavedSlotResumesTheSceneAndABrokenOneGoesToTheTitle) {
   OpenSaveFromMenu();
   SaveInto(0, 0);
@@ -128,16 +175,33 @@ TEST_F(RecordModesTest, LoadingASavedSlotResumesTheSceneAndABrokenOneGoesToTheTi
   EXPECT_EQ(gScriptScene.skipAllowed, 1u);
   EXPECT_TRUE(MessageBoxRecorded().empty());
 
-  // The same slot cut short on disk.
-  ASSERT_TRUE(qktest::WriteHostFile(save_.file("Save_00.ssd"), std::string(100, 'x')));
-  ASSERT_EQ(SetGameMode(kModeTitle), 1);
-  ASSERT_EQ(LoadMode(1), 1);
-  ASSERT_EQ(RunFrame(), 1);
-  Click(kSlotX, SlotY(0));
-  Click(kYesX, kDialogY);
-  ASSERT_EQ(MessageBoxRecorded().size(), 1u);
-  EXPECT_EQ(MessageBoxRecorded()[0].title, "Load Error!");
-  EXPECT_EQ(gGameMode, kModeTitle);
+  // The same slot cut short on disk; then whole, but naming a script the game no longer has: the
+  // loader's box, and the load fails as for a damaged file.
+  const std::string whole = qktest::ReadHostFile(save_.file("Save_00.ssd"));
+  const struct {
+    const char* what;
+    std::string file;
+    bool scriptThere;
+    std::vector<std::string> titles;
+  } cases[] = {
+      {"cut short", std::string(100, 'x'), true, {"Load Error!"}},
+      {"script gone", whole, false, {"ERROR", "Load Error!"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MessageBoxRecorderClear();
+    ASSERT_TRUE(qktest::WriteHostFile(save_.file("Save_00.ssd"), c.file));
+    if (!c.scriptThere) ASSERT_EQ(std::remove(game_.file("Data/Script/TEST.cs").c_str()), 0);
+    SetGameMode(kModeTitle);  // from the scene, or the title the case before went back to
+    ASSERT_EQ(LoadMode(1), 1);
+    ASSERT_EQ(RunFrame(), 1);
+    Click(kSlotX, SlotY(0));
+    Click(kYesX, kDialogY);
+    std::vector<std::string> titles;
+    for (const auto& box : MessageBoxRecorded()) titles.push_back(box.title);
+    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(gGameMode, kModeTitle);
+  }
 }
 
 }  // namespace

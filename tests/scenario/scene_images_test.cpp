@@ -109,6 +109,40 @@ TEST_F(SceneImagesTest, LayerTakesThePicturesSizeButKeepsItsDepthAtScreenSize) {
   EXPECT_EQ(Pixel(*scene_->layerPtr[5], 799, 599), kLoose);
 }
 
+// The work screen goes to the screen texture at 800x600x32 and the scene is composed, kept and
+// darkened on layers 7 to 9: a picture of another size is refused there, in either kind.
+TEST_F(SceneImagesTest, ScreenSizedSurfacesRefuseAPictureOfAnotherSize) {
+  WriteGraphic("CG", "Small.bmp", Picture(320, 240, kLoose, 0));
+  WriteGraphic("BG", "Small.bmp", Picture(320, 240, kLoose, 0));
+  WriteGraphic("CG", "Large.bmp", Picture(1024, 768, kLoose, 0));
+  for (int layer : {0, 7, 8, 9}) {
+    for (const char* name : {"Small", "Large"}) {
+      for (uint32_t kind : {0u, 1u}) {
+        if (kind == 1 && name[0] == 'L') continue;
+        SCOPED_TRACE("layer " + std::to_string(layer) + " " + name + " kind " + std::to_string(kind));
+        DibSurface* surface = scene_->layerPtr[layer];
+        const uint32_t bpp = surface->bpp;
+        surface->FillDibRect(0, 0, 799, 599, kBefore);
+        Name(layer, name, kind);
+        EXPECT_EQ(LayerLoad(*scene_, layer), 0);
+        EXPECT_EQ(surface->width, 800);
+        EXPECT_EQ(surface->height, 600);
+        EXPECT_EQ(surface->bpp, bpp);
+        EXPECT_EQ(Pixel(*surface, 5, 5), kBefore);
+      }
+    }
+  }
+  Name(6, "Small", 0);
+  EXPECT_EQ(LayerLoad(*scene_, 6), 1) << "a picture layer still takes the picture's size";
+  EXPECT_EQ(scene_->layerPtr[6]->width, 320);
+
+  DibSurface fadeTarget;
+  scenetest::Solid(&fadeTarget, 800, 600, 32, kBefore);
+  EXPECT_EQ(CgLoadToSurface(&fadeTarget, "Small"), 0);
+  EXPECT_EQ(fadeTarget.width, 800);
+  EXPECT_EQ(Pixel(fadeTarget, 5, 5), kBefore);
+}
+
 TEST_F(SceneImagesTest, EmptyNamesAndBadNumbers) {
   EXPECT_EQ(LayerLoad(*scene_, 3), 1) << "an empty name loads nothing and succeeds";
   EXPECT_EQ(BustupLoad(*scene_, 0, 100, 100, 100), 1);

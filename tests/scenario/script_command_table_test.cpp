@@ -39,10 +39,7 @@ TEST(ScriptCommandTable, EveryCommandInItsPlaceWithItsWay) {
     EXPECT_STREQ(kScriptCommandTable[i].name, kExpected[i].name) << "index " << i;
     EXPECT_EQ(kScriptCommandTable[i].way, kExpected[i].way) << kExpected[i].name;
   }
-  // The message, window, layer and bust-up commands run here; the rest wait for their handlers.
-  for (int i = 0; i <= 19; ++i) EXPECT_NE(kScriptCommandTable[i].handler, nullptr) << kExpected[i].name;
-  EXPECT_NE(kScriptCommandTable[25].handler, nullptr);
-  EXPECT_NE(kScriptCommandTable[26].handler, nullptr);
+  for (const ScriptCommand& command : kScriptCommandTable) EXPECT_NE(command.handler, nullptr) << command.name;
 }
 
 TEST(ScriptCommandTable, InstalledTableFindsEveryNameAtItsIndex) {

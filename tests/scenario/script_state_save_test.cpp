@@ -214,6 +214,31 @@ TEST_F(ScriptStateTest, SaveDuringAMessageStepsTheBacklogBack) {
   }
 }
 
+// Font sizes and colour shares a save cannot have meant come back as the defaults; sizes and shares
+// in range come back as saved.
+TEST_F(ScriptStateTest, FontSizesAndColourSharesOutOfRangeComeBackAsTheDefaults) {
+  FillScene(*saved_);
+  saved_->messageFontW = 0x7FFFFFFF;
+  saved_->messageFontH = -3;
+  saved_->backlogFontW[5] = 100000;
+  saved_->backlogFontH[5] = 0;
+  saved_->bustupRed[1] = 0x7FFFFFFF;
+  saved_->bustupGreen[1] = -1;
+  saved_->bustupBlue[1] = 25500;
+  std::vector<uint8_t> state = Save(*saved_);
+  auto r = std::make_unique<ScriptScene>();
+  ASSERT_EQ(ScriptRestoreState(*r, state.data()), 1);
+  EXPECT_EQ(r->messageFontW, 12);
+  EXPECT_EQ(r->messageFontH, 24);
+  EXPECT_EQ(r->backlogFontW[5], -1);
+  EXPECT_EQ(r->backlogFontH[5], -1);
+  EXPECT_EQ(r->backlogFontW[99], 14);
+  EXPECT_EQ(r->backlogFontH[99], 28);
+  EXPECT_EQ(r->bustupRed[1], 100);
+  EXPECT_EQ(r->bustupGreen[1], 100);
+  EXPECT_EQ(r->bustupBlue[1], 25500);
+}
+
 TEST_F(ScriptStateTest, RestoreAppliesNothingWithoutItsOwnScript) {
   FillScene(*saved_);
   std::vector<uint8_t> state = Save(*saved_);

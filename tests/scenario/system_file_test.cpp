@@ -71,6 +71,23 @@ TEST_F(SystemFileTest, MissingFileIsCreatedWithTheDefaultsAndReadsBack) {
   EXPECT_EQ(File(), bytes);  // loading never rewrites an existing file
 }
 
+// Settings beyond their ranges (a file written by other means) are held to the loudest volume and
+// the slowest text; the rest of the file is taken as it stands.
+TEST_F(SystemFileTest, SettingsOutOfRangeAreHeldToTheirRanges) {
+  ASSERT_EQ(SystemFileAccess(kSystemFileSave, kSystemFileReportBox), 1);
+  std::string bytes = File();
+  const uint32_t stored[10] = {1, 0, 1, 0, 200, 155, 0xFFFFFFFF, 101, 154, 156};
+  for (int i = 0; i < 10; ++i) StoreU32LE((uint8_t*)bytes.data() + 27 + 4 * i, stored[i]);
+  ASSERT_TRUE(qktest::WriteHostFile(save_.file("System.dat"), bytes));
+  ASSERT_EQ(SystemFileAccess(kSystemFileLoad, kSystemFileReportBox), 1);
+  const SystemConfig& c = gSystemConfig;
+  const uint32_t read[10] = {c.effects, c.optionB, c.optionC, c.optionD, c.bgmVolume, c.voiceVolume,
+                             c.seVolume, c.textSpeed, c.battleVoiceVolume, c.battleSeVolume};
+  const uint32_t expected[10] = {1, 0, 1, 0, 155, 155, 155, 100, 154, 155};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(read[i], expected[i]) << i;
+  EXPECT_EQ(BoxCount(), 0u);
+}
+
 TEST_F(SystemFileTest, DamagedOrForeignFileIsRefusedAndChangesNothing) {
   ASSERT_EQ(SystemFileAccess(kSystemFileSave, kSystemFileReportBox), 1);
   // Behind the signature, values that a load must not take over.

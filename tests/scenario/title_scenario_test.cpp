@@ -7,6 +7,7 @@
 
 #include "game_modes_fixture.h"
 #include "platform/message_box.h"
+#include "scenario/choice_command.h"
 #include "scenario/quick_save.h"
 #include "scenario/scenario_mode.h"
 #include "scenario/system_file.h"
@@ -114,6 +115,70 @@ TEST_F(TitleTest, NewGameStartsTheStoryAndTheSceneEndsBackAtTheTitle) {
   for (int frame = 0; frame < 5 && gGameMode == kModeScenario; ++frame) ASSERT_EQ(ScenarioMode(0), 1);
   EXPECT_EQ(gGameMode, kModeTitle);
   EXPECT_EQ(gTitleState, kTitleEnter);
+  EXPECT_TRUE(MessageBoxRecorded().empty());
+}
+
+// In a choice the arrows and Enter belong to the choice: the message bar neither goes into keyboard
+// mode for them nor hovers a button.
+TEST_F(TitleTest, DuringAChoiceTheKeysLeaveTheMessageBarAlone) {
+  WriteScript("QK_START",
+              "#(0)\n{\n\t$MESSAGEWINON;\n\t$MESSAGE[0][][どちらへ？];\n"
+              "\t$SELECTWORD[136][100][1][2][北へ][南へ];\n}\n");
+  ToMenu();
+  Click(TitleButtonX, TitleButtonY(kTitleNewGame), [] { ASSERT_EQ(TitleMode(0), 1); });
+  ASSERT_EQ(gGameMode, kModeScenario);
+  for (int frame = 0; frame < 200 && !gScriptScene.textDone; ++frame) ASSERT_EQ(ScenarioMode(0), 1);
+  Click(400, 200, [] { ASSERT_EQ(ScenarioMode(0), 1); });
+  for (int frame = 0; frame < 50 && gChoiceStage != 2; ++frame) ASSERT_EQ(ScenarioMode(0), 1);
+  ASSERT_EQ(gScriptScene.commandIndex, kCommandSelectWord);
+  ASSERT_EQ(gChoiceStage, 2u);
+  for (uint8_t key : {kVkLeft, kVkRight, kVkReturn, kVkDown}) {
+    SCOPED_TRACE(key);
+    for (uint8_t state : {kKeyPressed, kKeyHeld, kKeyReleased}) {
+      gKeyState[key] = state;
+      ASSERT_EQ(ScenarioMode(0), 1);
+      EXPECT_EQ(gBarGroup.keyboardMode, 0) << (int)state;
+      EXPECT_EQ(gBarGroup.hovered, -1) << (int)state;
+    }
+    gKeyState[key] = kKeyUp;
+  }
+  EXPECT_EQ(gScriptScene.commandIndex, kCommandSelectWord) << "no key decided the choice";
+}
+
+// The bar's quick load brings back the moment of its quick save: the words as they were, and the
+// message of that moment shown again without a second backlog entry; the story goes on from there.
+TEST_F(TitleTest, QuickLoadBringsBackTheMomentOfTheQuickSave) {
+  WriteScript("QK_START",
+              "#(0)\n{\n\t$MESSAGEWINON;\n\tcalc(F[5] = 1);\n\t$MESSAGE[0][][一つ目。];\n"
+              "\tcalc(F[5] = 2);\n\t$MESSAGE[1][][二つ目。];\n}\n");
+  // A frame at least: a message brought back by the load writes itself out again.
+  auto waitForText = [] {
+    int frame = 0;
+    do ASSERT_EQ(ScenarioMode(0), 1);
+    while (++frame < 200 && !gScriptScene.textDone);
+    ASSERT_EQ(gScriptScene.textDone, 1u);
+  };
+  ToMenu();
+  Click(TitleButtonX, TitleButtonY(kTitleNewGame), [] { ASSERT_EQ(TitleMode(0), 1); });
+  waitForText();
+  const uint32_t savedCount = gScriptScene.backlogCount;
+  Click(553 + 20, 429 + 16, [] { ASSERT_EQ(ScenarioMode(0), 1); });  // quick save
+  ASSERT_NE(gQuickSave[0], 0);
+
+  Click(400, 200, [] { ASSERT_EQ(ScenarioMode(0), 1); });
+  waitForText();
+  ASSERT_EQ(gScriptScene.F[5], 2);
+  ASSERT_EQ(gScriptScene.backlogCount, savedCount + 1);
+
+  Click(601 + 20, 429 + 16, [] { ASSERT_EQ(ScenarioMode(0), 1); });  // quick load
+  EXPECT_EQ(gGameMode, kModeScenario);
+  EXPECT_EQ(gScriptScene.F[5], 1);
+  waitForText();
+  EXPECT_EQ(gScriptScene.commandIndex, kCommandMessage);
+  EXPECT_EQ(gScriptScene.backlogCount, savedCount);
+  Click(400, 200, [] { ASSERT_EQ(ScenarioMode(0), 1); });
+  waitForText();
+  EXPECT_EQ(gScriptScene.F[5], 2);
   EXPECT_TRUE(MessageBoxRecorded().empty());
 }
 

@@ -1,6 +1,7 @@
 // "MESSAGEWINDOWDRAW" and "MESSAGEWINDOWERASE": the cross-fade's pace, what skipping and the effects
 // option do to it, and the window states that make them finish at once.
 #include "scene_command_fixture.h"
+#include "scenario/screen_dimming.h"
 #include "scenario/window_commands.h"
 
 namespace commandtest {
@@ -32,6 +33,36 @@ TEST_F(SceneCommandTest, WindowFadesTakeTheirFrames) {
     EXPECT_EQ(CallsToFinish(c.handler, c.args, 20, c.in), c.calls) << c.what;
     EXPECT_EQ(scene_->windowOn, c.handler == MessageWindowDrawCommand ? 1u : 0u) << c.what;
     EXPECT_EQ(scene_->stepCounter, 0) << c.what << ": a finished fade leaves the counter idle";
+  }
+}
+
+// Over full-screen text (the scene darkened) a window fade of any speed ends on the bright scene,
+// and the screen no longer counts as darkened.
+TEST_F(SceneCommandTest, AWindowFadeOverTheDarkenedSceneEndsTheDarkening) {
+  const struct {
+    const char* what;
+    int (*handler)(ScriptScene&, const char*&);
+    const char* args;
+  } cases[] = {
+      {"draw, speed 0", MessageWindowDrawCommand, "[0]"},
+      {"draw, 20 a frame", MessageWindowDrawCommand, "[20]"},
+      {"erase, speed 0", MessageWindowEraseCommand, "[0]"},
+      {"erase, 20 a frame", MessageWindowEraseCommand, "[20]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneReset(*scene_);
+    scene_->windowOn = c.handler == MessageWindowEraseCommand;
+    scene_->layerPtr[2]->FillDibRect(0, 0, 799, 599, 0x808080);
+    scene_->backgroundLayer = 2;
+    gSystemConfig.effects = 0;  // darkened at once
+    DimScreen(*scene_, 0);
+    ASSERT_EQ(scene_->dimmed, 1u);
+    ASSERT_EQ(Pixel(gWorkScreen, 400, 100), 0x404040u);
+    gSystemConfig.effects = 1;
+    EXPECT_GT(CallsToFinish(c.handler, c.args, 20, {.ctrl = true}), 0);
+    EXPECT_EQ(scene_->dimmed, 0u);
+    EXPECT_EQ(Pixel(gWorkScreen, 400, 100), 0x808080u);
   }
 }
 

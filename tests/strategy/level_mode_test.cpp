@@ -1,5 +1,6 @@
 #include "strategy/level_mode.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "base/input.h"
 #include "strategy/strategy_flags.h"
 #include "strategy/subframe_frame.h"
+#include "screen_fixture.h"
 #include "table_fixture.h"
 
 namespace {
@@ -14,11 +16,13 @@ namespace {
 using strategytest::Install;
 using strategytest::TableRows;
 
-// The screen opened for partner 3 with no layout file: it runs on an empty layout.
+// The screen opened for partner 3 on a layout of two buttons.
 class LvModeScreenTest : public strategytest::PersonTableTest {
  protected:
   void SetUp() override {
     PersonTableTest::SetUp();
+    std::snprintf(gDataRootPath, sizeof gDataRootPath, "%s", HostToGamePath(game_.path()).c_str());
+    ASSERT_TRUE(qktest::WriteHostFile(game_.file("SubFrame/Frame/LvMode01.dcn"), strategytest::ButtonLayout(2)));
     TableRows lv(kTableLvPtData, 4);
     lv.Word(0, kLvPtSkillPoints, 7);
     lv.Word(3, kLvPtSkillPoints, 12);
@@ -31,8 +35,10 @@ class LvModeScreenTest : public strategytest::PersonTableTest {
   void TearDown() override {
     ReleaseLvMode();
     gSubFrameStep = 0;
+    gDataRootPath[0] = 0;
     PersonTableTest::TearDown();
   }
+  qktest::TempDir game_;
 };
 
 TEST_F(LvModeScreenTest, EveryOpeningGrantsThePointsOnce) {
@@ -76,8 +82,6 @@ TEST_F(LvModeScreenTest, PartnerOutsideTheParty) {
 }
 
 }  // namespace
-
-#include "screen_fixture.h"
 
 namespace strategytest {
 namespace {

@@ -83,7 +83,7 @@ TEST(SubFrameDemoData, DemoTablesLoadFromTheBuiltPack) {
   std::snprintf(gGameDir, sizeof gGameDir, "%s", HostToGamePath(game).c_str());
   MessageBoxRecorderBegin(0);
   EXPECT_EQ(InitSubFrameData(), 1);
-  EXPECT_EQ(TableCount(kTablePersonBase), 18u);
+  EXPECT_EQ(TableCount(kTablePersonBase), 21u);  // sixteen persons and five enemies
   EXPECT_EQ(TableCount(kTableExpData), 100u);
   EXPECT_STREQ(gPersons[0].name, "ミラ");
   EXPECT_EQ(gPersons[0].hardPoint[5], 1);

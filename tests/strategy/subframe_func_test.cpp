@@ -11,6 +11,7 @@
 #include "platform/window.h"
 #include "scenario/bridge_commands.h"
 #include "scenario/bridge_entries.h"
+#include "strategy/subframe_data.h"
 #include "strategy/subframe_input.h"
 #include "subframe_fixture.h"
 
@@ -96,20 +97,24 @@ TEST_F(SubFrameFuncTest, ReenteringInitialisesOnlyOnRequestOrAnotherScreen) {
   struct Case {
     const char* what;
     int32_t reinitialise;  // F[251] before the second call
+    bool tablesFreed;      // the strategy tables freed in between, as a new game does
     int32_t secondScreen;
     int32_t stepSeen;      // 7 kept, 0 built afresh
   } cases[] = {
-      {"same screen", 0, 1, 7},
-      {"loaded save inside the screen", 1, 1, 0},
-      {"another screen number", 0, 2, 0},
+      {"same screen", 0, false, 1, 7},
+      {"loaded save inside the screen", 1, false, 1, 0},
+      {"another screen number", 0, false, 2, 0},
+      {"same screen after the frame went with the tables", 0, true, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     gProbe = Probe();
     ASSERT_EQ(Call(1), 0);
     gScriptScene.F[251] = c.reinitialise;
+    if (c.tablesFreed) FreeSubFrameData();
     ASSERT_EQ(Call(c.secondScreen), 0);
     EXPECT_EQ(gProbe.stepSeen, c.stepSeen);
+    EXPECT_TRUE(gProbe.frameUp);
     EXPECT_EQ(gScriptScene.F[250], c.secondScreen);
     EXPECT_EQ(gScriptScene.F[251], 0);
     gSubFrameRunning = 0;

@@ -159,6 +159,63 @@ SynthBuffer MakeWind() {
   return b;
 }
 
+// --- The battle's effects: attacks, hits, spells and the trap ---------------------------------
+
+SynthBuffer MakeSword() {  // a swish: noise sweeping down under a falling whistle
+  SynthBuffer b = Effect(0.3);
+  SynthAdd(b, kWaveNoise, {0.02, 0.15, 0.0, 0.05}, Note(0, 0.12, 0, 0.25));
+  SynthAdd(b, kWaveSine, {0.01, 0.15, 0.0, 0.05}, Note(0, 0.15, 1800, 0.15, 0, -4000));
+  return b;
+}
+SynthBuffer MakeHit(double pitch) {  // a thud and a crack
+  SynthBuffer b = Effect(0.3);
+  SynthAdd(b, kWaveSine, kHit, Note(0, 0.08, pitch, 0.7, 0, -pitch * 2));
+  SynthAdd(b, kWaveNoise, kHit, Note(0, 0.03, 0, 0.35));
+  return b;
+}
+SynthBuffer MakeBow() {  // the string's twang
+  SynthBuffer b = Effect(0.4);
+  SynthAdd(b, kWavePluck, kPluck, Note(0, 0.2, 196, 0.5, 0, -40));
+  SynthAdd(b, kWaveNoise, kHit, Note(0, 0.01, 0, 0.2));
+  return b;
+}
+SynthBuffer MakeCast() {  // a rising shimmer
+  SynthBuffer b = Effect(0.8);
+  for (int i = 0; i < 6; ++i) SynthAdd(b, kWaveSine, kBlip, Note(i * 0.1, 0.08, 440 * std::pow(1.25, i), 0.3));
+  return b;
+}
+SynthBuffer MakeHoly() {  // a bright chord of bells
+  SynthBuffer b = Effect(1.4);
+  for (int n : {76, 79, 84}) SynthAdd(b, kWaveBell, kBellEnv, Note(0, 0.01, SynthMidi(n), 0.25));
+  SynthLimit(b, 0.8, false);
+  return b;
+}
+SynthBuffer MakeHeal() {  // soft notes going up
+  SynthBuffer b = Effect(1.0);
+  const int notes[4] = {72, 76, 79, 84};
+  for (int i = 0; i < 4; ++i) SynthAdd(b, kWaveTriangle, kLead, Note(i * 0.15, 0.3, SynthMidi(notes[i]), 0.25));
+  SynthLimit(b, 0.8, false);
+  return b;
+}
+SynthBuffer MakeHarp() {  // a run of plucked strings
+  SynthBuffer b = Effect(0.9);
+  const int notes[5] = {67, 71, 74, 79, 83};
+  for (int i = 0; i < 5; ++i) SynthAdd(b, kWavePluck, kPluck, Note(i * 0.07, 0.3, SynthMidi(notes[i]), 0.3));
+  return b;
+}
+SynthBuffer MakeSinging() {  // a short tune sung on a sine
+  SynthBuffer b = Effect(1.2);
+  const int notes[4] = {74, 77, 81, 79};
+  for (int i = 0; i < 4; ++i) SynthAdd(b, kWaveSine, kLead, Note(i * 0.25, 0.24, SynthMidi(notes[i]), 0.3));
+  return b;
+}
+SynthBuffer MakeTrap() {  // a snap and a rattle
+  SynthBuffer b = Effect(0.5);
+  SynthAdd(b, kWaveSquare, kHit, Note(0, 0.02, 300, 0.4, 0, -200));
+  for (int i = 0; i < 4; ++i) SynthAdd(b, kWaveNoise, kHit, Note(0.05 + i * 0.06, 0.01, 0, 0.2));
+  return b;
+}
+
 }  // namespace
 
 const std::vector<SynthPreset>& SynthPresets() {
@@ -171,6 +228,20 @@ const std::vector<SynthPreset>& SynthPresets() {
       {"SE_003", 0.2f, MakeWind},             {"SE_104", 0.2f, MakeTick},
       {"SE_120", 0.2f, MakeFanfare},          {"SE_162", 0.2f, MakeCoin},
       {"SE_105", 0.2f, MakeKnock},  // the battle effects' sample of the configuration screen
+      {"SE_SWORD", 0.2f, MakeSword},          {"SE_BOW", 0.2f, MakeBow},
+      {"SE_HIT", 0.2f, [] { return MakeHit(110); }},
+      {"SE_HIT2", 0.2f, [] { return MakeHit(70); }},
+      {"SE_CAST", 0.2f, MakeCast},            {"SE_HOLY", 0.2f, MakeHoly},
+      {"SE_WIND", 0.2f, MakeWind},            {"SE_HEAL", 0.2f, MakeHeal},
+      {"SE_HARP", 0.2f, MakeHarp},            {"SE_SONG", 0.2f, MakeSinging},
+      {"SE_TRAP", 0.2f, MakeTrap},
+      // The effects the battle plays by number: the chest opened, its trap sprung, a unit's fall,
+      // a pair formed, a chest touched, a summon, a unit covered, a unit hit.
+      {"SE_005", 0.2f, MakeKnock},            {"SE_027", 0.2f, MakeTrap},
+      {"SE_011", 0.2f, MakeTrap},             {"SE_100", 0.2f, [] { return MakeHit(60); }},
+      {"SE_101", 0.2f, MakeChime},            {"SE_102", 0.2f, MakeTick},
+      {"SE_107", 0.2f, MakeCast},             {"SE_109", 0.2f, [] { return MakeHit(140); }},
+      {"SE_110", 0.2f, [] { return MakeHit(90); }},
   };
   return presets;
 }

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "base/byte_order.h"
-#include "tool_files.h"
+#include "graphics/d3d/amf_animation.h"
+#include "graphics/gdi/lpc_sheet.h"
+#include "tool_description.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ constexpr int kAnims = 9, kFrames = 2, kFacings = 8;
 constexpr int kWidth = 60, kHeight = 130;    // the figure's picture
 constexpr int kPlaceX = 226, kPlaceY = 190;  // its place in the battle's 512 x 512 sprite texture
 constexpr int kRunTicks = 16;                // ticks of one animation run
-constexpr uint32_t kLpcHeader = 2580, kLpcOffsets = 1044, kLpcMaxImages = 384;
 
 int Usage(FILE* to) {
   std::fprintf(to,
@@ -35,12 +35,6 @@ struct Figure {
   uint32_t body = 0x808080, head = 0xE0C0A0;
   bool low = false;
 };
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  uint8_t b[4];
-  StoreU32LE(b, v);
-  out.insert(out.end(), b, b + 4);
-}
 
 // Palette index of a pixel of image (anim, frame, facing); 0 transparent.
 int PixelAt(const Figure& f, int anim, int frame, int facing, int x, int y) {
@@ -65,114 +59,63 @@ int PixelAt(const Figure& f, int anim, int frame, int facing, int x, int y) {
   return 0;
 }
 
-std::vector<uint8_t> Image(const Figure& f, int anim, int frame, int facing) {
-  std::vector<uint8_t> out;
-  Put32(out, kWidth);
-  Put32(out, kHeight);
-  Put32(out, 0);
-  for (int y = 0; y < kHeight; ++y) {
-    int skip = 0;
-    for (int x = 0; x < kWidth; ++x) {
-      const int i = PixelAt(f, anim, frame, facing, x, y);
-      if (i == 0) {
-        ++skip;
-        continue;
-      }
-      for (; skip > 0; skip -= 255) out.insert(out.end(), {0, (uint8_t)(skip > 255 ? 255 : skip)});
-      skip = 0;
-      out.insert(out.end(), {0xFF, (uint8_t)i});
-    }
-    out.insert(out.end(), {0, 0});
-  }
-  return out;
+LpcSheetImage Image(const Figure& f, int anim, int frame, int facing) {
+  LpcSheetImage image{kWidth, kHeight, std::vector<uint16_t>((size_t)kWidth * kHeight, 0)};
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (const int i = PixelAt(f, anim, frame, facing, x, y)) image.pixels[(size_t)y * kWidth + x] = (uint16_t)(0xFF00 | i);
+  return image;
 }
 
 std::vector<uint8_t> Sheet(const Figure& f) {
-  const uint32_t palette[6] = {0, f.body, f.head, 0x303030, 0xFFFFFF, 0xFFD000};
-  std::vector<uint8_t> data;
-  std::vector<uint32_t> offsets(kLpcMaxImages, 0xFFFFFFFFu);
-  int n = 0;
+  uint32_t palette[256] = {0, f.body, f.head, 0x303030, 0xFFFFFF, 0xFFD000};
+  for (int i = 0; i < 6; ++i) palette[i] |= 0xFF000000u;
+  std::vector<LpcSheetImage> images;
   for (int a = 0; a < kAnims; ++a)
     for (int fr = 0; fr < kFrames; ++fr)
-      for (int d = 0; d < kFacings; ++d, ++n) {
-        offsets[n] = (uint32_t)data.size();
-        const std::vector<uint8_t> image = Image(f, a, fr, d);
-        data.insert(data.end(), image.begin(), image.end());
-      }
+      for (int d = 0; d < kFacings; ++d) images.push_back(Image(f, a, fr, d));
   std::vector<uint8_t> out;
-  Put32(out, 0);
-  Put32(out, (uint32_t)n);
-  Put32(out, (uint32_t)data.size());
-  Put32(out, 32);
-  Put32(out, 0);
-  for (int i = 0; i < 256; ++i) Put32(out, i < 6 ? (palette[i] | 0xFF000000u) : 0);
-  for (uint32_t o : offsets) Put32(out, o);
-  if (out.size() != kLpcHeader) std::abort();
-  out.insert(out.end(), data.begin(), data.end());
+  EncodeLpcSheet(palette, images, &out);
   return out;
-}
-
-void PutName(std::vector<uint8_t>& out, const std::string& name, size_t size) {
-  std::string s = name.substr(0, size - 1);
-  s.resize(size, '\0');
-  out.insert(out.end(), s.begin(), s.end());
 }
 
 std::vector<uint8_t> Amf(const std::string& sheetName) {
   static const char* const kNames[kAnims] = {"stand", "idle", "walk", "attack", "skill",
                                               "item",  "damage", "fall", "down"};
-  std::vector<uint8_t> out;
-  PutName(out, sheetName, 32);
-  PutName(out, sheetName, 32);
-  Put32(out, 512);
-  Put32(out, kFacings);
-  Put32(out, kAnims);
+  AmfSet set;
+  std::snprintf(set.name, sizeof set.name, "%s", sheetName.c_str());
+  std::snprintf(set.textureName, sizeof set.textureName, "%s", sheetName.c_str());
+  set.imagesPerFrame = kFacings;
+  if (!AmfSetInitAnims(&set, kAnims)) std::abort();
   for (int a = 0; a < kAnims; ++a) {
-    PutName(out, kNames[a], 16);
-    Put32(out, 0);
-    Put32(out, kFrames);
+    AmfAnim& anim = set.anims[a];
+    AmfAnimInit(&anim, kFrames);
+    std::snprintf(anim.name, sizeof anim.name, "%s", kNames[a]);
     // Standing, idling and walking loop; the others play once. An attack, skill or item raises its
     // event half-way.
-    Put32(out, a <= 2 || a == 8 ? 0 : 0xFFFFFFFFu);
-    for (int e = 0; e < 4; ++e) Put32(out, e == 0 && a >= 3 && a <= 5 ? kRunTicks / 2 : 0xFFFFFFFFu);
-    Put32(out, kPlaceX);
-    Put32(out, kPlaceY);
-    Put32(out, kRunTicks);
-    for (int fr = 0; fr < kFrames; ++fr) {
-      Put32(out, (uint32_t)(fr * kRunTicks / kFrames));
-      Put32(out, (uint32_t)(a * kFrames + fr));
-      Put32(out, 0x3F800000u);  // scale 1.0
-    }
+    anim.loopStart = a <= 2 || a == 8 ? 0 : -1;
+    if (a >= 3 && a <= 5) anim.eventTicks[0] = kRunTicks / 2;
+    anim.x = kPlaceX;
+    anim.y = kPlaceY;
+    anim.length = kRunTicks;
+    for (int fr = 0; fr < kFrames; ++fr) anim.frames[fr] = {fr * kRunTicks / kFrames, a * kFrames + fr, 1.0f};
   }
+  std::vector<uint8_t> out;
+  EncodeAmf(&set, &out);
   return out;
 }
 
 int Make(const std::string& in, const std::string& amf, const std::string& lpc) {
-  std::string text;
-  if (!ReadToolFile(in, text)) return ToolFail(kTool, "cannot read " + in);
   Figure f;
-  std::istringstream lines(text);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    line = line.substr(0, line.find('#'));
-    std::istringstream s(line);
-    std::string word, value;
-    if (!(s >> word)) continue;
-    if (word == "low") {
-      f.low = true;
-    } else if ((word == "body" || word == "head") && (s >> value)) {
-      (word == "body" ? f.body : f.head) = (uint32_t)std::strtoul(value.c_str(), nullptr, 16);
-    } else {
-      return ToolFail(kTool, in + ":" + std::to_string(number) + ": unknown line '" + line + "'");
-    }
-  }
-  std::string stem = lpc.substr(lpc.find_last_of("/\\") + 1);
-  stem = stem.substr(0, stem.find_last_of('.'));
-  const std::vector<uint8_t> sheet = Sheet(f), set = Amf(stem);
-  if (!WriteToolFile(lpc, std::string(sheet.begin(), sheet.end())) ||
-      !WriteToolFile(amf, std::string(set.begin(), set.end())))
-    return ToolFail(kTool, "cannot write " + amf + " or " + lpc);
-  return 0;
+  const int read = ReadToolDescription(kTool, in, [&](const std::string& word, std::istringstream& rest) {
+    std::string value;
+    if (word == "low") return f.low = true;
+    if ((word != "body" && word != "head") || !(rest >> value)) return false;
+    (word == "body" ? f.body : f.head) = (uint32_t)std::strtoul(value.c_str(), nullptr, 16);
+    return true;
+  });
+  if (read) return read;
+  return WriteFlipBook(kTool, amf, Amf(SheetNameOf(lpc)), lpc, Sheet(f));
 }
 
 }  // namespace

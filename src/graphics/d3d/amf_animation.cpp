@@ -62,6 +62,15 @@ void AmfSetFreeAnims(AmfSet* set) {
   set->animCount = 0;
 }
 
+int AmfSetInitAnims(AmfSet* set, int32_t count) {
+  AmfSetFreeAnims(set);
+  if (count <= 0) return count == 0;
+  set->anims = new (std::nothrow) AmfAnim[(size_t)count];
+  if (!set->anims) return 0;
+  set->animCount = count;
+  return 1;
+}
+
 int ParseAmf(AmfSet* set, const uint8_t* data, uint32_t size) {
   if (!data || size < kAmfHeaderSize) return 0;
   const int32_t animCount = LoadI32LE(data + 72);
@@ -103,6 +112,41 @@ int ParseAmf(AmfSet* set, const uint8_t* data, uint32_t size) {
   set->anims = anims;
   set->animCount = animCount;
   return 1;
+}
+
+namespace {
+
+// A NUL-terminated name in a field of `size` bytes, cut to fit and padded with NULs.
+void AppendName(std::vector<uint8_t>* out, const char* name, size_t size) {
+  const size_t n = strnlen(name, size - 1);
+  out->insert(out->end(), name, name + n);
+  out->insert(out->end(), size - n, 0);
+}
+}  // namespace
+
+void EncodeAmf(const AmfSet* set, std::vector<uint8_t>* out) {
+  out->clear();
+  AppendName(out, set->name, sizeof set->name);
+  AppendName(out, set->textureName, sizeof set->textureName);
+  AppendU32LE(out, set->reserved);
+  AppendU32LE(out, (uint32_t)set->imagesPerFrame);
+  AppendU32LE(out, (uint32_t)set->animCount);
+  for (int32_t i = 0; i < set->animCount; ++i) {
+    const AmfAnim& a = set->anims[i];
+    AppendName(out, a.name, sizeof a.name);
+    AppendU32LE(out, a.reserved);
+    AppendU32LE(out, (uint32_t)a.frameCount);
+    AppendU32LE(out, (uint32_t)a.loopStart);
+    for (int32_t e : a.eventTicks) AppendU32LE(out, (uint32_t)e);
+    AppendU32LE(out, (uint32_t)a.x);
+    AppendU32LE(out, (uint32_t)a.y);
+    AppendU32LE(out, (uint32_t)a.length);
+    for (int32_t f = 0; f < a.frameCount; ++f) {
+      AppendU32LE(out, (uint32_t)a.frames[f].start);
+      AppendU32LE(out, (uint32_t)a.frames[f].image);
+      AppendF32LE(out, a.frames[f].scale);
+    }
+  }
 }
 
 int ReadAmf(AmfSet* set, const char* path) {

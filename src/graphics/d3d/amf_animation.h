@@ -3,6 +3,7 @@
 // (with looping, event ticks and the end of a run) and draws that image into a texture.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/device3d.h"
 
@@ -53,12 +54,17 @@ struct AmfSet {
 
 // Destroys the animations; the set then has none.
 void AmfSetFreeAnims(AmfSet* set);
+// Destroys the animations and makes count fresh ones (none for 0); 0 when they cannot be had (the
+// set then has none).
+int AmfSetInitAnims(AmfSet* set, int32_t count);
 
 // Reads an ".amf" file on the game's file road into the set. 0 when the file is missing, cannot be
 // read, or its counts do not fit it; the set is then left as it was.
 int ReadAmf(AmfSet* set, const char* path);
 // Parses an ".amf" file image in memory (ReadAmf's parsing); the same rules.
 int ParseAmf(AmfSet* set, const uint8_t* data, uint32_t size);
+// The ".amf" file image of a set, as ParseAmf reads it back.
+void EncodeAmf(const AmfSet* set, std::vector<uint8_t>* out);
 
 // The image of an animation at a tick for a direction: 1 while the run goes on, 0 at its end, and 0
 // with nothing written when the set has no such animation or it has no frames or no length. *event

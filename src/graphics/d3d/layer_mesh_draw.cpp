@@ -2,6 +2,7 @@
 #include "graphics/d3d/layer_mesh_draw.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/number_helpers.h"
 #include "graphics/d3d/ls_context.h"
@@ -267,7 +268,10 @@ int DrawEntry(const DrawCall& call, LayerMeshEntry* entry) {
     const int slot = layer.slot;
     const int parent = layer.parentSlot >= 0 && layer.parentSlot < kLayerSlotCount ? layer.parentSlot : -1;
     if (layer.filter <= 0) layer.filter = TEXF_LINEAR;
-    t.frameOffset[slot] = std::max(0, (parent < 0 ? call.frame : t.frameOffset[parent]) - track.keys[0].frame);
+    // Key frames come from the file as they stand: the difference is taken in 64 bits, so a first key
+    // far before the draw's frame holds the nested entry at the last frame there is.
+    const int64_t offset = (int64_t)(parent < 0 ? call.frame : t.frameOffset[parent]) - track.keys[0].frame;
+    t.frameOffset[slot] = (int32_t)std::clamp<int64_t>(offset, 0, INT32_MAX);
     if (layer.kind < kLayerSpriteOnly) ApplyLayerStates(&layer);
 
     int32_t f = call.frame;

@@ -145,7 +145,8 @@ int ParseLayerMeshGad(LayerMeshModel* model, const uint8_t* data, uint32_t size)
   uint32_t at = 0;
   int ok = 1;
   for (int32_t i = 0; i < total && ok; ++i) ok = ParseEntry(&parsed[i], data, size, &at);
-  // Only a whole file replaces the model's entries.
+  // Only a whole file replaces the model's entries: a damaged or cut one leaves the default entries
+  // (as a missing one does) rather than a model of which some entries are read and the rest not.
   int32_t i = 0;
   for (int32_t g = 0; ok && g < model->groupCount; ++g)
     for (int32_t e = 0; ok && e < model->groups[g].entryCount; ++e, ++i)

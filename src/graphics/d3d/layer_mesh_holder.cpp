@@ -182,6 +182,8 @@ void LoadLayerMeshData(LayerMeshModel* model, LayerMeshHolders* holders, const c
   if (size <= 0 || size > 0x7FFFFFFF) return;
   std::vector<uint8_t> data((size_t)size);
   if (!FileReadAt(path, data.data(), 0, (uint32_t)size)) return;
+  // A damaged file gets a box of its own (a missing one has FileReadAt's): the composition then stands
+  // with its default entries, and the player is told why.
   if (!ParseLayerMeshGad(model, data.data(), (uint32_t)size)) ErrorMessage("LoadLayerMesh", "Broken file %s", path);
 }
 

@@ -152,7 +152,8 @@ int BlitTargaToTexture(const TargaSurface* surface, Texture3D* texture, int32_t 
     UnlockTextureLevel0();
     return 1;
   }
-  // The clip moves only the target side; the source rectangle must still lie in the surface.
+  // The clip moves only the target side; the source rectangle must still lie in the surface, or the
+  // copy would read past its pixels: refused with a box like the blitters' own source check.
   if (sx < 0 || sy < 0 || (int64_t)sx + w > TargaWidth(surface) || (int64_t)sy + h > TargaHeight(surface)) {
     UnlockTextureLevel0();
     return ErrorMessage("BlitTargaToTexture", "GetSf out of range ");

@@ -49,7 +49,14 @@ int LoadSpAmf(SpAmfLayer* layer) {
   if (set < 0) return ErrorMessage("LoadSpAmf", "ぱたぱたアニメのリミットを超えてしまった。max = %d", kSpAmfMax);
   layer->amfSet = (int16_t)set;
   char path[260];
-  if (claimed && (!DataPath(path, sizeof path, layer->amfName, "") || !ReadAmf(&gSpAmfSet[set], path))) return 0;
+  if (claimed) {
+    // The entry may hold what an earlier load left before its names were cleared: a file that fails
+    // to read now must leave it empty, not showing that load's animations under this name.
+    AmfSet* entry = &gSpAmfSet[set];
+    AmfSetFreeAnims(entry);
+    entry->name[0] = entry->textureName[0] = '\0';
+    if (!DataPath(path, sizeof path, layer->amfName, "") || !ReadAmf(entry, path)) return 0;
+  }
 
   // A set whose file failed to load names no sheet.
   const char* sheetName = gSpAmfSet[set].name;

@@ -149,7 +149,8 @@ class Loader {
   }
 
   // A skinned mesh keeps its bones; its subsets become the mesh's bone combinations, one per
-  // material the faces use, in material order (the faces renumbered to them).
+  // material the faces use, in material order (the faces renumbered to them). Each subset keeps the
+  // material it stands for: with a material no face uses, subset and material numbers part.
   static int Skin(XMeshContainer* c, std::vector<SkinBone3D>* bones) {
     const uint32_t n = (uint32_t)bones->size();
     c->bones = new (std::nothrow) SkinBone3D[n];
@@ -167,6 +168,9 @@ class Loader {
     std::set<uint32_t> used(attributes, attributes + faces);
     for (uint32_t f = 0; f < faces; ++f) attributes[f] = (uint32_t)std::distance(used.begin(), used.find(attributes[f]));
     Mesh3DUnlockAttributeBuffer(c->mesh);
+    c->subsetMaterials = static_cast<uint32_t*>(std::calloc(used.size() ? used.size() : 1, sizeof(uint32_t)));
+    if (!c->subsetMaterials) return kXLoadOutOfMemory;
+    std::copy(used.begin(), used.end(), c->subsetMaterials);
     c->subsetCount = (uint32_t)used.size();
     // The most bones that weigh on any one vertex bounds what a face needs.
     std::vector<uint32_t> influences;

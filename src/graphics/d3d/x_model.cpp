@@ -29,6 +29,7 @@ void DestroyXMeshContainer(XMeshContainer* c) {
     delete[] c->bones;
     std::free(c->boneMatrices);
     std::free(c->boneOffsetMatrices);
+    std::free(c->subsetMaterials);
     std::free(c);
     c = next;
   }

@@ -31,6 +31,8 @@ struct XMeshContainer {
   const Matrix4** boneMatrices;   // owned, per bone its frame's combined matrix; null when no frame has its name
   Matrix4* boneOffsetMatrices;    // owned, per bone
   uint32_t maxFaceInfluences;     // bones that move the corners of one face, at most
+  uint32_t* subsetMaterials;      // owned, per subset the material it draws with (the materials the
+                                  // faces use, in order); null: subset i draws material i
 };
 
 struct XFrame {

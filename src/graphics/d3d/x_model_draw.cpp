@@ -83,6 +83,7 @@ int DrawXMeshContainer(XMeshContainer* c, uint32_t* counter) {
   bool setHere = false;
   for (uint32_t i = 0; i < c->subsetCount; ++i) {
     if (gModelAlpha == 0.0f) continue;
+    const uint32_t m = c->subsetMaterials ? c->subsetMaterials[i] : i;
     if (gModelLighting) {
       Material3D m = gModelLitMaterial;
       m.diffuse.a = gModelAlpha;
@@ -91,11 +92,11 @@ int DrawXMeshContainer(XMeshContainer* c, uint32_t* counter) {
       gModelMaterial.diffuse.a = gModelAlpha;
       Device3DSetMaterial(d, &gModelMaterial);
       gModelMaterial.diffuse.a = 1.0f;
-    } else if ((gModelMaterialMode == 1 || gModelMaterialMode == 2) && i < c->materialCount) {
-      c->materials[i].diffuse.a = gModelAlpha;
-      Device3DSetMaterial(d, &c->materials[i]);
+    } else if ((gModelMaterialMode == 1 || gModelMaterialMode == 2) && m < c->materialCount) {
+      c->materials[m].diffuse.a = gModelAlpha;
+      Device3DSetMaterial(d, &c->materials[m]);
     }
-    const int32_t id = i < c->materialCount ? c->textureIds[i] : -1;
+    const int32_t id = m < c->materialCount ? c->textureIds[m] : -1;
     if (id == -1) {
       if (setHere) {
         Device3DSetTexture(d, 0, nullptr);

@@ -138,6 +138,8 @@ int CpsDecode(void* data, uint32_t dataSize, void** out, uint32_t* outSize) {
   uint8_t* d = (uint8_t*)data;
   uint32_t stored = LoadU32LE(d);
   uint32_t method = stored >> 28;
+  // A method this decoder does not know gives no picture, and says so like every other container it
+  // cannot read: a success with nothing in *out would send the callers on with no image to load.
   if (method > 3) return 0;
   uint32_t header = stored ^ GetFormatKeys().cpsKey;
   if (header >> 28 != method) return 0;

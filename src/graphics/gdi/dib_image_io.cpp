@@ -66,8 +66,10 @@ void ConvertMasked(DibSurface* s, const MaskChannel masks[3]) {
 // A BMP file image. The common file (a 40-byte header, no compression, rows bottom-up) is read as
 // the game always read it: pixels right behind the headers, or behind the colours used at 8 bpp;
 // the file's own pixel offset is taken only where it points further on (a colour table before
-// true-colour pixels). Every other file is read from its own header: a larger header, top-down
-// rows, bitfield masks of 16- and 32-bit pixels. Compressed files are refused.
+// true-colour pixels, which many writers put there: read right behind the header, those bytes would
+// show as a band of pixels and shift the image). Every other file is read from its own header: a
+// larger header, top-down rows, bitfield masks of 16- and 32-bit pixels. Compressed files are
+// refused.
 int LoadBmp(DibSurface* s, const uint8_t* p, uint32_t size) {
   if (size < kDibHeaderSize) return 0;
   const uint32_t infoSize = LoadU32LE(p + 14), compression = LoadU32LE(p + 30);
@@ -136,8 +138,8 @@ int LoadBmp(DibSurface* s, const uint8_t* p, uint32_t size) {
 }
 
 // A TGA file image: uncompressed or run-length packets, pixels behind the image ID and the colour
-// map, rows in file order as memory rows (the origin bits are not read). At 8 bpp the colour map
-// (24- or 32-bit entries, at most 256) becomes the palette.
+// map (why: tga_file.h), rows in file order as memory rows (the origin bits are not read). At 8 bpp
+// the colour map (24- or 32-bit entries, at most 256) becomes the palette.
 int LoadTga(DibSurface* s, const uint8_t* p, uint32_t size) {
   if (size < kTgaHeaderBytes) return 0;
   TgaHeader t;
@@ -163,9 +165,14 @@ int LoadTga(DibSurface* s, const uint8_t* p, uint32_t size) {
   if (t.bpp == 8) {
     DibRgbQuad entries[256];
     memset(entries, 0, sizeof entries);
-    const uint8_t* map = p + TgaMapOffset(t);
-    for (uint32_t i = 0; entryBytes && i < t.mapLength; ++i)
-      entries[i] = {map[entryBytes * i], map[entryBytes * i + 1], map[entryBytes * i + 2], 0};
+    if (TgaIsGrey(t)) {
+      // A grey image's bytes are levels, not indexes into a map it does not carry.
+      for (uint32_t i = 0; i < 256; ++i) entries[i] = {(uint8_t)i, (uint8_t)i, (uint8_t)i, 0};
+    } else {
+      const uint8_t* map = p + TgaMapOffset(t);
+      for (uint32_t i = 0; entryBytes && i < t.mapLength; ++i)
+        entries[i] = {map[entryBytes * i], map[entryBytes * i + 1], map[entryBytes * i + 2], 0};
+    }
     s->SetDibPalette(entries);
   }
   for (uint32_t y = 0; y < t.height; ++y) memcpy(s->bits + y * s->stride, rows + (uint64_t)y * rowBytes, rowBytes);

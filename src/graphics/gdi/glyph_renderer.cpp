@@ -178,6 +178,8 @@ int32_t GlyphRenderer::DrawText(TargaSurface* surface, int32_t x, int32_t y, con
       width = 2;
     }
     p += width;
+    // A character that would pass the line length starts the next line, so no line holds more than
+    // lineMax cells: at 80, a run of 41 full-width characters wraps after the 40th.
     if (cells > 0 && cells + width > lineMax) newLine();
     codes[count++] = code;
     cells += width;

@@ -57,3 +57,39 @@ int GetLpcImageSize(const uint8_t* sheet, int32_t index, int32_t* w, int32_t* h)
 uint32_t LpcImageCount(const uint8_t* sheet) { return LoadU32LE(sheet + 4); }
 uint32_t LpcBitsPerPixel(const uint8_t* sheet) { return LoadU32LE(sheet + 12); }
 uint32_t LpcPaletteColor(const uint8_t* sheet, uint8_t i) { return LoadU32LE(sheet + kLpcPaletteOffset + 4u * i); }
+
+void EncodeLpcSheet(const uint32_t palette[256], const std::vector<LpcSheetImage>& images, std::vector<uint8_t>* out) {
+  const size_t count = images.size() < kLpcMaxImages ? images.size() : kLpcMaxImages;
+  std::vector<uint8_t> data;
+  std::vector<uint32_t> offsets(kLpcMaxImages, kLpcNoImage);
+  for (size_t n = 0; n < count; ++n) {
+    const LpcSheetImage& image = images[n];
+    offsets[n] = (uint32_t)data.size();
+    AppendU32LE(&data, image.width);
+    AppendU32LE(&data, image.height);
+    AppendU32LE(&data, 0);
+    for (uint32_t y = 0; y < image.height; ++y) {
+      uint32_t skip = 0;
+      for (uint32_t x = 0; x < image.width; ++x) {
+        const size_t at = (size_t)y * image.width + x;
+        const uint16_t p = at < image.pixels.size() ? image.pixels[at] : 0;
+        if ((p >> 8) == 0) {
+          ++skip;
+          continue;
+        }
+        for (; skip > 0; skip -= skip > 255 ? 255 : skip) data.insert(data.end(), {0, (uint8_t)(skip > 255 ? 255 : skip)});
+        data.insert(data.end(), {(uint8_t)(p >> 8), (uint8_t)p});
+      }
+      data.insert(data.end(), {0, 0});
+    }
+  }
+  out->clear();
+  AppendU32LE(out, 0);
+  AppendU32LE(out, (uint32_t)count);
+  AppendU32LE(out, (uint32_t)data.size());
+  AppendU32LE(out, 32);
+  AppendU32LE(out, 0);
+  for (int i = 0; i < 256; ++i) AppendU32LE(out, palette[i]);
+  for (uint32_t o : offsets) AppendU32LE(out, o);
+  out->insert(out->end(), data.begin(), data.end());
+}

@@ -9,6 +9,7 @@
 // pixels, (0, 0) the end of a row.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 constexpr uint32_t kLpcHeaderSize = 2580;
 constexpr uint32_t kLpcPaletteOffset = 20;
@@ -37,3 +38,15 @@ uint32_t LpcImageCount(const uint8_t* sheet);
 uint32_t LpcBitsPerPixel(const uint8_t* sheet);
 // Palette colour i as a little-endian word (blue in bits 0-7, alpha in 24-31).
 uint32_t LpcPaletteColor(const uint8_t* sheet, uint8_t i);
+
+// One image for a new sheet: width x height pixels row by row from the top, each (alpha << 8 |
+// palette index); alpha 0 is a transparent pixel.
+struct LpcSheetImage {
+  uint32_t width, height;
+  std::vector<uint16_t> pixels;
+};
+
+// A sheet file of 32-bit images: the palette (256 words, blue in bits 0-7, alpha in 24-31) and the
+// images at indexes 0, 1, ... (at most kLpcMaxImages; the rest are cut). Runs of transparent pixels
+// become skip codes, and a row's transparent end is left to its end code.
+void EncodeLpcSheet(const uint32_t palette[256], const std::vector<LpcSheetImage>& images, std::vector<uint8_t>* out);

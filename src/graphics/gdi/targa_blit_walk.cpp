@@ -13,6 +13,8 @@ int TargaBlitPrepare(const char* name, const TargaSurface* src, TargaSurface* ds
                 dstH = TargaHeight(dst);
   if (w < 0 || sx < 0 || (int64_t)sx + w > srcW) return ErrorMessage(name, "GetSf width out of range ");
   if (h < 0 || sy < 0 || (int64_t)sy + h > srcH) return ErrorMessage(name, "GetSf height out of range ");
+  // BlitAlphaLv comes here without clipping: a target rectangle outside the target is refused with
+  // its own box, the counterpart of the source's, instead of writing past the pixels.
   if (dx < 0 || dy < 0 || (int64_t)dx + w > dstW || (int64_t)dy + h > dstH)
     return ErrorMessage(name, "PutSf out of range ");
   walk->srcStep = srcBpp / 8;

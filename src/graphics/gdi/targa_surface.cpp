@@ -63,6 +63,7 @@ int ReadTargaFile(int pow2, TargaSurface* surface, const char* path) {
     w = h = side;
   }
   if (!CreateTargaSurface(surface, 0, 0, w, h, bpp)) return 0;
+  // Behind the image ID and the colour map, packets unpacked (why: tga_file.h).
   const uint64_t offset = TgaPixelOffset(header);
   const uint32_t pixelBytes = (uint32_t)(surface->end - surface->pixels);
   int ok = 0;

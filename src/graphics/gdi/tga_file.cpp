@@ -23,6 +23,8 @@ TgaPixelCoding TgaCoding(const TgaHeader& h) {
   return kTgaUnreadable;
 }
 
+bool TgaIsGrey(const TgaHeader& h) { return h.imageType == 3 || h.imageType == 11; }
+
 uint32_t TgaMapEntryBytes(const TgaHeader& h) { return h.mapType == 1 ? (h.mapEntryBits + 7) / 8 : 0; }
 
 uint64_t TgaMapOffset(const TgaHeader& h) { return kTgaHeaderBytes + h.idLength; }

@@ -1,6 +1,11 @@
 // The TGA file as the image loaders read it: its 18-byte header, where the pixels begin (behind the
 // image ID and the colour map) and its run-length packets. The origin bits of the descriptor are not
 // read: rows are taken in file order as memory rows (bottom-up), as the game's files are laid out.
+//
+// Both readers skip the ID and the map and unpack the packets rather than take the bytes from 18 on
+// as pixels: TGA files met in practice often carry an image ID and many are run-length packed, and
+// read from byte 18 such a picture comes out shifted by its ID or as noise. A plain file (no ID, no
+// packets) reads the same either way.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +28,8 @@ enum TgaPixelCoding { kTgaUnreadable, kTgaUncompressed, kTgaRunLength };
 void TgaReadHeader(const uint8_t* bytes, TgaHeader* header);
 // How the pixels are stored; kTgaUnreadable for image types we do not read.
 TgaPixelCoding TgaCoding(const TgaHeader& header);
+// Image types 3 and 11: one grey level per pixel.
+bool TgaIsGrey(const TgaHeader& header);
 // Bytes of one colour-map entry (0 without a map).
 uint32_t TgaMapEntryBytes(const TgaHeader& header);
 // Offset of the colour map (behind the ID) and of the pixels (behind the map).

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "amf_fixture.h"
 #include "support/test_support.h"
@@ -50,6 +51,28 @@ TEST(AmfReadTest, FileFieldsAndFramesArrive) {
   EXPECT_EQ(set.anims[1].frameCount, 1);
   EXPECT_FALSE(ReadAmf(&set, dir.file("MISSING.amf").c_str()));
   EXPECT_EQ(set.animCount, 2);
+}
+
+// The writer lays a set down as the file it is read from: the same bytes as a file made field by
+// field, and read back whole.
+TEST(AmfReadTest, AnEncodedSetIsTheFileItCameFrom) {
+  Anim a;
+  a.name = "spark";
+  a.loopStart = 0;
+  a.events[1] = 3;
+  a.x = 5, a.y = 6, a.length = 16;
+  a.frames = {{0, 0}, {4, 1}};
+  Anim b;
+  b.frames = {};
+  const std::string file = AmfBytes("SHEET", "TEXTURE", 2, {a, b});
+  AmfSet set;
+  ASSERT_TRUE(Parse(&set, file));
+  std::vector<uint8_t> out;
+  EncodeAmf(&set, &out);
+  EXPECT_EQ(std::string(out.begin(), out.end()), file);
+  ASSERT_EQ(AmfSetInitAnims(&set, 0), 1);
+  EncodeAmf(&set, &out);
+  EXPECT_EQ(out.size(), kAmfHeaderSize);
 }
 
 TEST(AmfReadTest, FreshSetAndAnimationDefaults) {

@@ -216,4 +216,24 @@ TEST_F(SpAmfTest, LimitsAndAnUnregisteredTextureAreReported) {
   EXPECT_EQ(gSpAmfNames[0][0], '\0');
 }
 
+// After the names are cleared, an entry claimed again for a file that does not read keeps nothing of
+// the set it held before: a later request for that name finds an empty set, not the old animations.
+TEST_F(SpAmfTest, AnEntryClaimedAgainForAMissingFileHoldsNoEarlierSet) {
+  SpAmfLayer a = Layer("A.amf");
+  ASSERT_TRUE(LoadSpAmf(&a));
+  ClearSpAmfNames();
+  SpAmfLayer gone = Layer("GONE.amf");
+  EXPECT_EQ(LoadSpAmf(&gone), 0);
+  EXPECT_EQ(gone.amfSet, 0);
+  EXPECT_EQ(gSpAmfSet[0].animCount, 0);
+  EXPECT_STREQ(gSpAmfSet[0].name, "");
+  EXPECT_STREQ(gSpAmfSet[0].textureName, "");
+  SpAmfLayer again = Layer("GONE.amf");
+  EXPECT_EQ(LoadSpAmf(&again), 0);
+  again.amfSheet = a.amfSheet;
+  again.amfTexture = a.amfTexture;
+  EXPECT_EQ(DrawSpAmf(&again, 0), 0);
+  EXPECT_TRUE(MessageBoxRecorded().empty());
+}
+
 }  // namespace

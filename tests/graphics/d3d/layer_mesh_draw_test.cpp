@@ -217,6 +217,20 @@ TEST_F(LayerDrawTest, ChildrenOfHiddenLayersHideAndNestedEntriesRunOnTheirOwnTim
   EXPECT_EQ(Draw(15, &value), 0);
 }
 
+// A nesting layer's first key as far back as a key frame goes puts the nested entry at the last
+// frame there is, without the difference running over.
+TEST_F(LayerDrawTest, AFirstKeyFarBackHoldsTheNestedEntryAtTheLastFrame) {
+  LayerMeshLayer* nest = Add(0, kLayerNested, {Key(INT32_MIN)}, 1);
+  nest->subGroup = 0;
+  nest->subEntry = 1;
+  LayerMeshKey signal = Key(INT32_MAX);
+  signal.alpha = 4.0f;
+  Add(1, kLayerSignal, {signal});
+  int32_t value = -1;
+  Draw(15, &value);
+  EXPECT_EQ(value, 4);
+}
+
 TEST_F(LayerDrawTest, LayerStatesApplyPerLayerAndResetAfterTheDraw) {
   struct Case {
     int16_t colourOp;

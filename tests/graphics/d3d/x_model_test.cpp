@@ -187,6 +187,58 @@ TEST_F(XModelTest, SubsetsDrawUnderTheMaterialStateAndAlphaZeroHides) {
   End();
 }
 
+// Three textured materials declared inside the frame and named by the mesh's list; the left face
+// uses the second, the right face the third, the first none. Skinned, the subsets are the two
+// materials used and each still draws with its own.
+std::string ColouredPair(bool skinned) {
+  std::string materials;
+  for (const char* name : {"Red", "Green", "Blue"})
+    materials += std::string(" Material ") + name + " { 1.0;1.0;1.0;1.0;; 5.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;;"
+                 " TextureFilename { \"" + name + ".tga\"; } }\n";
+  return "xof 0303txt 0032\nFrame Body {\n" + materials +
+         " Mesh Pair { 6; -2.5;-1.0;0.0;, -2.5;1.0;0.0;, -0.5;-1.0;0.0;, 0.5;-1.0;0.0;, 0.5;1.0;0.0;, 2.5;-1.0;0.0;;\n"
+         "  2; 3;0,1,2;, 3;3,4,5;;\n"
+         "  MeshTextureCoords { 6; 0.0;0.0;, 0.0;1.0;, 1.0;0.0;, 0.0;0.0;, 0.0;1.0;, 1.0;0.0;; }\n"
+         "  MeshMaterialList { 3; 2; 1, 2;; { Red } { Green } { Blue } }\n" +
+         (skinned ? "  SkinWeights { \"Body\"; 6; 0,1,2,3,4,5; 1.0,1.0,1.0,1.0,1.0,1.0; " + Translation(0, 0, 0) +
+                        ";; }\n"
+                  : "") +
+         " }\n}\n";
+}
+
+TEST_F(XModelTest, SubsetsDrawWithTheMaterialsTheyStandFor) {
+  ASSERT_TRUE(qktest::WriteHostFile(dir_.file("Red.tga"), qktest::Picture(4, 4, 0xFF0000, 1)));
+  ASSERT_TRUE(qktest::WriteHostFile(dir_.file("Green.tga"), qktest::Picture(4, 4, 0x00FF00, 1)));
+  ASSERT_TRUE(qktest::WriteHostFile(dir_.file("Blue.tga"), qktest::Picture(4, 4, 0x0000FF, 1)));
+  for (bool skinned : {false, true})
+    for (XDataForm form : {kXDataText, kXDataBinary}) {
+      SCOPED_TRACE(std::string(skinned ? "skinned " : "plain ") + (form == kXDataText ? "text" : "binary"));
+      XDataFile tree;
+      const std::string text = ColouredPair(skinned);
+      ASSERT_TRUE(ParseXData(text.data(), text.size(), &tree));
+      std::vector<uint8_t> bytes;
+      ASSERT_TRUE(WriteXData(&tree, form, 0, &bytes));
+      ASSERT_EQ(Load(std::string(bytes.begin(), bytes.end())), 0);
+      XMeshContainer* c = holder_.model->root->firstChild->meshes;
+      ASSERT_NE(c, nullptr);
+      EXPECT_EQ(c->materialCount, 3u);
+      EXPECT_EQ(c->subsetCount, skinned ? 2u : 3u);
+      Matrix4 world;
+      MatrixIdentity(&world);
+      const float t = 0;
+      AnimateXModel(&holder_, &t, world);
+      SetModelMaterialMode(1);
+      Begin();
+      Device3DSetRenderState(gD3DDevice, RS_CULLMODE, CULL_NONE);
+      EXPECT_EQ(DrawXFrameTree(&holder_), 0);
+      End();
+      Capture();
+      SetModelMaterialMode(0);
+      EXPECT_EQ(Pixel(110, 372), 0x00FF00u) << "the left face's material";
+      EXPECT_EQ(Pixel(545, 372), 0x0000FFu) << "the right face's material";
+    }
+}
+
 TEST_F(XModelTest, PickRayHitsTheTriangleUnderThePointAndMissesBesideIt) {
   ASSERT_EQ(Load(Model()), 0);
   Matrix4 identity;

@@ -178,6 +178,7 @@ TEST(CpsImage, DamagedContainersAreRefused) {
     Bytes container;
   } cases[] = {
       {"too short for a header", {1, 2, 3}},
+      // An unknown method is a failure, not a success with no block the caller would go on with.
       {"method 4", Join(Header(4, 4), {1, 2, 3, 4})},
       {"method 15", Join(Header(15, 1), {1})},
       {"stored size beyond the data", Join(Header(0, 11), Bytes(10, 1))},

@@ -87,7 +87,9 @@ TEST(DibImage, EightBitBmpPixelsFollowTheColoursUsed) {
   EXPECT_TRUE(dibtest::SamePixels(third, back));
 }
 
-// The image ID is passed over and the top-left origin bit is not read: rows stay in file order.
+// TGA files met in practice carry image IDs: the ID is passed over, not read as pixels, or the
+// picture would come out shifted by its length. The top-left origin bit is not read: rows stay in
+// file order, as the game's files are laid out.
 TEST(DibImage, TgaImageIdIsSkippedAndTheOriginBitIgnored) {
   DibSurface s;
   MakePattern(s, 2, 2, 24);
@@ -126,6 +128,30 @@ TEST(DibImage, RunLengthTgaIsUnpacked) {
       EXPECT_EQ(back.palette[77].red, s.palette[77].red);
     }
     EXPECT_EQ(back.LoadDibSurface(packed.data(), (uint32_t)packed.size() - 1), 0) << bpp;
+  }
+}
+
+// A grey TGA (no colour map) shows its levels as greys, uncompressed and run-length packed.
+TEST(DibImage, GreyTgaLevelsAreGreys) {
+  const uint8_t levels[6] = {0x00, 0x40, 0x40, 0xC0, 0xE0, 0xFF};
+  std::string grey(18, '\0');
+  grey[2] = 3;
+  grey[12] = 3;
+  grey[14] = 2;
+  grey[16] = 8;
+  grey.append(levels, levels + 6);
+  for (const std::string& file : {grey, tgatest::RunLength(grey, 18, 1)}) {
+    SCOPED_TRACE((int)file[2]);
+    DibSurface back;
+    ASSERT_EQ(back.LoadDibSurface(file.data(), (uint32_t)file.size()), 1);
+    for (uint32_t i = 0; i < 6; ++i) {
+      const uint8_t index = back.bits[i / 3 * back.stride + i % 3];
+      EXPECT_EQ(index, levels[i]);
+      const DibRgbQuad c = back.palette[index];
+      EXPECT_EQ(c.red, levels[i]);
+      EXPECT_EQ(c.green, levels[i]);
+      EXPECT_EQ(c.blue, levels[i]);
+    }
   }
 }
 

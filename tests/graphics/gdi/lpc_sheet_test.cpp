@@ -61,6 +61,22 @@ TEST_F(LpcSheetTest, LoadsTheWholeSheetAndAnswersImageSizes) {
   EXPECT_FALSE(GetLpcImageSize(nullptr, 0, &w, &h));
 }
 
+// The writer codes each row: opaque pixels as (alpha, index), transparent runs as skips of at most
+// 255, and a row's transparent end left to its end code.
+TEST_F(LpcSheetTest, AnEncodedSheetCodesRowsAsTheReaderTakesThem) {
+  LpcSheetImage wide{300, 2, std::vector<uint16_t>(600, 0)};
+  wide.pixels[299] = 0xFF07;  // the first row's last pixel, behind 299 transparent ones
+  wide.pixels[300] = 0x8009;  // the second row's first, half transparent; the rest empty
+  LpcSheetImage dot{1, 1, {0xFF03}};
+  uint32_t palette[256];
+  for (uint32_t i = 0; i < 256; ++i) palette[i] = i * 0x01010101u;
+  std::vector<uint8_t> out;
+  EncodeLpcSheet(palette, {wide, dot}, &out);
+  const std::string want =
+      lpctest::SheetBytes(2, 32, {{0, 300, 2, {0, 255, 0, 44, 255, 7, 0, 0, 128, 9, 0, 0}}, {1, 1, 1, {255, 3, 0, 0}}});
+  EXPECT_EQ(std::string(out.begin(), out.end()), want);
+}
+
 TEST_F(LpcSheetTest, RecordsOutsideTheSheetGiveNoImage) {
   std::string file = Sheet();
   const uint32_t dataSize = (uint32_t)(file.size() - kLpcHeaderSize);

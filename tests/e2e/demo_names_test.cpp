@@ -1,0 +1,85 @@
+// The build's check of the demo game: every file its scripts and battle tables name is there, and a
+// game folder that lacks one is refused with the file and the place that names it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/heap_block.h"
+#include "base/pak_archive.h"
+#include "platform/paths.h"
+#include "qk_process.h"
+
+namespace {
+
+// qk-names on the game folder: its exit status, and what it wrote in out.
+int CheckNames(const e2e::GameInstall& install, std::string& out) {
+  const std::string program = e2e::QkProgram();
+  const std::string build = program.substr(0, program.rfind("/game/"));
+  const std::string report = install.file("names.txt");
+  const std::string command =
+      "'" + build + "/tools/qk-names/qk-names' '" + install.gameDir() + "' >'" + report + "' 2>&1";
+  const int status = std::system(command.c_str());
+  out = qktest::ReadHostFile(report);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Writes Pack/<archive>.pak of the install again without the entry.
+void RemoveEntry(const e2e::GameInstall& install, const std::string& archive, const std::string& entry) {
+  const std::string path = HostToGamePath(install.gameDir() + "/Pack/" + archive + ".pak");
+  PakArchive pak;
+  ClearArchive(&pak);
+  ASSERT_EQ(OpenArchive(&pak, path.c_str()), 1) << path;
+  std::vector<PakSourceEntry> kept;
+  for (uint32_t i = 0; i < pak.entryCount; ++i) {
+    if (PakUpperName(entry.c_str()) == pak.entries[i].name) continue;
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    ASSERT_EQ(ReadArchiveEntry(&pak, pak.entries[i].name, &data, &size), 1);
+    kept.push_back({pak.entries[i].name, std::string((const char*)data, size)});
+    FreeBuffer(data);
+  }
+  ASSERT_EQ(kept.size() + 1, pak.entryCount) << entry << " is not in " << archive;
+  CloseArchive(&pak);
+  ASSERT_EQ(WriteArchive(path.c_str(), kept), 1);
+}
+
+TEST(DemoNames, TheDemoHoldsEveryFileItNames) {
+  e2e::GameInstall install;
+  std::string out;
+  EXPECT_EQ(CheckNames(install, out), 0) << out;
+}
+
+TEST(DemoNames, AMissingFileIsListedWithWhereItIsNamed) {
+  struct Case {
+    const char* archive;  // empty: a file of the game folder
+    const char* entry;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {"VOICE", "BV01_2.ogg", {"VOICE.CSV names VOICE.pak: BV01_2.ogg"}},
+      {"SOUND", "SE_SWORD.ogg", {"SKILL.CSV names SOUND.pak: SE_SWORD.ogg", "TYPE.CSV names SOUND.pak: SE_SWORD.ogg"}},
+      {"SOUND", "BGM_02.ogg", {"QK_INIT.CS names SOUND.pak: BGM_02.ogg", "QK_START.CS names SOUND.pak: BGM_02.ogg"}},
+      {"BG", "BG01.bmp", {"QK_START.CS names BG.pak: BG01.bmp", "QK_TUTORIAL.CS names BG.pak: BG01.bmp"}},
+      {"BUSTUP", "BU02.cps", {"QK_START.CS names BUSTUP.pak: BU02.cps"}},
+      {"SCRIPT", "QK_TUTORIAL.cs", {"QK_INIT.CS names SCRIPT.pak: QK_TUTORIAL.cs"}},
+      {"SIMULATION", "MAP_01.DAT", {"QK_START.CS names SIMULATION.pak: MAP_01.DAT"}},
+      {"", "Pack/MOVIE1.pak", {"QK_MOVIE.CS names Pack\\MOVIE1.pak"}},
+  };
+  for (const Case& c : cases) {
+    e2e::GameInstall install;
+    if (*c.archive)
+      RemoveEntry(install, c.archive, c.entry);
+    else
+      ASSERT_EQ(::unlink((install.gameDir() + "/" + c.entry).c_str()), 0) << c.entry;
+    std::string out;
+    EXPECT_EQ(CheckNames(install, out), 1) << c.entry;
+    for (const std::string& line : c.listed) EXPECT_EQ(e2e::CountOf(out, line), 1u) << out;
+    EXPECT_EQ(e2e::CountOf(out, "which is missing"), c.listed.size()) << out;
+  }
+}
+
+}  // namespace

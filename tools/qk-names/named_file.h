@@ -1,0 +1,17 @@
+// A file the game's scripts or battle tables name, as the program looks it up.
+#pragma once
+#include <string>
+#include <vector>
+
+struct NamedFile {
+  std::string where;    // the script or table that names it
+  std::string archive;  // the archive of Pack ("SOUND"), or empty for a file of the game folder
+  std::string entry;    // the entry name, or the game path below the game folder ("Pack\\MOVIE1.pak")
+};
+
+// The files the scenario script text (plain Shift-JIS) names; where is the script's name.
+void ScriptNamedFiles(const std::string& where, const std::string& text, std::vector<NamedFile>& named);
+
+// The sounds and voices the battle tables name, loaded from the open SIMULATION archive with the
+// battle's own table readers. False when a table cannot be read.
+bool TableNamedFiles(std::vector<NamedFile>& named, std::string& error);

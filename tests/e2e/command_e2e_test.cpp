@@ -58,7 +58,8 @@ TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn)
       "\n"
       "260 move 485 260\n266 capture move.bmp\n268 click 485 260\n"
       "300 key Escape\n310 capture system.bmp\n312 key Escape\n320 capture closed.bmp\n"
-      "330 click 50 " + std::to_string(kAttackEntryY) + "\n350 click 440 268\n360 click 440 268\n490 capture attacked.bmp\n"
+      "330 click 50 " + std::to_string(kAttackEntryY) + "\n350 click 440 268\n360 click 440 268\n380 capture attacking.bmp\n"
+      "490 capture attacked.bmp\n"
       "500 click 50 " +
       std::to_string(kEndEntryY) +
       "\n510 capture confirm.bmp\n520 click 50 290\n"
@@ -90,6 +91,10 @@ TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn)
   EXPECT_NE(qktest::Pixel(shot, 300, 120), 0x17252Au) << "the next Escape closed it";
   EXPECT_EQ(qktest::Pixel(shot, 20, kWaitEntryY), 0x3A3A3Au) << "AP spent: no wait";
   EXPECT_EQ(qktest::Pixel(shot, 20, kRestartEntryY), 0x2A3A5Cu) << "moved: the restart is offered";
+
+  ASSERT_TRUE(e2e::LoadBmp(install.file("attacking.bmp"), shot));
+  EXPECT_NE(qktest::Pixel(shot, 440, 268), 0x4A6AA0u) << "the confirmation's yes is gone while the attack plays";
+  EXPECT_NE(qktest::Pixel(shot, 400, 230), 0x202838u) << "and so is its AP panel";
 
   ASSERT_TRUE(e2e::LoadBmp(install.file("attacked.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 20, kAttackEntryY), 0x2A3A5Cu) << "two AP left: another attack is offered";
@@ -236,7 +241,7 @@ TEST(CommandE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCuti
   EXPECT_EQ(qktest::Pixel(shot, 20, kSpecialEntryY), 0x2A3A5Cu) << "the blow filled Sora's gauge";
   ASSERT_TRUE(e2e::LoadBmp(install.file("item.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 60, 184), 0x4A6AA0u) << "the item window's first item, under the mouse";
-  EXPECT_EQ(qktest::Pixel(shot, 10, 160), 0x0F163Bu) << "the item window at (0, 151)";
+  EXPECT_EQ(qktest::Pixel(shot, 10, 160), 0x1C2739u) << "the item window at (0, 151), over the sky";
 
   ASSERT_TRUE(e2e::LoadBmp(install.file("special.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 20, kItemEntryY), 0x3A3A3Au) << "the item is used up";

@@ -307,7 +307,10 @@ int32_t GlyphGetOutline(GlyphFont* font, uint32_t code, uint32_t format, GlyphMe
   FT_Activate_Size(font->size);
   FT_UInt index = FT_Get_Char_Index(face, CodeToUnicode(code));
   bool mono = format == kGlyphBitmap;
-  FT_Int32 flags = FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT);
+  // The outline is grid-fitted across and down, as the Windows rasteriser does before it shades the
+  // grey levels: stems fall on whole pixels, which keeps the small sizes of the battle windows and
+  // the figures readable (a fit in height only leaves every upright stroke a blur).
+  FT_Int32 flags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO;
   if (FT_Load_Glyph(face, index, flags) != 0) return kGlyphError;
   FT_GlyphSlot slot = face->glyph;
   FT_Pos advance = slot->advance.x;

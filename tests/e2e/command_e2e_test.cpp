@@ -242,10 +242,14 @@ TEST(CommandE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCuti
   ASSERT_TRUE(e2e::LoadBmp(install.file("item.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 60, 184), 0x4A6AA0u) << "the item window's first item, under the mouse";
   EXPECT_EQ(qktest::Pixel(shot, 10, 160), 0x1C2739u) << "the item window at (0, 151), over the sky";
+  int whole = 0;  // the item's name, small as it is, in whole pixels of its white
+  for (int32_t y = 176; y < 192; ++y)
+    for (int32_t x = 8; x < 44; ++x) whole += qktest::Pixel(shot, x, y) == 0xFFFFFFu;
+  EXPECT_GT(whole, 20) << "the item's name drawn crisp";
 
   ASSERT_TRUE(e2e::LoadBmp(install.file("special.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 20, kItemEntryY), 0x3A3A3Au) << "the item is used up";
-  EXPECT_EQ(qktest::Pixel(shot, 150, 237), 0xDAE0EBu) << "the own special attack, offered and pointed at";
+  EXPECT_EQ(qktest::Pixel(shot, 120, 237), 0x4A6AA0u) << "the own special attack, offered and pointed at";
 
   ASSERT_TRUE(e2e::LoadBmp(install.file("cutin.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 469, 300), 0x184830u) << "the cut-in's band across the screen";

@@ -136,6 +136,28 @@ TEST(Glyphs, Gray8BitmapHas65LevelsInPaddedRows) {
   GlyphFontDelete(font);
 }
 
+// 田 is all straight strokes: grid-fitted, each stroke covers whole pixels, down to the heights of
+// the battle's skill and item windows (a blurred stroke spreads over two half-covered columns).
+TEST(Glyphs, StraightStrokesCoverWholePixelsAtSmallSizes) {
+  const uint32_t kField = 0x9363;  // 田
+  for (int32_t height : {9, 11, 16}) {
+    LogFont f = Font("ＭＳ ゴシック", height, height / 2);
+    GlyphFont* font = GlyphFontCreate(&f);
+    ASSERT_NE(font, nullptr);
+    Glyph g = Get(font, kField);
+    ASSERT_GT(g.size, 0);
+    const uint32_t pitch = (g.gm.blackBoxX + 3) & ~3u;
+    int ink = 0, whole = 0;
+    for (uint32_t y = 0; y < g.gm.blackBoxY; ++y)
+      for (uint32_t x = 0; x < g.gm.blackBoxX; ++x) {
+        ink += g.bits[y * pitch + x] > 0;
+        whole += g.bits[y * pitch + x] == 64;
+      }
+    EXPECT_GT(whole * 10, ink * 9) << "height " << height << ": " << whole << " of " << ink << " inked pixels whole";
+    GlyphFontDelete(font);
+  }
+}
+
 TEST(Glyphs, BlanksHaveAnAdvanceButNoBitmap) {
   LogFont f = Font("ＭＳ ゴシック", 24, 12);
   GlyphFont* font = GlyphFontCreate(&f);

@@ -1,6 +1,7 @@
 #include "base/error_message.h"
 #include "scenario/script_scene.h"
 #include "strategy/battle_arithmetic.h"
+#include "strategy/money.h"
 #include "strategy/person.h"
 #include "strategy/person_growth.h"
 #include "strategy/strategy_flags.h"
@@ -29,7 +30,7 @@ void SetBattleExp() {
       ErrorMessage("SetBattleExp", "Item Number Error %d ", g.item);
     }
   }
-  F[kFMoney] += F[kFBattleMoney];
+  AddMoney(F[kFBattleMoney]);
   F[kFBattleMoney] = 0;
   if (F[kFKeepBonus] == 0) {
     for (int i = 0; i <= 13; ++i) F[kFBonusFlag + i] = 0;

@@ -8,6 +8,11 @@ int32_t GetMoney() { return gScriptScene.F[kFMoney]; }
 
 void SetMoney(int32_t v) { gScriptScene.F[kFMoney] = v > kMoneyMax ? kMoneyMax : v; }
 
+void AddMoney(int64_t amount) {
+  const int64_t money = GetMoney() + amount;
+  SetMoney(money > kMoneyMax ? kMoneyMax : (int32_t)money);
+}
+
 void DrawMoney(DcnLayout* layout) {
   SetMoney(GetMoney());
   DcnClearText(layout, 0, 0);

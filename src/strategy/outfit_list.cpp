@@ -135,7 +135,14 @@ void ShowItemHelp(int32_t item) {
     HideOnlineHelp();
     return;
   }
+  // The box knows a text by its address, and this buffer serves every item: another item's text
+  // must go up as a new one.
   static char text[1024];
+  static int32_t textItem = 0;
+  if (item != textItem) {
+    HideOnlineHelp();
+    textItem = item;
+  }
   const int32_t* info = TableRow(kTableWeaponInfo, (uint32_t)item);
   char description[kInfoTextBytes + 1] = {};
   if (info) std::snprintf(description, sizeof description, "%s", reinterpret_cast<const char*>(info));

@@ -1,6 +1,7 @@
 // The result screen: participant cards counted up, the gained items page by page, the money won,
 // and OK. Everything is drawn into TgaVram, with a 24-bit copy of the background to restore areas.
 #include <cstdio>
+#include <iterator>
 
 #include "base/error_message.h"
 #include "base/game_folders.h"
@@ -76,13 +77,15 @@ struct ResultScreen {
 };
 ResultScreen gResult = {};
 TargaSurface gResultBg, gResultParts, gResultBgCopy;
-PcmBuffer* gTickSound = nullptr;
+// The screen's sounds, loaded with it and released with it; the first is the count-ups' tick.
+constexpr const char* kResultSoundNames[] = {"SE_104", "SE_120", "SE_162"};
+PcmBuffer* gResultSounds[std::size(kResultSoundNames)] = {};
 
 int Fade(int32_t step, int32_t startAlpha) { return FadeRHWLsMesh(1, gFadeMesh, step, startAlpha, kSubFrameFadeIntervalMs); }
 
 void Changed() { DcnSetRedraw(1); }
 
-void Tick() { SoundBufferPlay(&gTickSound, SoundSeVolumeGet(), 0, 0); }
+void Tick() { SoundBufferPlay(&gResultSounds[0], SoundSeVolumeGet(), 0, 0); }
 
 void Restore(int32_t x, int32_t y, int32_t w, int32_t h) {
   BlitTargaSurface(&gResultBgCopy, &gTgaVram, x, y, x, y, w, h, kBlitNoAlpha, 1.0);
@@ -299,6 +302,7 @@ int ResultFinalInput() {
   if (row >= 0) {
     if (row != gResult.hoveredRow) {
       SoundFocusPlay();
+      HideOnlineHelp();
       gResult.hoveredRow = row;
       DrawResultItems(0);
     }
@@ -326,7 +330,8 @@ int LoadResultPicture(TargaSurface* surface, const char* name, const char* messa
 int InitResult() {
   SetClipRect(0, 0, kSubFrameScreenW, kSubFrameScreenH);
   if (!InitToFunc()) return 0;
-  SoundSeLoad("SE_104", &gTickSound);
+  for (size_t i = 0; i < std::size(kResultSoundNames); ++i)
+    SoundSeLoad(kResultSoundNames[i], &gResultSounds[i]);
   if (!LoadResultPicture(&gResultBg, "ResultBg00.tga", "ResultBg.tga Read Error")) return 0;
   if (!LoadResultPicture(&gResultParts, "ResultParts.tga", "ResultParts.tga Read Error")) return 0;
   CreateTargaSurface(&gResultBgCopy, 0, 0, kSubFrameScreenW, kSubFrameScreenH, 24);
@@ -351,8 +356,10 @@ void ReleaseResult() {
   ReleaseTargaSurface(&gResultBg);
   ReleaseTargaSurface(&gResultParts);
   ReleaseTargaSurface(&gResultBgCopy);
-  if (gTickSound) PcmBufferRelease(gTickSound);
-  gTickSound = nullptr;
+  for (PcmBuffer*& sound : gResultSounds) {
+    if (sound) PcmBufferRelease(sound);
+    sound = nullptr;
+  }
   gFadeMeshVisible = 0;
   gResult = {};
 }

@@ -119,7 +119,7 @@ void ShopCardPrice(int32_t mode, int32_t quantity, int32_t item) {
   std::snprintf(s, sizeof s, "%6d", total);
   DcnSetTextBold(1);
   const int red = mode == kShopBuy && total > GetMoney();
-  DcnDrawText(72, 6, &gWorkLayout, 1, 3, 1, 14, 255, red ? 64 : 255, red ? 64 : 255, 255, s);
+  DcnDrawText(72, 6, &gWorkLayout, 1, 3, 1, 14, 255, red ? 0 : 255, red ? 0 : 255, 255, s);
   DcnSetTextBold(0);
   DcnSetRedraw(1);
 }

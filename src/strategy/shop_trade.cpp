@@ -84,8 +84,7 @@ int SellItem() {
   const int32_t item = gShop.cardItem, n = gShop.quantity;
   if (item == 1 || item < 0 || item >= kItemCount || n < 0) return 0;
   if (gSubFrameSave.possession[item] < n) return 0;
-  const int64_t money = GetMoney() + int64_t(ShopSellPrice(item)) * n;
-  SetMoney(money > kMoneyMax ? kMoneyMax : int32_t(money));
+  AddMoney(int64_t(ShopSellPrice(item)) * n);
   gSubFrameSave.possession[item] -= n;
   gSubFrameSave.shopStock[item] += n;
   return 1;

@@ -29,20 +29,6 @@ std::string PartyScript(const std::string& screens) {
 constexpr const char* kRightClickListRow0 = "click 100 58 right";
 constexpr uint32_t kMiraFace = 0xC04040, kSoraFace = 0x40A060;
 
-// From the organisation screen, beginning at the pass given: its system menu, save, the slot whose
-// row is at slotY (the first 108, the second 204) and yes; the save is written 52 passes later.
-std::string SaveFromTheSystemMenu(int pass, int slotY) {
-  const struct {
-    int after, x, y;
-  } clicks[] = {{0, 675, 538}, {16, 406, 301}, {36, 400, slotY}, {50, 300, 356}};
-  std::string lines;
-  for (const auto& c : clicks) {
-    const std::string at = std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
-    lines += std::to_string(pass + c.after) + " move " + at + std::to_string(pass + c.after + 2) + " click " + at;
-  }
-  return lines;
-}
-
 // The fade into the start script ends at pass 33; each screen's fade of 64 a step takes about
 // four passes.
 TEST(StrategyE2e, OrganisationPutsOnePersonIntoTheSortieAndTakesAnotherOut) {
@@ -171,7 +157,7 @@ TEST(StrategyE2e, TheScreensChangesSurviveASaveAndALoad) {
       "62 click 735 570\n"  // leave
       "78 move 100 58\n"
       "80 click 100 58 right\n" +  // organisation: Sora joins
-      SaveFromTheSystemMenu(84, 108) +
+      e2e::SaveFromTheSystemMenu(84, 108) +
       "150 state\n"
       "160 quit\n";
   e2e::QkResult saved = e2e::RunQk(install, save);
@@ -389,7 +375,7 @@ TEST(StrategyE2e, TheShopsTradesSurviveASaveAndALoad) {
       "90 state\n"
       "92 move 715 568\n"
       "94 click 715 568\n" +  // leave, into the organisation screen
-      SaveFromTheSystemMenu(118, 108) +
+      e2e::SaveFromTheSystemMenu(118, 108) +
       "184 state\n"
       "194 quit\n";
   e2e::QkResult saved = e2e::RunQk(install, save);
@@ -408,7 +394,7 @@ TEST(StrategyE2e, TheShopsTradesSurviveASaveAndALoad) {
   e2e::QkOptions load;
   load.input = std::string(e2e::kLoadTheFirstSlot) +
       "300 state\n" +
-      SaveFromTheSystemMenu(302, 204) +
+      e2e::SaveFromTheSystemMenu(302, 204) +
       "368 state\n"
       "378 quit\n";
   e2e::QkResult loaded = e2e::RunQk(install, load);
@@ -474,26 +460,41 @@ const char* const kResultScript = "#(0)\n{\n"
                                   "\t$FUNCTION[24][0];\n\tcalc(W[4] = F[216] * 10000 + F[217]);\n"
                                   "\t$LCLICKWAIT;\n}\n";
 
+namespace {
+
+// The result screen on kResultScript with these items gained, every count-up cut short by a right
+// click (the cards, the items, the money) by pass 72; the input goes on with `then`.
+e2e::QkResult RunResultScreen(e2e::GameInstall& install, const std::vector<int>& gains,
+                              const std::string& then) {
+  std::string script = kResultScript, gained;
+  for (int item : gains) gained += "\t$FUNCTION[27][1][" + std::to_string(item) + "];\n";
+  script.replace(script.find("\t$FUNCTION[22][1];"), 0, gained);
+  install.AddScript("T_RESULT", script);
+  e2e::QkOptions options;
+  options.startScript = "T_RESULT";
+  options.input =
+      "50 move 400 20\n"
+      "60 click 400 20 right\n"
+      "66 click 400 20 right\n"
+      "72 click 400 20 right\n" +
+      then;
+  return e2e::RunQk(install, options);
+}
+
+}  // namespace
+
 // The result screen after a battle the script stands in for: partner 1's bonus of 150 points and
 // person 0's 10 for the partner, the 500 won, every count-up cut short by a right click, then OK.
 // The points reach the persons, the money the purse, and the bonus flags and F[183] are cleared.
 TEST(StrategyE2e, TheResultScreenMovesTheBattleIntoThePersons) {
   e2e::GameInstall install;
-  install.AddScript("T_RESULT", kResultScript);
-  e2e::QkOptions options;
-  options.startScript = "T_RESULT";
-  options.input =
-      "50 move 400 20\n"
-      "60 click 400 20 right\n"  // the cards at once
-      "66 click 400 20 right\n"  // the items
-      "72 click 400 20 right\n"  // the money
+  e2e::QkResult r = RunResultScreen(install, {},
       "80 capture result.bmp\n"
       "82 state\n"
       "84 move 720 560\n"
       "88 click 720 560\n"  // OK
       "130 state\n"
-      "132 quit\n";
-  e2e::QkResult r = e2e::RunQk(install, options);
+      "132 quit\n");
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
   ASSERT_TRUE(r.StateAt(82) && r.StateAt(130));
   EXPECT_EQ(r.frames[81].command, "FUNCTION");  // still on the screen
@@ -535,4 +536,102 @@ TEST(StrategyE2e, HoldingCtrlSkipsTheResultCountUps) {
   ASSERT_TRUE(e2e::LoadBmp(install.file("skipped.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 700, 540), 0x405878u);  // the OK button
   EXPECT_EQ(qktest::Pixel(shot, 292, 74), 0xE0C000u);   // the final cards, with the best marked
+}
+
+// The help box over the gained items follows the mouse: moved straight from the long sword's row
+// to the ring's, it shows the ring as it does when the ring's row is hovered afresh.
+TEST(StrategyE2e, TheResultItemHelpFollowsTheMouseAcrossTheRows) {
+  e2e::GameInstall install;
+  e2e::QkResult r = RunResultScreen(install, {7, 17},
+      "80 move 250 420\n"        // the long sword's row
+      "84 capture sword.bmp\n"
+      "86 move 490 420\n"        // straight on to the ring's
+      "90 capture moved.bmp\n"
+      "92 move 400 20\n"         // away: the box goes
+      "100 move 490 420\n"       // and the ring's row afresh
+      "104 capture fresh.bmp\n"
+      "106 quit\n");
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  DibSurface sword, moved, fresh;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("sword.bmp"), sword));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("moved.bmp"), moved));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("fresh.bmp"), fresh));
+  // The ring's box stands at (392, 260); its name line, and the same place of the sword's box at
+  // (152, 260).
+  int fromFresh = 0, fromSword = 0;
+  for (int32_t y = 270; y < 292; ++y)
+    for (int32_t x = 0; x < 240; ++x) {
+      fromFresh += qktest::Pixel(moved, 392 + x, y) != qktest::Pixel(fresh, 392 + x, y);
+      fromSword += qktest::Pixel(moved, 392 + x, y) != qktest::Pixel(sword, 152 + x, y);
+    }
+  EXPECT_EQ(fromFresh, 0) << "the ring's text";
+  EXPECT_GT(fromSword, 50) << "not the sword's";
+}
+
+// Eight gained items make two pages of the item list: the forward button turns to the second page
+// and on past the last back to the first, the back button from the first to the last.
+TEST(StrategyE2e, TheResultItemPagesTurnBothWaysAndWrap) {
+  e2e::GameInstall install;
+  e2e::QkResult r = RunResultScreen(install, {7, 8, 9, 10, 11, 12, 13, 14},
+      "78 move 440 572\n"
+      "82 capture first.bmp\n"
+      "84 click 440 572\n"  // forward
+      "90 capture second.bmp\n"
+      "92 click 440 572\n"  // forward, past the last
+      "98 capture wrapped.bmp\n"
+      "100 move 344 572\n"
+      "102 click 344 572\n"  // back, from the first
+      "108 move 440 572\n"
+      "110 capture back.bmp\n"
+      "112 quit\n");
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  DibSurface first, second, wrapped, back;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("first.bmp"), first));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("second.bmp"), second));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("wrapped.bmp"), wrapped));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("back.bmp"), back));
+  // The item rows and the page number under them.
+  EXPECT_GT(Differing(first, second, 168, 400, 639, 583), 100) << "the second page";
+  EXPECT_EQ(Differing(first, wrapped, 168, 400, 639, 583), 0) << "the first page again";
+  EXPECT_EQ(Differing(second, back, 168, 400, 639, 583), 0) << "the last page";
+  EXPECT_GT(Differing(first, second, 364, 564, 420, 580), 0) << "the page number";
+}
+
+// The card's quantity: plus held runs up to the stock and stops there, and the five are bought; on
+// the sell card of the six then held the gauge at its middle takes three and minus one less, and
+// two are sold.
+TEST(StrategyE2e, TheShopCardsQuantityFollowsPlusMinusAndTheGauge) {
+  e2e::GameInstall install;
+  install.AddScript("T_CARD", PartyScript("\tcalc(F[154] = 100);\n\tcalc(F[153] = 10000);\n\t$FUNCTION[25];\n"
+                                          "\t$FUNCTION[7][64][64];\n"));
+  e2e::QkOptions options;
+  options.startScript = "T_CARD";
+  options.input =
+      "44 move 200 226\n"
+      "50 click 200 226\n"  // the long sword's card: five in stock at 300
+      "58 move 396 454\n"
+      "60 down 396 454\n"  // plus, held
+      "100 up 396 454\n"
+      "104 move 350 490\n"
+      "106 click 350 490\n"  // decide
+      "112 state\n"
+      "114 move 216 130\n"
+      "116 click 216 130\n"  // the sell tab
+      "120 move 200 226\n"
+      "122 click 200 226\n"  // the long sword again: six held, selling for 150
+      "128 move 320 454\n"
+      "130 click 320 454\n"  // the gauge at its middle
+      "134 move 246 454\n"
+      "136 click 246 454\n"  // minus
+      "140 move 350 490\n"
+      "142 click 350 490\n"  // decide
+      "148 state\n"
+      "150 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_TRUE(r.StateAt(112) && r.StateAt(148));
+  EXPECT_EQ(r.StateAt(112)->F[153], 10000 - 5 * 300);
+  EXPECT_EQ(e2e::SaveBlockOf(r.StateAt(112)).shopStock[7], 0);
+  EXPECT_EQ(r.StateAt(148)->F[153], 10000 - 5 * 300 + 2 * 150);
+  EXPECT_EQ(e2e::SaveBlockOf(r.StateAt(148)).possession[7], 4);
 }

@@ -5,6 +5,7 @@
 #include "battle/skill_table.h"
 #include "platform/message_box.h"
 #include "scenario/script_scene.h"
+#include "strategy/money.h"
 #include "strategy/person.h"
 #include "strategy/person_growth.h"
 #include "strategy/strategy_flags.h"
@@ -157,11 +158,14 @@ TEST_F(GrowthTest, BattleResultsReachOnlyTheSortie) {
   EXPECT_EQ(F[kFBonusFlag + 13], 0);
   EXPECT_EQ(F[kFBonusFlag + 14], 1) << "only 60..73 are cleared";
   EXPECT_EQ(F[kFLevelUpB], 0);
-  // With F[177] the bonus flags stay.
+  // With F[177] the bonus flags stay; the money won stops at the purse's cap.
   F[kFBonusFlag] = 1;
   F[kFKeepBonus] = 1;
+  F[kFMoney] = kMoneyMax - 100;
+  F[kFBattleMoney] = 250;
   SetBattleExp();
   EXPECT_EQ(F[kFBonusFlag], 1);
+  EXPECT_EQ(F[kFMoney], kMoneyMax);
 }
 
 }  // namespace

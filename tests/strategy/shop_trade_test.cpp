@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "dcn_fixture.h"
 #include "strategy/money.h"
+#include "strategy/shop_mode.h"
 #include "strategy/shop_trade.h"
 #include "strategy/strategy_flags.h"
+#include "strategy/subframe_frame.h"
 #include "table_fixture.h"
 
 namespace {
@@ -133,6 +136,34 @@ TEST_F(ShopTradeTest, SpecTextFormatsTheFiguresOfTheKind) {
   EXPECT_STREQ(GetItemSpecText(2), "7/3");
   EXPECT_STREQ(GetItemSpecText(3), "");
   EXPECT_STREQ(GetItemSpecText(99), "");
+}
+
+// The card's total, written into text item (1, 3) of the card: red while it is more than the
+// money, white otherwise.
+TEST_F(ShopTradeTest, CardTotalIsRedWhileItIsMoreThanTheMoney) {
+  DcnLayout& card = gWorkLayout;
+  ASSERT_TRUE(DcnAlloc(&card, 2));
+  card.items[0] = dcntest::Item(kDcnTextBox, 3, 0, 0, 0, 60, 20);
+  card.items[1] = dcntest::Item(kDcnTextBox, 1, 3, 0, 0, 160, 30);
+  card.items[1].sy = 20;
+  ASSERT_TRUE(CreateTargaSurface(&card.part[0], 0, 0, 160, 50, 32));
+  dcntest::Fill(&card.part[0], 0, 0, 160, 50, 0xFF404040);
+  ASSERT_TRUE(DcnCreateTextSurfaces(&card));
+  stock[2] = 5;
+  for (int32_t money : {720, 719}) {  // three at 240
+    SCOPED_TRACE(money);
+    SetMoney(money);
+    ShopCardPrice(kShopBuy, 3, 2);
+    int red = 0, white = 0;
+    for (int32_t y = 20; y < 50; ++y)
+      for (int32_t x = 0; x < 160; ++x) {
+        red += dcntest::Rgb(&card.part[0], x, y) == 0xFF0000u;
+        white += dcntest::Rgb(&card.part[0], x, y) == 0xFFFFFFu;
+      }
+    EXPECT_EQ(red > 0, money < 720);
+    EXPECT_EQ(white > 0, money >= 720);
+  }
+  DcnFree(&card);
 }
 
 }  // namespace

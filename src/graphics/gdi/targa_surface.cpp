@@ -45,26 +45,51 @@ void ReleaseTargaSurface(TargaSurface* surface) {
   surface->blockSize = 0;
 }
 
-int ReadTargaFile(int pow2, TargaSurface* surface, const char* path) {
-  uint8_t bytes[kTgaHeaderBytes];
-  if (!FileReadAt(path, bytes, 0, sizeof bytes)) return 0;
+namespace {
+
+// The empty surface the TGA header asks for (with pow2 the smallest power-of-two square, at least
+// 2, that holds the image), where its pixels begin and how they are stored; kTgaUnreadable, with
+// the surface empty, for a file that is not read.
+TgaPixelCoding CreateFromTgaHeader(TargaSurface* surface, const uint8_t* bytes, int pow2, uint64_t* offset) {
   TgaHeader header;
   TgaReadHeader(bytes, &header);
   const TgaPixelCoding coding = TgaCoding(header);
   if (coding == kTgaUnreadable) {
     ReleaseTargaSurface(surface);
-    return 0;
+    return kTgaUnreadable;
   }
-  const int32_t bpp = (int32_t)header.bpp;
   int32_t w = (int32_t)header.width, h = (int32_t)header.height;
   if (pow2) {
     int32_t side = 2;
     while (side < w || side < h) side <<= 1;
     w = h = side;
   }
-  if (!CreateTargaSurface(surface, 0, 0, w, h, bpp)) return 0;
+  if (!CreateTargaSurface(surface, 0, 0, w, h, (int32_t)header.bpp)) return kTgaUnreadable;
   // Behind the image ID and the colour map, packets unpacked (why: tga_file.h).
-  const uint64_t offset = TgaPixelOffset(header);
+  *offset = TgaPixelOffset(header);
+  return coding;
+}
+
+// The pixel bytes from data: as they stand, or unpacked from run-length packets. What data does not
+// hold stays zero.
+void FillTargaPixels(TargaSurface* surface, TgaPixelCoding coding, const uint8_t* data, uint64_t bytes) {
+  const uint32_t pixelBytes = (uint32_t)(surface->end - surface->pixels);
+  if (coding == kTgaUncompressed) {
+    std::memcpy(surface->pixels, data, (size_t)std::min<uint64_t>(bytes, pixelBytes));
+    return;
+  }
+  const uint32_t pixelSize = (uint32_t)TargaPixelBytes(surface);
+  TgaUnpackRunLength(data, (size_t)bytes, pixelSize, surface->pixels, pixelBytes / pixelSize);
+}
+
+}  // namespace
+
+int ReadTargaFile(int pow2, TargaSurface* surface, const char* path) {
+  uint8_t bytes[kTgaHeaderBytes];
+  if (!FileReadAt(path, bytes, 0, sizeof bytes)) return 0;
+  uint64_t offset = 0;
+  const TgaPixelCoding coding = CreateFromTgaHeader(surface, bytes, pow2, &offset);
+  if (coding == kTgaUnreadable) return 0;
   const uint32_t pixelBytes = (uint32_t)(surface->end - surface->pixels);
   int ok = 0;
   if (coding == kTgaUncompressed) {
@@ -72,12 +97,12 @@ int ReadTargaFile(int pow2, TargaSurface* surface, const char* path) {
   } else {
     // The packets fill as many pixels as they hold; a stream that ends early leaves the rest zero.
     const int64_t fileSize = FileSizeGet(path);
-    const uint32_t pixelSize = (uint32_t)bpp / 8;
+    const uint32_t pixelSize = (uint32_t)TargaPixelBytes(surface);
     uint64_t packed = fileSize > (int64_t)offset ? (uint64_t)fileSize - offset : 0;
     packed = std::min(packed, TgaRunLengthMaxBytes(pixelBytes / pixelSize, pixelSize));
     std::vector<uint8_t> data((size_t)packed);
     ok = packed > 0 && FileReadAt(path, data.data(), (uint32_t)offset, (uint32_t)packed);
-    if (ok) TgaUnpackRunLength(data.data(), data.size(), pixelSize, surface->pixels, pixelBytes / pixelSize);
+    if (ok) FillTargaPixels(surface, coding, data.data(), data.size());
   }
   if (!ok) {
     ReleaseTargaSurface(surface);
@@ -87,10 +112,11 @@ int ReadTargaFile(int pow2, TargaSurface* surface, const char* path) {
 }
 
 int ReadTargaMemory(TargaSurface* surface, const uint8_t* image, uint32_t size) {
-  if (!image || size < kTargaHeaderSize) return 0;
-  if (!CreateTargaSurface(surface, 0, 0, LoadU16LE(image + 12), LoadU16LE(image + 14), image[16])) return 0;
-  const uint32_t have = size - kTargaHeaderSize, want = (uint32_t)(surface->end - surface->pixels);
-  std::memcpy(surface->pixels, image + kTargaHeaderSize, have < want ? have : want);
+  if (!image || size < kTgaHeaderBytes) return 0;
+  uint64_t offset = 0;
+  const TgaPixelCoding coding = CreateFromTgaHeader(surface, image, 0, &offset);
+  if (coding == kTgaUnreadable) return 0;
+  if (offset < size) FillTargaPixels(surface, coding, image + offset, size - offset);
   return 1;
 }
 

@@ -41,7 +41,7 @@ void ReleaseTargaSurface(TargaSurface* surface);
 // holds the image, and that many pixel bytes are read. Image types other than 0-3 and 9-11 are
 // refused.
 int ReadTargaFile(int pow2, TargaSurface* surface, const char* path);
-// The same from a TGA file image in memory.
+// The same (without pow2) from a TGA file image in memory of size bytes.
 int ReadTargaMemory(TargaSurface* surface, const uint8_t* image, uint32_t size);
 // ReadTargaFile without pow2.
 int LoadTargaSurface(TargaSurface* surface, const char* path);

@@ -69,11 +69,13 @@ TEST(TargaSurfaceTest, CreateRefusesBadDepthsAndSizes) {
 }
 
 class TargaFileTest : public ::testing::Test {
- protected:
+ public:
   std::string Write(const std::string& name, const std::string& bytes) {
     EXPECT_TRUE(qktest::WriteHostFile(dir_.file(name), bytes));
     return targatest::GamePath(dir_.file(name));
   }
+
+ protected:
   qktest::TempDir dir_;
   TargaSurface s_;
 };
@@ -145,25 +147,40 @@ TEST_F(TargaFileTest, BadFilesAreRefusedAndLeaveTheSurfaceEmpty) {
 }
 
 // The image ID is passed over and run-length packets are unpacked; a stream that ends early leaves
-// the rest zero, like a short file. Image types that are not read are refused.
+// the rest zero, like a short file. Image types that are not read are refused. A file image in
+// memory reads the same.
 TEST_F(TargaFileTest, ImageIdAndRunLengthPacketsAreRead) {
   std::string file = TgaFile(4, 2, 32, 32);
   for (int i = 0; i < 16; ++i) file[18 + 16 + i] = char(i < 12 ? 9 : 1 + i);  // a run of three pixels
   const std::string withId = tgatest::WithImageId(file, 4);
   const std::string packed = tgatest::RunLength(withId, 22, 4);
   ASSERT_LT(packed.size(), withId.size());
-  for (const std::string& f : {withId, packed}) {
-    ASSERT_TRUE(LoadTargaSurface(&s_, Write("id.tga", f).c_str()));
-    EXPECT_EQ(memcmp(s_.pixels, file.data() + 18, 32), 0) << (f.size() == packed.size() ? "packed" : "with ID");
-  }
-  ASSERT_TRUE(LoadTargaSurface(&s_, Write("cut.tga", packed.substr(0, packed.size() - 6)).c_str()));
-  EXPECT_EQ(memcmp(s_.pixels, file.data() + 18, 16), 0);
-  EXPECT_EQ(s_.end[-1], 0);
-
   std::string huffman = file;
   huffman[2] = 32;
-  EXPECT_FALSE(LoadTargaSurface(&s_, Write("huffman.tga", huffman).c_str()));
-  EXPECT_EQ(s_.block, nullptr);
+  const struct {
+    const char* what;
+    int (*read)(TargaSurface*, const std::string&, TargaFileTest*);
+  } readers[] = {
+      {"file", [](TargaSurface* s, const std::string& f, TargaFileTest* t) {
+         return LoadTargaSurface(s, t->Write("image.tga", f).c_str());
+       }},
+      {"memory", [](TargaSurface* s, const std::string& f, TargaFileTest*) {
+         return ReadTargaMemory(s, (const uint8_t*)f.data(), (uint32_t)f.size());
+       }},
+  };
+  for (const auto& r : readers) {
+    SCOPED_TRACE(r.what);
+    for (const std::string& f : {withId, packed}) {
+      ASSERT_TRUE(r.read(&s_, f, this));
+      EXPECT_EQ(memcmp(s_.pixels, file.data() + 18, 32), 0) << (f.size() == packed.size() ? "packed" : "with ID");
+    }
+    ASSERT_TRUE(r.read(&s_, packed.substr(0, packed.size() - 6), this));
+    EXPECT_EQ(memcmp(s_.pixels, file.data() + 18, 16), 0);
+    EXPECT_EQ(s_.end[-1], 0);
+
+    EXPECT_FALSE(r.read(&s_, huffman, this));
+    EXPECT_EQ(s_.block, nullptr);
+  }
 }
 
 TEST_F(TargaFileTest, AShortFileLeavesTheRestZero) {

@@ -17,6 +17,7 @@
 #include "battle/move_range.h"
 #include "battle/radar_map.h"
 #include "battle/range_overlay.h"
+#include "battle/sim_acts.h"
 #include "battle/sim_camera.h"
 #include "battle/sim_draw.h"
 #include "battle/sim_events.h"
@@ -131,7 +132,7 @@ int Animate(EffectInstance& e, int32_t s) {
       n = L;
       fadeIn = 0;
     }
-    e.one = L > 0 ? (float)n / (float)L : 1.0f;
+    e.opacity = L > 0 ? (float)n / (float)L : 1.0f;
   }
   int32_t& fadeOut = e.words27[1];
   if (fadeOut) {
@@ -141,7 +142,7 @@ int Animate(EffectInstance& e, int32_t s) {
     const int32_t S = fadeOut / 1000 % 1000, T = fadeOut / 1000000 % 1000;
     if (n >= S) {
       if (n > T) n = T;
-      e.one = T > S ? (float)(T - n) / (float)(T - S) : 0.0f;
+      e.opacity = T > S ? (float)(T - n) / (float)(T - S) : 0.0f;
       if (n >= T) e.words6[1] = 1;
     }
   }
@@ -155,6 +156,7 @@ int FadeOutEnded(EffectInstance& e) {
     e.alive = 0;
     return 1;
   }
+  if (ActCountEndedEffect()) return 1;
   Unit* u = Owner(e);
   if (!u) return 1;
   int32_t& w = u->spriteWord;
@@ -348,11 +350,7 @@ void UnitDisplayUpdate(int32_t, int32_t step) {
 int EffectArrive(EffectInstance* e) {
   Unit* owner = Owner(*e);
   if (!owner) return 1;
-  Unit* target = nullptr;
-  for (int32_t slot = 1; slot < gUnits.count; ++slot) {
-    Unit& u = gUnits.data[slot];
-    if (u.index && u.cellX == e->targetCell[0] && u.cellZ == e->targetCell[1]) target = &u;
-  }
+  Unit* target = UnitAtCell(e->targetCell[0], e->targetCell[1]);
   switch (e->ownerAction) {
     case kUnitActionAttack:
       if (!target || !e->param3) {
@@ -437,6 +435,7 @@ int EffectsRun() {
       std::memcpy(e.position, gUnits.data[e.words34[8]].position, sizeof e.position);
     }
     if (e.words34[0] == 1 || e.words34[0] == 3) Carry(e);
+    EffectPlace(e);
   }
   int32_t kept = 0;
   for (int32_t i = 0; i < gEffects.count; ++i)

@@ -108,7 +108,8 @@ int DrawCommandScreen() {
     case kCommandMove:
       return DrawMoveScreen();
     case kCommandAttack:
-      return gAttackStep == 0 ? DrawMapCursor(kMapCursorFrame) : SelectCursorAndConfirm();
+      if (gAttackStep == 0) return DrawMapCursor(kMapCursorFrame);
+      return gAttackStep == 1 ? SelectCursorAndConfirm() : 1;
     case kCommandSkill:
       if (gSkillStep == 0) return DrawSkillWindow();
       if (gSkillStep == 1) return DrawMapCursor(kMapCursorFrame);

@@ -53,19 +53,22 @@ int IsLeader(const Unit* unit) { return unit->typeRow == 1; }
 // The entry under the pointer, or under the keyboard cursor in keyboard mode.
 int32_t PointedEntry(const ButtonGroup* g) { return g->keyboardMode ? g->cursor : g->hovered; }
 
-int MouseOverSpecialMenu() {
-  for (int32_t i = 0; i < gSpecialMenu.count; ++i) {
-    const ButtonRecord& b = gSpecialMenu.buttons[i];
+// Over a shown button of the group, disabled ones too: they are drawn all the same.
+int MouseOverGroup(const ButtonGroup* g) {
+  for (int32_t i = 0; i < g->count; ++i) {
+    const ButtonRecord& b = g->buttons[i];
     if (b.hidden) continue;
-    const int32_t x = gSpecialMenu.x + b.x, y = gSpecialMenu.y + b.y;
+    const int32_t x = g->x + b.x, y = g->y + b.y;
     if (gMouse.x >= x && gMouse.x < x + b.w && gMouse.y >= y && gMouse.y < y + b.h) return 1;
   }
   return 0;
 }
 
-// Pointing at a unit while the menu waits shows how far it can go; pointing away hides it.
+// Pointing at a unit while the menu waits shows how far it can go; pointing away hides it. The
+// menu lies over the map: pointing at it points at no unit.
 int PointedUnitRange() {
-  const Unit* pointed = gMapCursor.visible ? UnitAtCell(gMapCursor.cellX, gMapCursor.cellZ) : nullptr;
+  const Unit* pointed =
+      gMapCursor.visible && !MouseOverCommandMenu() ? UnitAtCell(gMapCursor.cellX, gMapCursor.cellZ) : nullptr;
   if (pointed && pointed->side != kSidePlayer && pointed->side != kSideEnemy && pointed->side != kSideAlly)
     pointed = nullptr;
   const int32_t slot = pointed ? pointed->index : 0;
@@ -112,7 +115,7 @@ int SpecialMenuStep() {
     if (gSpecialKind == kSpecialMember && b == 2) return JointSpecialScreen(1);
     gSpecialMenuOpen = 1;
   }
-  const int leave = gActionMenu.keyboardMode ? gActionMenu.cursor != kActionSpecial : !MouseOverSpecialMenu();
+  const int leave = gActionMenu.keyboardMode ? gActionMenu.cursor != kActionSpecial : !MouseOverGroup(&gSpecialMenu);
   if (leave) gSpecialMenuOpen = 0;
   return 1;
 }
@@ -339,6 +342,11 @@ int DrawButtonsFrom(ButtonGroup* group, TextureObject* texture) {
     return TextureObjectDrawPart(from, (float)x, (float)y, (float)s.left, (float)s.top, (float)(s.right - s.left + 1),
                                  (float)(s.bottom - s.top + 1), 0xFFFFFFFFu);
   });
+}
+
+int MouseOverCommandMenu() {
+  if (gCommandState != kCommandMenu || gMenuHidden) return 0;
+  return MouseOverGroup(&gActionMenu) || (gSpecialMenuOpen && MouseOverGroup(&gSpecialMenu));
 }
 
 int DrawActionMenu() {

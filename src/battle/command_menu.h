@@ -83,6 +83,9 @@ int PlayerCommand();
 // they are open (they hold the battle), Escape opening the system menu and a click on a party bar
 // face opening the status window. 1 when a window holds the battle this frame.
 int BattleWindowsStep(int* failed);
+// 1 while the command menu shows and the mouse is on one of its buttons or its submenu's: what lies
+// under the menu on the screen is not pointed at then.
+int MouseOverCommandMenu();
 // The command menu's and the special submenu's buttons.
 int DrawActionMenu();
 // Draws a group's shown buttons from the texture's pictures.

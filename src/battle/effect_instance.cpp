@@ -11,6 +11,8 @@ GrowArray<EffectInstance> gEffects;
 
 namespace {
 
+constexpr int kWorldWord = 43;
+
 void CellCentre(CellPoint cell, float out[3]) {
   out[0] = static_cast<float>(cell.x) + 0.5f;
   out[2] = static_cast<float>(cell.z) + 0.5f;
@@ -45,18 +47,31 @@ int EffectAdd(int32_t group, int32_t number, const CellPoint* cell, float scale,
   }
   e.param = param;
   e.scale = scale * 0.7f;
-  e.one = 1.0f;
+  e.opacity = 1.0f;
   if (statusKind < 0)
     e.negatedKind = -statusKind;
   else
     e.statusKind = statusKind;
   e.param2 = param2;
   e.param3 = param3;
+  EffectPlace(e);
   return gEffects.Append(e);
 }
 
 void EffectSetFloat(EffectInstance& e, int w, float value) {
   std::memcpy(reinterpret_cast<unsigned char*>(&e) + 4 * w, &value, sizeof value);
+}
+
+void EffectPlace(EffectInstance& e) {
+  Matrix4 scale, move, world;
+  MatrixScaling(&scale, e.scale, e.scale, e.scale);
+  MatrixTranslation(&move, e.position[0], e.position[1], e.position[2]);
+  MatrixMultiply(&world, &scale, &move);
+  std::memcpy(&EffectWord(e, kWorldWord), &world, sizeof world);
+}
+
+void EffectWorld(const EffectInstance& e, Matrix4* world) {
+  std::memcpy(world, reinterpret_cast<const int32_t*>(&e) + kWorldWord, sizeof *world);
 }
 
 EffectInstance* EffectLast() { return gEffects.count > 0 ? &gEffects.data[gEffects.count - 1] : nullptr; }

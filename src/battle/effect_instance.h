@@ -7,6 +7,7 @@
 
 #include "battle/grow_array.h"
 #include "battle/map_data.h"
+#include "platform/d3dx.h"
 
 constexpr int32_t kEffectOwnerNotSlot = 1000000;  // owners from here on are not unit slots
 
@@ -28,12 +29,12 @@ struct EffectInstance {
   int32_t words22[4];     // 22..25
   float scale;            // 26: the caller's scale x 0.7
   int32_t words27[2];     // 27, 28
-  float one;              // 29: 1.0
+  float opacity;          // 29: 1.0 at the start, then what the fades make of it
   int32_t statusKind;     // 30: the status shown, 0 none
   int32_t negatedKind;    // 31: the negated status argument when it was negative
   int32_t param2;         // 32
   int32_t param3;         // 33
-  int32_t words34[27];    // 34..60
+  int32_t words34[27];    // 34..60 (43..58: the world matrix it is drawn with)
 };
 static_assert(sizeof(EffectInstance) == 61 * 4 && std::is_trivially_copyable_v<EffectInstance>,
               "61 words of 32 bits");
@@ -54,5 +55,9 @@ int EffectAdd(int32_t group, int32_t number, const CellPoint* cell, float scale,
 // (the float words are the named position, start, target and scale fields, or EffectSetFloat).
 inline int32_t& EffectWord(EffectInstance& e, int w) { return reinterpret_cast<int32_t*>(&e)[w]; }
 void EffectSetFloat(EffectInstance& e, int w, float value);
+// Words 43..58: the world matrix of the effect's drawing, its scale (word 26) about its position.
+// Set when the effect starts and again after each of its frames, so it is drawn where it runs.
+void EffectPlace(EffectInstance& e);
+void EffectWorld(const EffectInstance& e, Matrix4* world);
 // The record appended last.
 EffectInstance* EffectLast();

@@ -15,6 +15,7 @@
 #include "battle/sim_file.h"
 #include "battle/unit.h"
 #include "graphics/d3d/dx_device.h"
+#include "graphics/d3d/model_camera.h"
 #include "graphics/d3d/screen_texture.h"
 #include "graphics/gdi/dib_surface.h"
 #include "platform/d3dx.h"
@@ -37,9 +38,12 @@ int LoadTileColours(uint32_t set) {
   if ((int32_t)set == gTileSet) return 1;
   char name[64];
   std::snprintf(name, sizeof name, "MAP_TEXTURE\\TEXTURE_%02u_F.BMP", set);
-  DibSurface atlas;
-  if (!SimImageLoad(&atlas, name) || atlas.bpp < 24) return 0;
-  const int32_t tw = atlas.width / 4, th = atlas.height / 4, bytes = (int32_t)atlas.bpp / 8;
+  DibSurface loaded, atlas;
+  // The floor texture may be stored at any depth; its colours are averaged at 24 bits.
+  if (!SimImageLoad(&loaded, name) || !atlas.CreateDibSurface(loaded.width, loaded.height, 24) ||
+      !atlas.CopyDibSurface(&loaded))
+    return 0;
+  const int32_t tw = atlas.width / 4, th = atlas.height / 4, bytes = 3;
   for (int32_t t = 0; t < 16; ++t) {
     uint64_t r = 0, g = 0, b = 0, n = 0;
     for (int32_t y = (t >> 2) * th; y < ((t >> 2) + 1) * th; ++y) {
@@ -121,6 +125,8 @@ int RenderShadowPicture() {
   const Vec3 eye = {w / 2, 50.0f, h / 2}, at = {w / 2, 0.0f, h / 2}, up = {0.0f, 0.0f, 1.0f};
   MatrixLookAtLH(&view, &eye, &at, &up);
   MatrixOrthoLH(&projection, w, h, 0.0f, 50.0f);
+  // The buildings are drawn by the model library, which takes its camera from its own block.
+  SetViewProjection(&view._11, &projection._11, kShadowSize, kShadowSize);
   Texture3D* target = nullptr;
   Surface3D *targetSurface = nullptr, *depth = nullptr, *oldTarget = nullptr, *oldDepth = nullptr, *dst = nullptr;
   int ok = Device3DSetTransform(d, TS_VIEW, &view) && Device3DSetTransform(d, TS_PROJECTION, &projection) &&
@@ -230,7 +236,8 @@ int DrawRadar(int alternative) {
   if (!TextureObjectDrawStretch(&gRadarMarks, 608, 2, 192, 192, alternative ? 200.0f : 8.0f, 0, 192, 192,
                                 0xFFFFFFFFu))
     return 0;
-  if (!gRadarImage.texture) return 0;
+  // Without a picture (no floor atlas for it) the radar shows its frame alone.
+  if (!gRadarImage.texture) return 1;
   const float iw = (float)gRadarImage.width, ih = (float)gRadarImage.height;
   float x0, y0, sw, sh;
   RadarPictureBox(iw, ih, &x0, &y0, &sw, &sh);

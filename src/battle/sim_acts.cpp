@@ -198,6 +198,12 @@ int ScriptedMoveRunning() {
   return 0;
 }
 
+int ActCountEndedEffect() {
+  if (gAct.counter == 0) return 0;
+  ++gAct.counter;
+  return 1;
+}
+
 void SimActsReset() {
   gAct = {};
   gCameraStore = {};

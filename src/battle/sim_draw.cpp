@@ -3,13 +3,13 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 #include "base/input.h"
 #include "base/main_window.h"
 #include "base/system_config.h"
 #include "battle/battle_menu.h"
 #include "battle/battle_setup.h"
+#include "battle/command_menu.h"
 #include "battle/command_screens.h"
 #include "battle/damage.h"
 #include "battle/effect_instance.h"
@@ -18,6 +18,7 @@
 #include "battle/map_data.h"
 #include "battle/map_props.h"
 #include "battle/model_holders.h"
+#include "battle/move_range.h"
 #include "battle/radar_map.h"
 #include "battle/range_overlay.h"
 #include "battle/sim_camera.h"
@@ -134,7 +135,8 @@ int DrawUnitSprites() {
   MatrixRotationY(&turn, yaw);
   MatrixMultiply(&billboard, &stretch, &turn);
   if (!QuadListInit(&gSpriteQuads, 0, 0)) return 0;
-  const int32_t underCursor = -1;
+  const Unit* pointed = halfClear && gMapCursor.visible ? UnitAtCell(gMapCursor.cellX, gMapCursor.cellZ) : nullptr;
+  const int32_t underCursor = pointed ? pointed->index : -1;
   for (int32_t slot = 1; slot < gUnits.count; ++slot) {
     Unit& u = gUnits.data[slot];
     if (!u.index) continue;
@@ -180,11 +182,9 @@ int DrawEffects() {
     EffectInstance& e = gEffects.data[i];
     if (e.param != 0) continue;
     Matrix4 world;
-    std::memcpy(&world, &e.words34[9], sizeof world);
-    float alpha;
-    std::memcpy(&alpha, &e.words34[4], sizeof alpha);
+    EffectWorld(e, &world);
     const int32_t materialMode = (int32_t)e.scale;
-    if (!DrawEffect(e.group, e.number, e.words6[0], &world, 1, &e.words6[1], alpha, materialMode)) return 0;
+    if (!DrawEffect(e.group, e.number, e.words6[0], &world, 1, &e.words6[1], e.opacity, materialMode)) return 0;
   }
   if (gScreenFlash) {
     const uint32_t a = (uint32_t)(gScreenFlashLevel * 255.0f) & 0xFF;
@@ -198,10 +198,12 @@ int DrawTurnOrderList() {
   if (gStatusWindowOpen || gSystemMenuOpen) return 1;
   const int32_t first = gTurnPosition - 1;
   int32_t shown = 0, hovered = -1;
+  const bool overMenu = MouseOverCommandMenu() != 0;  // the menu covers the icons under it
   for (int32_t i = 0; i < kTurnIcons && first + i >= 0 && first + i < gTurnOrder.count; ++i, ++shown) {
     const int32_t x = 8, y = 216 + 76 * i;
     if (y >= 596) break;
-    const bool inside = gMouse.x >= x && gMouse.x < x + kIconSize && gMouse.y >= y && gMouse.y < y + kIconSize;
+    const bool inside = !overMenu && gMouse.x >= x && gMouse.x < x + kIconSize && gMouse.y >= y &&
+                        gMouse.y < y + kIconSize;
     if (inside) hovered = i;
     const int32_t slot = gTurnOrder.data[first + i];
     if (inside && gMouse.leftPressed && slot > 0 && slot < gUnits.count) {

@@ -1,5 +1,5 @@
-// The animation events of attacks and skills: where a hit lands, where a projectile leaves, and
-// attacks that find nothing to hit.
+// The animation events of attacks and skills: where a hit lands, where a projectile leaves and whom
+// it strikes, and attacks that find nothing to hit.
 #include "battle/action_event.h"
 
 #include "battle/battle_frame.h"
@@ -33,7 +33,7 @@ struct ActionEvents : RulesFixture {
   }
 };
 
-TEST_F(ActionEvents, ARangedAttackFliesItsProjectileAndHitsOnlyOnArrival) {
+TEST_F(ActionEvents, ARangedAttackFliesItsProjectileAndHitsOnArrivalWhoStandsThere) {
   attacker->targetShape = 4, attacker->projectile = 0;
   ASSERT_TRUE(UnitActionEvent(attacker));
   EXPECT_EQ(attacker->projectile, 6031);
@@ -41,6 +41,15 @@ TEST_F(ActionEvents, ARangedAttackFliesItsProjectileAndHitsOnlyOnArrival) {
   EXPECT_EQ(EffectWord(gEffects.data[0], 33), 1) << "its arrival applies the damage";
   EXPECT_EQ(gEffects.data[0].targetCell[0], 2);
   EXPECT_EQ(target->action, kUnitActionStand) << "no hit yet";
+  // A fallen unit in a later slot lies on the same cell: the arrow strikes the one standing. (These
+  // fighters' blows take no HP; being struck shows in a waiting computer unit waking up.)
+  Unit* fallen = Fighter(kSidePlayer, 2, 1);
+  fallen->action = kUnitActionDown;
+  target->aiMode = fallen->aiMode = 1;
+  for (int frame = 0; frame < 100 && HasEffect(6031); ++frame) ASSERT_TRUE(EffectsRun());
+  EXPECT_EQ(PopupValues().size(), 1u) << "one blow";
+  EXPECT_EQ(target->aiMode, 2);
+  EXPECT_EQ(fallen->aiMode, 1);
 }
 
 TEST_F(ActionEvents, AnAttackWithoutAHittableTargetEndsAtTheEvent) {

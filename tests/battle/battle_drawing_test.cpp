@@ -1,16 +1,24 @@
-// The battle's drawing figures: the water's mesh, the radar's box and the click on it, the gauge
-// picture, the sprite colour, the loading bar, the hover map of the interface, the edge scroll,
-// the unit picked by the mouse ray and the cells and props the camera can see.
+// The battle's drawing figures: the water's mesh, the radar's box, the click on it, its colours from
+// the floor atlas and its frame without a picture, the shadow picture's camera, the gauge picture,
+// the sprite colour and its half transparency while a cell is chosen, the loading bar, the hover map
+// of the interface, the edge scroll, effects placed where they run, the turn-order icons under the
+// command menu, the unit picked by the mouse ray and the cells and props the camera can see.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "base/input.h"
 #include "base/main_window.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_setup.h"
+#include "battle/camera_orbit.h"
+#include "battle/command_menu.h"
+#include "battle/command_screens.h"
 #include "battle/effect_instance.h"
+#include "battle/map_cursor.h"
 #include "battle/map_data.h"
 #include "battle/map_props.h"
 #include "battle/radar_map.h"
@@ -22,7 +30,12 @@
 #include "battle/water_surface.h"
 #include "graphics/d3d/dx_device.h"
 #include "platform/d3dx.h"
+#include "graphics/d3d/model_camera.h"
+#include "graphics/d3d/texture_object.h"
+#include "graphics/gdi/dib_surface.h"
 #include "platform/message_box.h"
+#include "sim_data_fixture.h"
+#include "support/dib_pixels.h"
 
 namespace {
 
@@ -136,6 +149,40 @@ TEST(BattleDrawing, AFlyingEffectWithTheSkipKeyArrivesAfterTwoFramesAndADelayWai
   gEffects.Free();
 }
 
+// The drawing takes each effect's world matrix from the record: it must follow the flight and the
+// scale animation frame by frame, from the frame the effect starts in.
+TEST(BattleDrawing, AnEffectIsDrawnWhereItFliesAtTheScaleItHasGrownTo) {
+  gEffects.Free();
+  const CellPoint from = {0, 0}, to = {4, 0};
+  ASSERT_TRUE(EffectAdd(6, 32, &from, 2.0f, 0, 0, &to, 0, 0, 0, 0, 0));
+  gEffects.data[0].flightFrames = 4;
+  EffectWord(gEffects.data[0], 25) = 10 * 10000 + 4 * 100;  // to 1.0 over four frames
+  struct Frame {
+    float x, y, scale;
+  } const frames[] = {
+      {0.5f, 0.25f, 1.4f},     // as started: 2.0 x 0.7
+      {0.5f, 0.25f, 0.5f},     // the flight's first frame is still at the start
+      {1.5f, 0.1875f, 0.7f},   // a quarter of the way, down toward the ground
+      {2.5f, 0.125f, 1.0f},
+  };
+  for (size_t i = 0; i < std::size(frames); ++i) {
+    if (i > 0) {
+      ASSERT_TRUE(EffectsRun());
+    }
+    ASSERT_EQ(gEffects.count, 1);
+    Matrix4 w;
+    EffectWorld(gEffects.data[0], &w);
+    EXPECT_FLOAT_EQ(w._11, frames[i].scale) << i;
+    EXPECT_FLOAT_EQ(w._22, frames[i].scale) << i;
+    EXPECT_FLOAT_EQ(w._33, frames[i].scale) << i;
+    EXPECT_FLOAT_EQ(w._41, frames[i].x) << i;
+    EXPECT_FLOAT_EQ(w._42, frames[i].y) << i;
+    EXPECT_FLOAT_EQ(w._43, 0.5f) << i;
+    EXPECT_FLOAT_EQ(w._44, 1.0f) << i;
+  }
+  gEffects.Free();
+}
+
 struct BattleDevice : ::testing::Test {
   void SetUp() override {
     MessageBoxRecorderBegin(0);
@@ -179,6 +226,82 @@ TEST_F(BattleDevice, TheNearerUnitUnderTheRayIsPickedAndAMissPicksNone) {
   EXPECT_EQ(gPickedUnit, 0u);
 }
 
+// While the attack waits for a cell, every sprite is half transparent except the acting unit's and
+// the one under the map cursor.
+TEST_F(BattleDevice, ChoosingACellLeavesTheActingUnitAndThePointedOneOpaque) {
+  ASSERT_TRUE(InitUnitSprites());
+  LockedRect3D locked;
+  ASSERT_TRUE(Texture3DLockRect(gUnitSpriteTexture, 0, &locked, nullptr, 0));
+  for (int32_t y = 0; y < 512; ++y) std::memset(static_cast<uint8_t*>(locked.bits) + (size_t)y * locked.pitch, 0xFF, 2048);
+  Texture3DUnlockRect(gUnitSpriteTexture, 0);
+  gSimAmbient = 0xFFFFFFFFu;
+  gSimLight.diffuse = {1, 1, 1, 1};
+  CameraLookAt(&gSimCamera, 0.7853982f, 0.6283185f, -100.0f, 10.5f, 0.0f, 10.5f);
+  ASSERT_TRUE(Device3DSetTransform(gD3DDevice, TS_VIEW, &gSimCamera.view));
+  // Across the screen: the acting unit, the pointed one and another.
+  const int32_t cells[4][2] = {{}, {4, 16}, {10, 10}, {16, 4}};
+  for (int32_t slot = 1; slot <= 3; ++slot) {
+    Place(slot, cells[slot][0] + 0.5f, cells[slot][1] + 0.5f);
+    gUnits.data[slot].cellX = cells[slot][0], gUnits.data[slot].cellZ = cells[slot][1];
+    gUnits.data[slot].action = kUnitActionStand;
+  }
+  gCurrentUnit = 1;
+  gCommandState = kCommandAttack, gAttackStep = 0;
+  gMapCursor.visible = 1, gMapCursor.cellX = 10, gMapCursor.cellZ = 10;
+  ASSERT_TRUE(Device3DClear(gD3DDevice, 0, nullptr, CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0));
+  ASSERT_TRUE(Device3DBeginScene(gD3DDevice));
+  EXPECT_TRUE(DrawUnitSprites());
+  Device3DEndScene(gD3DDevice);
+  DibSurface shot;
+  ASSERT_TRUE(CaptureBackBuffer(&shot));
+  Viewport3D vp;
+  Device3DGetViewport(gD3DDevice, &vp);
+  Matrix4 identity;
+  MatrixIdentity(&identity);
+  uint32_t seen[4] = {};
+  for (int32_t slot = 1; slot <= 3; ++slot) {
+    const Unit& u = gUnits.data[slot];
+    const Vec3 body = {u.position[0], u.position[1] + 1.0f, u.position[2]};
+    Vec3 at;
+    Vec3Project(&at, &body, &vp, &gSimCamera.projection, &gSimCamera.view, &identity);
+    seen[slot] = qktest::Pixel(shot, (int32_t)at.x, (int32_t)at.y) & 0xFF;
+  }
+  EXPECT_GT(seen[1], 0xF0u) << "the acting unit";
+  EXPECT_GT(seen[2], 0xF0u) << "the unit under the cursor";
+  EXPECT_LT(seen[3], 0x90u) << "another unit, half transparent";
+  EXPECT_GT(seen[3], 0x60u);
+  gMapCursor.visible = 0;
+  gCommandState = 1;
+  ReleaseUnitSprites();
+}
+
+// The command menu lies over the turn-order icons: the mouse on its entries points at no icon.
+TEST_F(BattleDevice, TheTurnOrderIconUnderTheCommandMenuTakesNoClick) {
+  ASSERT_TRUE(gTurnOrder.Reserve(4, 4));
+  gTurnOrder.data[0] = 2, gTurnOrder.count = 1, gTurnPosition = 1;
+  Place(2, 5.5f, 5.5f);
+  gCommandState = kCommandMenu, gMenuHidden = 0;
+  ButtonGroupInit(&gActionMenu, gActionMenuButtons, kActionEntries, 0, 84);
+  struct Case {
+    const char* name;
+    uint32_t menuHidden;
+    float cameraX;
+  } const cases[] = {{"on a menu entry over the icon", 0, 0.0f}, {"on the icon, the menu hidden", 1, 5.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gMenuHidden = c.menuHidden;
+    gCameraTarget = {0, 0, 0};
+    gMouse = {};
+    gMouse.x = 50, gMouse.y = 240, gMouse.leftPressed = gMouse.leftDown = 1;
+    DrawTurnOrderList();  // no icon pictures here: only its pointing counts
+    EXPECT_EQ(gCameraTarget.x, c.cameraX);
+  }
+  gMouse = {};
+  gMenuHidden = 0;
+  gCommandState = 1;
+  gTurnOrder.Free();
+}
+
 TEST_F(BattleDevice, CellsOnScreenAreSeenAndThoseBehindTheCameraAreNot) {
   CameraLookAt(&gSimCamera, 0.7853982f, 0.6283185f, -50.0f, 2.5f, 0.0f, 2.5f);
   ASSERT_TRUE(Device3DSetTransform(gD3DDevice, TS_VIEW, &gSimCamera.view));
@@ -191,6 +314,86 @@ TEST_F(BattleDevice, CellsOnScreenAreSeenAndThoseBehindTheCameraAreNot) {
   for (uint32_t i = 0; i < gCellVisible.bytes; ++i) seen += gCellVisible.data[i];
   EXPECT_GT(seen, 1);
   EXPECT_LT(seen, 400);
+}
+
+// The radar on a device, its floor atlas a loose file of the test's game folder.
+struct RadarDevice : SimDataFixture {
+  void SetUp() override {
+    SimDataFixture::SetUp();
+    ASSERT_TRUE(DxCreate(0));
+    gScreenWidth = 800, gScreenHeight = 600;
+    ASSERT_TRUE(gMapObject.cells.Create(2, 1));
+    gMapObject.width = 2, gMapObject.height = 1;
+  }
+  void TearDown() override {
+    TextureObjectRelease(&gRadarImage);
+    TextureObjectRelease(&gRadarMarks);
+    TextureObjectRelease(&gMapObject.textures[3]);
+    gMapObject.cells.Free();
+    gMapObject.width = gMapObject.height = 0;
+    DxRelease();
+    SimDataFixture::TearDown();
+  }
+  static uint32_t RadarPixel(int32_t x, int32_t y) {
+    LockedRect3D locked;
+    if (!Texture3DLockRect(gRadarImage.texture, 0, &locked, nullptr, 0)) return 0xDEADu;
+    const uint32_t p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.bits) +
+                                                         (size_t)y * locked.pitch)[x];
+    Texture3DUnlockRect(gRadarImage.texture, 0);
+    return p & 0xFFFFFFu;
+  }
+};
+
+TEST_F(RadarDevice, AnEightBitFloorAtlasColoursTheRadarAndWithoutOneTheFrameStillShows) {
+  // An 8 x 8 atlas of palette colours: tile 0 (its top left 2 x 2) orange, the rest dark.
+  DibSurface atlas;
+  ASSERT_TRUE(atlas.CreateDibSurface(8, 8, 8));
+  DibRgbQuad palette[256] = {};
+  palette[1] = {40, 100, 200, 0};  // blue, green, red
+  palette[2] = {30, 20, 10, 0};
+  ASSERT_TRUE(atlas.SetDibPalette(palette));
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 0; x < 8; ++x) atlas.ScreenRow(y)[x] = x < 2 && y < 2 ? 1 : 2;
+  void* file = nullptr;
+  uint32_t size = 0;
+  ASSERT_TRUE(atlas.SaveDibSurface(&file, &size, 0));
+  WriteLoose("MAP_TEXTURE/TEXTURE_07_F.BMP", std::string(static_cast<const char*>(file), size));
+  std::free(file);
+  gMapObject.textureSet = 7;
+  gMapObject.cells.rows[0][1].blocked = 1;
+  ASSERT_TRUE(RadarImageCreate(&gMapObject));
+  EXPECT_EQ(RadarPixel(1, 1), 0xC86428u) << "the open cell in tile 0's colour";
+  EXPECT_EQ(RadarPixel(5, 1), 0x643214u) << "the blocked cell in its dark half";
+
+  // A texture set without its atlas makes no picture; the radar's frame is drawn all the same.
+  TextureObjectRelease(&gRadarImage);
+  gMapObject.textureSet = 8;
+  EXPECT_FALSE(RadarImageCreate(&gMapObject));
+  ASSERT_TRUE(TextureObjectCreate(&gRadarMarks, 512, 512, FORMAT_A8R8G8B8));
+  ASSERT_TRUE(Device3DBeginScene(gD3DDevice));
+  EXPECT_TRUE(DrawRadar(0)) << "the rest of the battle's drawing goes on";
+  Device3DEndScene(gD3DDevice);
+}
+
+TEST_F(RadarDevice, TheShadowPictureIsTakenFromAboveTheMap) {
+  Matrix4 view;
+  Device3DGetTransform(gD3DDevice, TS_VIEW, &view);
+  ASSERT_TRUE(MiniMapCreate(2));
+  // The model library draws the buildings with the picture's own camera: 1024 pixels square,
+  // straight down, the map's 2 x 1 cells filling the view.
+  EXPECT_EQ(gModelCamera.viewSize.width, 1024u);
+  EXPECT_EQ(gModelCamera.viewSize.height, 1024u);
+  EXPECT_FLOAT_EQ(gModelCamera.projection._11, 1.0f);  // orthographic: 2 / width
+  EXPECT_FLOAT_EQ(gModelCamera.projection._22, 2.0f);  // 2 / height
+  const Vec3 centre = {1.0f, 0.0f, 0.5f};
+  Vec3 seen;
+  Vec3TransformCoord(&seen, &centre, &gModelCamera.view);
+  EXPECT_NEAR(seen.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(seen.y, 0.0f, 1e-5f);
+  EXPECT_NEAR(seen.z, 50.0f, 1e-4f) << "50 below the eye";
+  Matrix4 after;
+  Device3DGetTransform(gD3DDevice, TS_VIEW, &after);
+  EXPECT_EQ(std::memcmp(&after, &view, sizeof view), 0) << "the device's own view is given back";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "battle/battle_menu.h"
 #include "battle/battle_message_box.h"
 #include "battle/command_screens.h"
+#include "battle/map_cursor.h"
+#include "battle/range_overlay.h"
 #include "battle/status_window.h"
 #include "battle/unit_status.h"
 #include "platform/input.h"
@@ -238,6 +240,36 @@ TEST_F(CommandMenu, EveryWindowFindsTheButtonUnderTheMouse) {
     c.open();
     EXPECT_EQ(Under(c.group, c.x, c.y), c.button);
   }
+}
+
+// Pointing at a unit shows its movement range, but not through the menu that lies over it.
+TEST_F(CommandMenu, PointingAtAUnitThroughTheMenuShowsNoRange) {
+  gUnits.count = 1;
+  Unit* u = Member(2, 2);
+  gCurrentUnit = u->index;
+  Unit* enemy = AddUnit(kSideEnemy, 5, 5);
+  enemy->ap = enemy->apMax = 3;
+  gMenuX = 100, gMenuY = 100;
+  ASSERT_TRUE(OpenActionList());
+  gMapCursor.visible = 1, gMapCursor.cellX = 5, gMapCursor.cellZ = 5;
+  auto marked = [] {
+    int32_t n = 0;
+    for (int32_t z = 0; z < 8; ++z)
+      for (int32_t x = 0; x < 8; ++x) n += OverlayMarkAt(x, z) != 0;
+    return n;
+  };
+  struct Case {
+    const char* name;
+    int32_t x, y;
+    bool shown;
+  } const cases[] = {{"the mouse on the menu's attack entry", 150, 140, false}, {"beside the menu", 400, 140, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gMouse.x = c.x, gMouse.y = c.y;
+    ASSERT_TRUE(ActionMenuStep());
+    EXPECT_EQ(marked() > 0, c.shown);
+  }
+  gMapCursor.visible = 0;
 }
 
 TEST_F(CommandMenu, TheMessageBoxesSitCentredWithTheirButtons) {

@@ -43,7 +43,7 @@ TEST_F(Effects, AnEffectStartsAtItsCellAndRemembersItsCaller) {
   EXPECT_EQ(e.param2, 32);
   EXPECT_EQ(e.param3, 33);
   EXPECT_FLOAT_EQ(e.scale, 1.4f);
-  EXPECT_FLOAT_EQ(e.one, 1.0f);
+  EXPECT_FLOAT_EQ(e.opacity, 1.0f);
   EXPECT_EQ(e.flightFrames, 0);
   EXPECT_EQ(e.statusKind, 0);
 

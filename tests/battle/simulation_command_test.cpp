@@ -1,6 +1,8 @@
 #include <cmath>
 
+#include "battle/battle_frame.h"
 #include "battle/camera_orbit.h"
+#include "battle/effect_instance.h"
 #include "battle/move_range.h"
 #include "battle/unit_action.h"
 #include "battle/unit_status.h"
@@ -353,6 +355,22 @@ TEST_F(SimCommand, CameraStoreAndActs) {
   EXPECT_EQ(Sim({10, 3, 0, 0, 0}), 1);
   EXPECT_EQ(gCameraYaw, 0.0f);
   for (int32_t act : {0, 9, -1}) EXPECT_EQ(Sim({10, act}), 1) << "act " << act << " is unknown: it ends at once";
+}
+
+TEST_F(SimCommand, AnEffectEndingWhileAnActWaitsCountsAsOneOfItsFrames) {
+  MakeMap(4, 4);
+  gEffects.Free();
+  // Act 1 waiting 3 frames takes five calls; a flying effect whose picture played to its end in the
+  // first of them (word 7) adds a frame to the act's count and so takes one call off.
+  EXPECT_EQ(Sim({10, 1, 3}), 0);
+  const CellPoint from = {0, 0}, to = {3, 0};
+  ASSERT_TRUE(EffectAdd(6, 31, &from, 1.0f, 0, 0, &to, 10, 0, 0, 0, 0));
+  gEffects.data[0].words6[1] = 1;
+  ASSERT_TRUE(EffectsRun());
+  int calls = 1;
+  while (!Sim({10, 1, 3})) ++calls;
+  EXPECT_EQ(calls, 3);
+  gEffects.Free();
 }
 
 TEST_F(SimCommand, ScriptedMoveWalksTheRoute) {

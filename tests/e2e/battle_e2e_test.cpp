@@ -2,7 +2,9 @@
 // map 1, hears every event, and goes on to the result screen; one seed gives one battle, down to
 // every word of every unit record at its end.
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/byte_order.h"
@@ -127,6 +129,30 @@ TEST(BattleE2e, TheComputerPlaysEverySideToAnOutcomeTheSameWayForOneSeed) {
   const e2e::QkResult other = RunBattle(install, 18, "other.units");
   ASSERT_EQ(other.exitCode, 1) << other.stderrText;
   EXPECT_NE(FirstDifference(units, qktest::ReadHostFile(install.file("other.units"))), "");
+}
+
+// A full sortie of six: each member stands on a start place of its own on the demo's map.
+TEST(BattleE2e, AFullSortieStartsOnSixPlacesOfTheMap) {
+  e2e::GameInstall install;
+  std::string script = "#(0)\n{\n\tcalc(F[100] = 1);\n\t$FUNCTION[25];\n";
+  for (int p = 0; p < 6; ++p) script += "\tcalc(F[" + std::to_string(110 + p) + "] = 2);\n";
+  script += "\t$SIMULATION[1][1];\n\t$SIMULATION[2][1];\n\tcalc(V[0] = 0);\n\t$SIMULATION[4][0];\n\t$LCLICKWAIT;\n}\n";
+  install.AddScript("T_SORTIE", script);
+  e2e::QkOptions options;
+  options.startScript = "T_SORTIE";
+  options.env["QK_TEST_UNITS_FILE"] = "sortie.units";
+  options.input = "40 keydown Left Ctrl\n400 quit\n";
+  const e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  const std::string units = qktest::ReadHostFile(install.file("sortie.units"));
+  ASSERT_GE(units.size(), 7 * kUnitWords * 4);
+  std::set<std::pair<int32_t, int32_t>> cells;
+  for (size_t slot = 1; slot <= 6; ++slot) {
+    const auto* u = reinterpret_cast<const uint8_t*>(units.data()) + slot * kUnitWords * 4;
+    EXPECT_GT(LoadI32LE(u + 31 * 4), 0) << "unit " << slot << " has its HP";
+    cells.insert({LoadI32LE(u + 129 * 4), LoadI32LE(u + 130 * 4)});
+  }
+  EXPECT_EQ(cells.size(), 6u) << "six cells for six units";
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(BattleScreenE2e, LoadingTitleMapAndCameraAsThePlayerSeesThem) {
     const uint32_t p = qktest::Pixel(loading, x, 560);
     EXPECT_TRUE((p >> 16) > 0x60 && (p >> 16) > ((p >> 8) & 0xFF) && ((p >> 8) & 0xFF) > (p & 0xFF)) << x;
   }
-  EXPECT_EQ(qktest::Pixel(title, 400, 300), 0xF0E0A0u) << "the map's title band";
+  EXPECT_EQ(qktest::Pixel(title, 150, 300), 0xF0E0A0u) << "the map's title band, beside its name";
 
   // The map: the radar's frame, the compass letter, the round panel and the first person's face.
   EXPECT_EQ(qktest::Pixel(before, 612, 100), 0x203050u);

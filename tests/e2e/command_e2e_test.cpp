@@ -39,6 +39,11 @@ std::string CommandScript() {
 // Screen points: the command menu's entries at x 0..103 from y 84, 28 apart; the cell two east of
 // the leader's start under (485, 260) with the camera the battle starts with; after the move the
 // bandit's cell under (440, 268), where the confirmation's yes then opens too.
+// The skip key and clicks take the map title away; the first party unit's turn has begun by pass
+// 240.
+constexpr const char* kToThePlayersTurn =
+    "40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n160 click 600 300\n"
+    "200 click 600 300\n";
 constexpr int kMoveEntryY = 97, kAttackEntryY = 125, kWaitEntryY = 200, kRestartEntryY = 260, kEndEntryY = 293;
 
 TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn) {
@@ -47,15 +52,14 @@ TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn)
   e2e::QkOptions options;
   options.startScript = "T_COMMAND";
   options.seed = 17;
-  // The skip key and clicks take the map title away; the leader's turn has begun by pass 240.
   options.input =
-      "40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n160 click 600 300\n"
-      "200 click 600 300\n240 capture menu.bmp\n250 click 50 " +
+      std::string(kToThePlayersTurn) + "240 capture menu.bmp\n250 click 50 " +
       std::to_string(kMoveEntryY) +
       "\n"
       "260 move 485 260\n266 capture move.bmp\n268 click 485 260\n"
       "300 key Escape\n310 capture system.bmp\n312 key Escape\n320 capture closed.bmp\n"
-      "330 click 50 " + std::to_string(kAttackEntryY) + "\n350 click 440 268\n360 click 440 268\n490 capture attacked.bmp\n"
+      "330 click 50 " + std::to_string(kAttackEntryY) + "\n350 click 440 268\n360 click 440 268\n380 capture attacking.bmp\n"
+      "490 capture attacked.bmp\n"
       "500 click 50 " +
       std::to_string(kEndEntryY) +
       "\n510 capture confirm.bmp\n520 click 50 290\n"
@@ -88,6 +92,10 @@ TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn)
   EXPECT_EQ(qktest::Pixel(shot, 20, kWaitEntryY), 0x3A3A3Au) << "AP spent: no wait";
   EXPECT_EQ(qktest::Pixel(shot, 20, kRestartEntryY), 0x2A3A5Cu) << "moved: the restart is offered";
 
+  ASSERT_TRUE(e2e::LoadBmp(install.file("attacking.bmp"), shot));
+  EXPECT_NE(qktest::Pixel(shot, 440, 268), 0x4A6AA0u) << "the confirmation's yes is gone while the attack plays";
+  EXPECT_NE(qktest::Pixel(shot, 400, 230), 0x202838u) << "and so is its AP panel";
+
   ASSERT_TRUE(e2e::LoadBmp(install.file("attacked.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 20, kAttackEntryY), 0x2A3A5Cu) << "two AP left: another attack is offered";
   EXPECT_EQ(qktest::Pixel(shot, 20, kRestartEntryY), 0x3A3A3Au) << "attacked: no restart any more";
@@ -101,6 +109,32 @@ TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn)
   EXPECT_GT(w[25], 0);
   EXPECT_LT(w[24], w[25]) << "the leader's blow took HP from the bandit next to it";
   EXPECT_GT(w[1], 4) << "the computer's side played on after the leader's turn";
+}
+
+// Quick clicks, the button down and up within one frame with the mouse moved away at once, count
+// on a route cell and on a target as longer ones do: the leader walks and strikes (the words are
+// read at the end of its turn).
+TEST(CommandE2e, QuickClicksOnARouteCellAndATargetCount) {
+  e2e::GameInstall install;
+  install.AddScript("T_COMMAND", CommandScript());
+  e2e::QkOptions options;
+  options.startScript = "T_COMMAND";
+  options.seed = 17;
+  const auto quick = [](int pass, const char* at) {
+    return std::to_string(pass) + " down " + at + "\n" + std::to_string(pass) + " up " + at + "\n" +
+           std::to_string(pass + 1) + " move 300 500\n";
+  };
+  options.input =
+      std::string(kToThePlayersTurn) + "250 click 50 " + std::to_string(kMoveEntryY) + "\n260 move 485 260\n" +
+      quick(268, "485 260") + "330 click 50 " + std::to_string(kAttackEntryY) + "\n345 move 440 268\n" +
+      quick(350, "440 268") + "355 move 440 268\n" + quick(360, "440 268") + "500 click 50 " +
+      std::to_string(kEndEntryY) + "\n520 click 50 290\n600 quit\n";
+  const e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_TRUE(r.End());
+  const std::vector<int32_t>& w = r.End()->W;
+  EXPECT_EQ(w[22], 2) << "the leader walked two cells east";
+  EXPECT_LT(w[24], w[25]) << "the leader's blow took HP from the bandit";
 }
 
 // The leader sleeps; its partner Sora (slot 2, starting at (1, 0)) is the player's, and it has
@@ -171,8 +205,7 @@ TEST(CommandE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCuti
   options.startScript = "T_PARTNER";
   options.seed = 17;
   options.input =
-      "40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n160 click 600 300\n"
-      "200 click 600 300\n"
+      std::string(kToThePlayersTurn) +
       // Round 1: move two cells, strike the bandit, look at the status window, end the turn.
       "250 click 50 " + std::to_string(kMoveEntryY) + "\n260 move 485 260\n268 click 485 260\n"
       "330 click 50 " + std::to_string(kAttackEntryY) + "\n350 click 440 268\n360 click 440 268\n"
@@ -208,7 +241,7 @@ TEST(CommandE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCuti
   EXPECT_EQ(qktest::Pixel(shot, 20, kSpecialEntryY), 0x2A3A5Cu) << "the blow filled Sora's gauge";
   ASSERT_TRUE(e2e::LoadBmp(install.file("item.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 60, 184), 0x4A6AA0u) << "the item window's first item, under the mouse";
-  EXPECT_EQ(qktest::Pixel(shot, 10, 160), 0x0F163Bu) << "the item window at (0, 151)";
+  EXPECT_EQ(qktest::Pixel(shot, 10, 160), 0x1C2739u) << "the item window at (0, 151), over the sky";
 
   ASSERT_TRUE(e2e::LoadBmp(install.file("special.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 20, kItemEntryY), 0x3A3A3Au) << "the item is used up";

@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "strategy/subframe_data.h"
+#include "strategy/subframe_tables.h"
 #include "support/test_support.h"
 #include "table_fixture.h"
 
@@ -90,6 +91,14 @@ TEST(SubFrameDemoData, DemoTablesLoadFromTheBuiltPack) {
   EXPECT_EQ(gPersons[2].hardPoint[5], 2) << "the axe takes both hands";
   EXPECT_EQ(gPersons[2].hardPoint[6], 2);
   EXPECT_EQ(gAttributeMatrix[1][2], 150);
+  // The leader, the one person every sortie holds, reaches her special attack within the first
+  // battle: her gauge counts, three plain hits fill it, and she has a special to use it on.
+  const int32_t* gains = TableRow(kTableLvPtData, 0);
+  ASSERT_TRUE(gains);
+  EXPECT_NE(gains[1], 0);
+  EXPECT_GE(3 * gains[13], 1000);
+  ASSERT_TRUE(TableRow(kTableSpSkillData, 0));
+  EXPECT_NE(TableRow(kTableSpSkillData, 0)[0], 0);
   EXPECT_TRUE(MessageBoxRecorded().empty()) << "the font sheets come from the built game too";
   FreeSubFrameData();
   MessageBoxRecorderEnd();

@@ -1,0 +1,92 @@
+// A battle effect as the player sees it on the demo game: an enemy archer's arrow, a small spark,
+// drawn frame by frame where it flies, from the archer toward the party member it aims at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "qk_process.h"
+#include "support/dib_pixels.h"
+
+namespace {
+
+// The party and the bandit sleep; an archer of the enemy side (type row 2, computer mode 2) stands
+// at (3, 0), two cells from the leader's partner at (1, 0), and shoots at it in its first turns.
+const char kScript[] =
+    "#(0)\n{\n"
+    "\tcalc(F[110] = 2);\n\tcalc(F[111] = 2);\n"
+    "\t$SIMULATION[5][1][6];\n"
+    "\t$SIMULATION[1][1];\n"
+    "\t$SIMULATION[6][10][1][6][999][0][0];\n\t$SIMULATION[6][10][2][6][999][0][0];\n"
+    "\t$SIMULATION[6][10][10][6][999][0][0];\n"
+    "\t$SIMULATION[8][0][2][2][6][3][0][2][0][0][0];\n"
+    "\t$SIMULATION[2][1];\n"
+    "\twhile (1)\n\t{\n\t\t$SIMULATION[3];\n\t}\n}\n";
+
+constexpr int kFirstCapture = 205, kLastCapture = 245;
+
+// The spark's warm white (the flash picture's core and rim, added over the map).
+bool Spark(uint32_t p) {
+  const uint32_t r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+  return r >= 0xF0 && g >= 0xD0 && b >= 0x60 && b <= 0xE0;
+}
+
+struct Appeared {
+  int count = 0;
+  int left = 800, top = 600, right = -1, bottom = -1;
+  // A small spot, as the spark is: no line of a sprite, no view that turned.
+  bool Spot() const { return count >= 60 && right - left < 48 && bottom - top < 48; }
+  double CentreX() const { return (left + right) / 2.0; }
+};
+
+// The spark's pixels in the map's part of the screen that were not there in the frame before.
+Appeared SparkAppeared(const DibSurface& before, const DibSurface& now) {
+  Appeared a;
+  for (int y = 100; y < 460; ++y)
+    for (int x = 200; x < 600; ++x)
+      if (Spark(qktest::Pixel(now, x, y)) && !Spark(qktest::Pixel(before, x, y))) {
+        ++a.count;
+        a.left = std::min(a.left, x), a.right = std::max(a.right, x);
+        a.top = std::min(a.top, y), a.bottom = std::max(a.bottom, y);
+      }
+  return a;
+}
+
+TEST(BattleEffectsE2e, AnArrowIsDrawnWhereItFliesFrameByFrame) {
+  e2e::GameInstall install;
+  install.AddScript("T_EFFECTS", kScript);
+  e2e::QkOptions options;
+  options.startScript = "T_EFFECTS";
+  options.seed = 17;
+  // The skip key and clicks take the map title away; the archer's first shots fly from about pass
+  // 215 on, each for three frames.
+  options.input = "40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n"
+                  "160 click 600 300\n200 click 600 300\n";
+  for (int pass = kFirstCapture; pass <= kLastCapture; ++pass)
+    options.input += std::to_string(pass) + " capture f" + std::to_string(pass) + ".bmp\n";
+  options.input += std::to_string(kLastCapture + 2) + " quit\n";
+  const e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  EXPECT_EQ(e2e::CountOf(r.stderrText, "ERROR"), 0u) << r.stderrText;
+
+  std::vector<DibSurface> shots(kLastCapture - kFirstCapture + 1);
+  for (int pass = kFirstCapture; pass <= kLastCapture; ++pass)
+    ASSERT_TRUE(e2e::LoadBmp(install.file("f" + std::to_string(pass) + ".bmp"), shots[pass - kFirstCapture]));
+  // Frames in which a spark shows where it was not a frame before, and where it is.
+  std::vector<double> seenAt;
+  int flights = 0;
+  bool flying = false;
+  for (size_t i = 1; i < shots.size(); ++i) {
+    const Appeared a = SparkAppeared(shots[i - 1], shots[i]);
+    if (a.Spot() && !flying) ++flights;
+    if (a.Spot() && flights == 1) seenAt.push_back(a.CentreX());
+    flying = a.Spot();
+  }
+  EXPECT_GE(flights, 1) << "an arrow was drawn";
+  ASSERT_GE(seenAt.size(), 2u) << "over more than one frame";
+  // The archer stands to the right of its target on the screen: the arrow moves left as it flies.
+  for (size_t i = 1; i < seenAt.size(); ++i) EXPECT_LT(seenAt[i], seenAt[i - 1] - 5) << i;
+}
+
+}  // namespace

@@ -2,7 +2,7 @@
 QK_PACKAGES="build-essential cmake ninja-build pkg-config python3 libsdl2-dev libx11-dev libgl-dev libegl-dev libopengl-dev libgl1-mesa-dri
 libfreetype-dev libfontconfig-dev fonts-ipafont-gothic libvorbis-dev libogg-dev
 libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libstb-dev zlib1g-dev
-libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool espeak-ng"
+libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox espeak-ng"
 QK_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 
 qk_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }

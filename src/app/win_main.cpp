@@ -21,9 +21,11 @@ int WinMain(const char* commandLine) {
   if (!RunStartUpChain() || !TestHookLoopStart()) {
     WindowClose();
     TestHookEnd();
+    SingleInstanceEnd();
     return -1;
   }
   int result = gMainWindow ? RunMainLoop() : 1;  // (the window may have gone during the logo)
   TestHookEnd();
+  SingleInstanceEnd();
   return result;
 }

@@ -6,8 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/error_message.h"
 #include "platform/paths.h"
-#include "platform/settings.h"
+#include "platform/sjis.h"
 
 char gGameDir[kGamePathSize];
 char gSaveDir[kGamePathSize];
@@ -20,6 +21,12 @@ const char* const kPackNames[kPackCount] = {"SCRIPT", "SYSTEM", "BUSTUP",    "BG
 namespace {
 const char kGameKey[] = "HKEY_CURRENT_USER\\Software\\ORVANE\\クォルテラアークノクターン";
 
+// A folder as a box names it: as the system spells it, in the box's Shift-JIS (what that lacks
+// shows as '?').
+std::string ShownFolder(const std::string& folder, const std::string& host) {
+  return host.empty() ? folder : Utf8ToSjis(host);
+}
+
 // Copies a text that must fit the 260-byte buffer with its terminator; 0 when it does not.
 int CopyPath(char* out, const std::string& text) {
   if (text.size() >= (size_t)kGamePathSize) return 0;
@@ -30,29 +37,26 @@ int CopyPath(char* out, const std::string& text) {
 
 int InitGameDir() {
   gGameDir[0] = 0;
-  std::string folder = ProgramFolder();
-  if (folder.empty() || !CopyPath(gGameDir, folder)) return 0;
-  std::string host = HostPath(gGameDir);
-  if (host.empty() || ::chdir(host.c_str()) != 0) return 0;
-  return 1;
+  const std::string folder = ProgramFolder();
+  const std::string host = folder.empty() ? "" : HostPath(folder.c_str());
+  if (!host.empty() && CopyPath(gGameDir, folder) && ::chdir(host.c_str()) == 0) return 1;
+  gGameDir[0] = 0;
+  return ErrorMessage("InitGameDir", "ゲームフォルダを開けません。\n%s", ShownFolder(folder, host).c_str());
 }
 
 void GetSaveDir() {
   gSaveDir[0] = 0;
-  std::string data;
-  int type = kRegNone;
-  // Only a string that fits the buffer with its terminator is taken; anything else means the
-  // default folder (a cut-off or binary value would name a folder nobody asked for).
-  if (SettingsQueryValue(kGameKey, "SaveDir", data, type) && type == kRegSz &&
-      std::memchr(data.data(), 0, data.size()) == nullptr)
-    CopyPath(gSaveDir, data);
+  // Only a folder that fits the buffer with its terminator is taken; anything else means the
+  // default folder (a cut-off value would name a folder nobody asked for).
+  CopyPath(gSaveDir, SettingsGamePath(kGameKey, "SaveDir"));
   if (!gSaveDir[0]) CopyPath(gSaveDir, std::string(gGameDir) + "\\Save");
-  MakeDirectories(gSaveDir);
+  if (!MakeDirectories(gSaveDir))
+    ErrorMessage("GetSaveDir", "セーブフォルダを作成できません。\n%s", ShownFolder(gSaveDir, HostPath(gSaveDir)).c_str());
 }
 
 void CheckPackPresence() {
-  std::string alt = SettingsGetString("QK", "PackAltRoot", "A:\\QK");
-  if (!CopyPath(gPackAltRoot, alt)) CopyPath(gPackAltRoot, "A:\\QK");
+  std::string alt = SettingsGamePath("QK", "PackAltRoot");
+  if (alt.empty() || !CopyPath(gPackAltRoot, alt)) CopyPath(gPackAltRoot, "A:\\QK");
   for (int i = 0; i < kPackCount; ++i) {
     if (i == kPackSimulation) continue;
     char path[kGamePathSize * 2];

@@ -29,10 +29,11 @@ enum PackIndex : int {
 extern uint32_t gPackInGameDir[kPackCount];  // 1 when the archive lies in "<game>\PACK"; all start at 1
 extern const char* const kPackNames[kPackCount];  // "SCRIPT", "SYSTEM", ... "MOVIE1"
 
-// The game folder: the program's folder (or the setting GameDir), made the current directory.
+// The game folder: the program's folder (or the setting GameDir), made the current directory. A
+// folder that cannot be made current is named in an error box, and the result is 0.
 int InitGameDir();
 // The save folder from the setting SaveDir, else "<game>\Save". A missing folder is created, so that
-// a fresh installation can write System.dat.
+// a fresh installation can write System.dat; one that cannot be is named in an error box.
 void GetSaveDir();
 // Which archives lie in the game folder; the second data folder from the setting PackAltRoot.
 void CheckPackPresence();

@@ -68,6 +68,8 @@ int SingleInstanceCheck() {
   return 0;
 }
 
+void SingleInstanceEnd() { SingleInstanceRelease(gClassName); }
+
 int WindowFrameRect(uint32_t* style, int32_t* x, int32_t* y, int32_t* width, int32_t* height) {
   *width = (int32_t)gScreenWidth;
   *height = (int32_t)gScreenHeight;
@@ -87,8 +89,12 @@ int SwitchDisplayModeSteps(int leaveOnly) {
   if (WindowIsIconic() && !WindowShow(kSwShowNoActivate)) return 0;
   uint32_t style;
   int32_t x, y, w, h;
-  if (!WindowFrameRect(&style, &x, &y, &w, &h) || !WindowSetStyle(style)) return 0;
+  if (!WindowFrameRect(&style, &x, &y, &w, &h)) return 0;
+  // The desktop takes no change of the frame while the window is full screen: the windowed frame
+  // is put on once the window is back.
+  if (gFullScreen && !WindowSetStyle(style)) return 0;
   for (int tries = 0; tries < 1000 && !WindowSetFullScreen((int)gFullScreen); ++tries) SleepMs(1);
+  if (!gFullScreen && !WindowSetStyle(style)) return 0;
   if (leaveOnly) return 1;
   if (!WindowSetFrame(x, y, w, h, kSwpShowWindow | kSwpFrameChanged)) return 0;
   WindowToForeground();

@@ -33,6 +33,8 @@ int WindowInitial(const char* className, const char* title, uint32_t width, uint
                   WindowProcedure procedure, int singleInstance);
 // 1 when this is the only copy; otherwise asks the running copy to come forward and gives 0.
 int SingleInstanceCheck();
+// At the program's end: this copy's claim to be the only one goes, and with it the files it left.
+void SingleInstanceEnd();
 int WindowFrameRect(uint32_t* style, int32_t* x, int32_t* y, int32_t* width, int32_t* height);
 // Flips between window and full screen; with leaveOnly, only leaves full screen (at exit).
 int SwitchDisplayMode(int leaveOnly);

@@ -5,18 +5,16 @@
 #include "patcher/patcher.h"
 #include "patcher/patcher_texts.h"
 #include "platform/message_box.h"
-#include "platform/settings.h"
+#include "platform/paths.h"
 
 char gInstallPath[kInstallPathSize];
 
 int InstallPathGet() {
   gInstallPath[0] = 0;
-  std::string value;
-  int type = kRegNone;
-  bool found = SettingsQueryValue(kGameSettingsKey, kGameDataDirValue, value, type);
-  // The value must be a text that leaves room for the backslash; an empty one names no folder.
-  if (found && type == kRegSz) value = value.substr(0, value.find('\0'));
-  if (!found || type != kRegSz || value.empty() || value.size() + 2 > kInstallPathSize) {
+  // The folder as the system spells it, even where Shift-JIS lacks a character of its name. The
+  // value must be a text that leaves room for the backslash; an empty one names no folder.
+  const std::string value = SettingsGamePath(kGameSettingsKey, kGameDataDirValue);
+  if (value.empty() || value.size() + 2 > kInstallPathSize) {
     DebugOutput("■ ERROR : RegQueryValueEx( KeyHandle, RegistryIndex, NULL, &Type, ( LPBYTE )InstallPath, &Size ) != ERROR_SUCCESS\n");
     ShowMessageBox(kNotInstalledText, kPatcherTitle, kMbOk);
     return 0;

@@ -1,5 +1,11 @@
 // QK_V101: updates the installed game with the files it carries.
 #include "patcher/patch_files.h"
 #include "patcher/patcher.h"
+#include "patcher/patcher_texts.h"
+#include "platform/single_instance.h"
 
-int main() { return PatcherRun(gPatchFiles, kPatchFileCount) ? 0 : 1; }
+int main() {
+  const int result = PatcherRun(gPatchFiles, kPatchFileCount) ? 0 : 1;
+  SingleInstanceRelease(kGameLockName);
+  return result;
+}

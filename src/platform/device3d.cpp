@@ -53,6 +53,7 @@ int CreateContext(Device3D* d) {
     SDL_GL_SetSwapInterval(0);  // the frame timer paces the game
     d->window = window;
     d->sdlContext = context;
+    gPlatformWindow.glContext = context;
     return 1;
   }
   EGLDisplay display = HeadlessDisplay();
@@ -74,6 +75,7 @@ int CreateContext(Device3D* d) {
 
 void DestroyContext(Device3D* d) {
   if (d->sdlContext) {
+    if (gPlatformWindow.glContext == d->sdlContext) gPlatformWindow.glContext = nullptr;
     SDL_GL_MakeCurrent(nullptr, nullptr);  // the window may already have gone
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(d->sdlContext));
   }

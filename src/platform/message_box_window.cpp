@@ -249,6 +249,9 @@ void Present(SDL_Window* window, const MessageBoxPicture& pic) {
     SDL_FreeSurface(source);
   }
   SDL_UpdateWindowSurface(window);
+  // Should the desktop have drawn the surface through GL after all, the game's device gets its
+  // context back at once: its paints while the box is open, and everything after, draw there.
+  WindowGlContextRestore();
   if (gDrawnHook) gDrawnHook(pic);
 }
 
@@ -260,6 +263,9 @@ void MessageBoxTestSetDrawnHook(MessageBoxDrawnHook hook) { gDrawnHook = hook; }
 
 int ShowDrawnMessageBox(const std::string& sjisText, const std::string& utf8Title, unsigned style) {
   if (!EnsureVideo()) return 0;
+  // The picture goes to the window system as it stands. An accelerated window surface would draw
+  // through a GL context of its own, made current on this thread in place of the game's device.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   BoxLayout box = {};
   if (!MakeLayout(sjisText, style, &box)) return 0;
   SDL_Window* owner = WindowSdlHandle();
@@ -291,8 +297,10 @@ int ShowDrawnMessageBox(const std::string& sjisText, const std::string& utf8Titl
     bool key = false, down = false;
     int vk = InputEventKey(e, &down);
     if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
-      // The box takes the keys wherever the desktop sends them: it is the one thing that can answer.
+      // The box takes the keys wherever the desktop sends them (most often to the box itself): it
+      // is the one thing that can answer.
       vk = VirtualKeyFromSdl(e.key.keysym.scancode, e.key.keysym.sym, 1);
+      down = e.type == SDL_KEYDOWN;
       key = true;
     } else if (e.type == TypedKeyEventType() && e.type != 0) {
       key = true;
@@ -333,6 +341,13 @@ int ShowDrawnMessageBox(const std::string& sjisText, const std::string& utf8Titl
   }
   SDL_DestroyWindow(window);
   GlyphFontDelete(box.font);
+  // The keyboard goes back to the game's window: without a window manager nobody else would give
+  // it back, and the keys would go nowhere.
+  if (owner) {
+    SDL_RaiseWindow(owner);
+    SDL_SetWindowInputFocus(owner);
+  }
+  WindowGlContextRestore();
   for (SDL_Event& e : later) SDL_PushEvent(&e);
   // Where the box was, the game's picture comes back.
   DeliverMessage(kWmPaint, 0, 0);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/settings.h"
@@ -112,8 +114,37 @@ size_t ResolveParts(const std::string& out, const std::vector<std::string>& part
 
 }  // namespace
 
+namespace {
+
+// The host folders the game holds in their own bytes (HostToGamePath).
+std::mutex gHostRootsLock;
+std::vector<std::string> gHostRoots;
+
+// The longest remembered host folder that the game path begins with, or null.
+const std::string* HostRootOf(const char* sjisPath) {
+  const std::string* best = nullptr;
+  for (const std::string& root : gHostRoots) {
+    if (std::strncmp(sjisPath, root.c_str(), root.size()) != 0) continue;
+    const char next = sjisPath[root.size()];
+    if ((next == 0 || next == '\\' || next == '/') && (!best || root.size() > best->size())) best = &root;
+  }
+  return best;
+}
+
+}  // namespace
+
 std::string HostPath(const char* sjisPath) {
   if (!sjisPath || !*sjisPath) return "";
+  {
+    std::lock_guard<std::mutex> guard(gHostRootsLock);
+    if (const std::string* root = HostRootOf(sjisPath)) {
+      bool absolute = false;
+      std::vector<std::string> parts = SplitSjis(sjisPath + root->size(), absolute);
+      std::string out;
+      ResolveParts(*root, parts, 0, &out);
+      return out;
+    }
+  }
   // A drive letter ("A:") has no meaning on this system.
   if (((sjisPath[0] | 0x20) >= 'a' && (sjisPath[0] | 0x20) <= 'z') && sjisPath[1] == ':') return "";
   bool absolute = false;
@@ -166,14 +197,24 @@ bool MakeDirectories(const char* sjisPath) {
   return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string HostToGamePath(const std::string& hostPath) { return Utf8ToSjis(hostPath); }
+std::string HostToGamePath(const std::string& hostPath) {
+  std::string sjis;
+  if (Utf8ToSjis(hostPath, sjis) && SjisToUtf8(sjis) == hostPath) return sjis;
+  std::lock_guard<std::mutex> guard(gHostRootsLock);
+  if (std::find(gHostRoots.begin(), gHostRoots.end(), hostPath) == gHostRoots.end()) gHostRoots.push_back(hostPath);
+  return hostPath;
+}
+
+std::string SettingsGamePath(const char* sjisSection, const char* sjisName) {
+  std::string text;
+  if (!SettingsQueryText(sjisSection, sjisName, text)) return "";
+  while (text.size() > 1 && (text.back() == '/' || text.back() == '\\')) text.pop_back();
+  return HostToGamePath(text);
+}
 
 std::string ProgramFolder() {
-  std::string configured = SettingsGetString("QK", "GameDir", "");
-  if (!configured.empty()) {
-    while (configured.size() > 1 && (configured.back() == '/' || configured.back() == '\\')) configured.pop_back();
-    return configured;
-  }
+  std::string configured = SettingsGamePath("QK", "GameDir");
+  if (!configured.empty()) return configured;
   char buf[PATH_MAX];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return "";

@@ -5,6 +5,10 @@
 // byte 0x5C is no separator), and each component that names an existing entry is matched without
 // regard to ASCII case. Components past the first missing one are kept as written, so a new file
 // can be created. A drive path ("A:\QK") names nothing here and gives an empty host path.
+//
+// The folders the system gives (the program's, those the settings name) are the player's: one
+// with characters that Shift-JIS lacks is held by the game in the system's own bytes, and a game
+// path that begins with it is taken as it stands up to there (HostToGamePath).
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -23,9 +27,13 @@ int64_t PathFileSize(const char* sjisPath);
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool MakeDirectories(const char* sjisPath);
 
-// The program's own folder in Shift-JIS (from /proc/self/exe), unless the setting GameDir of the
-// section [QK] names another one. No trailing separator.
+// The program's own folder (from /proc/self/exe), unless the setting GameDir of the section [QK]
+// names another one, in the form HostToGamePath gives. No trailing separator.
 std::string ProgramFolder();
 
-// Converts a host (UTF-8) path into the game's Shift-JIS form, unchanged apart from the encoding.
+// A host (UTF-8) path in the form the game holds paths in: Shift-JIS when every character has a
+// Shift-JIS form; otherwise the host's own bytes, remembered, so that HostPath takes a game path
+// that begins with them (followed by a separator or the end) as the host's up to there.
 std::string HostToGamePath(const std::string& hostPath);
+// A folder named by a string setting, in that form; empty when the setting is missing.
+std::string SettingsGamePath(const char* sjisSection, const char* sjisName);

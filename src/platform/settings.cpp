@@ -123,6 +123,15 @@ bool SettingsQueryValue(const char* sjisSection, const char* sjisName, std::stri
   return true;
 }
 
+bool SettingsQueryText(const char* sjisSection, const char* sjisName, std::string& utf8) {
+  std::string data;
+  int type;
+  if (!SettingsQueryValue(sjisSection, sjisName, data, type) || type != kRegSz) return false;
+  std::lock_guard<std::mutex> g(gLock);
+  utf8 = Find(sjisSection, sjisName)->raw;
+  return true;
+}
+
 std::string SettingsGetString(const char* sjisSection, const char* sjisName, const char* sjisDefault) {
   std::string data;
   int type;

@@ -24,6 +24,10 @@ void SettingsReload();
 // a dword as its four little-endian bytes. False when the section or value is missing.
 bool SettingsQueryValue(const char* sjisSection, const char* sjisName, std::string& data, int& type);
 
+// A string value as the file holds it (UTF-8), for values that name the system's own things (a
+// folder). False when missing or not a plain string.
+bool SettingsQueryText(const char* sjisSection, const char* sjisName, std::string& utf8);
+
 // Plain lookups for settings of our own; the default when missing or malformed.
 std::string SettingsGetString(const char* sjisSection, const char* sjisName, const char* sjisDefault);
 int64_t SettingsGetInt(const char* sjisSection, const char* sjisName, int64_t defaultValue);

@@ -23,8 +23,9 @@ namespace {
 struct HeldLock {
   std::string name;
   pid_t owner;   // a forked child shares the descriptor but is not the holder
-  int lockFd;    // kept open, and so locked, for the life of the process
+  int lockFd;    // kept open, and so locked, until released
   int listenFd;  // -1 when raise requests cannot be taken
+  std::string lockPath;
 };
 std::vector<HeldLock> gHeld;
 
@@ -89,8 +90,24 @@ int SingleInstanceAcquire(const char* rawName) {
     ::close(fd);
     return err == EWOULDBLOCK ? 0 : 1;
   }
-  gHeld.push_back({name, ::getpid(), fd, Listen(name)});
+  gHeld.push_back({name, ::getpid(), fd, Listen(name), LockPath(name)});
   return 1;
+}
+
+void SingleInstanceRelease(const char* rawName) {
+  const std::string name = SafeName(rawName);
+  for (auto h = gHeld.begin(); h != gHeld.end(); ++h) {
+    if (h->name != name || h->owner != ::getpid()) continue;
+    if (h->listenFd >= 0) {
+      // The socket lies beside the lock file: "<name>.sock" for "<name>.lock".
+      ::unlink((h->lockPath.substr(0, h->lockPath.size() - 5) + ".sock").c_str());
+      ::close(h->listenFd);
+    }
+    ::unlink(h->lockPath.c_str());
+    ::close(h->lockFd);
+    gHeld.erase(h);
+    return;
+  }
 }
 
 int SingleInstanceProbe(const char* rawName) {

@@ -14,3 +14,7 @@ int SingleInstanceAcquire(const char* name);
 int SingleInstanceProbe(const char* name);
 // Asks the holder to restore and raise its window. 1 when the request was handed over.
 int SingleInstanceRequestRaise(const char* name);
+// Gives the lock up at the program's clean end: its files are removed (the lock file while it is
+// still held, so that a copy starting meanwhile makes a new one) and the lock is let go. Nothing
+// for a name this process does not hold.
+void SingleInstanceRelease(const char* name);

@@ -66,6 +66,11 @@ bool EventIsForWindow(uint32_t windowId) {
 
 SDL_Window* WindowSdlHandle() { return gPlatformWindow.sdl; }
 
+void WindowGlContextRestore() {
+  const PlatformWindow& w = gPlatformWindow;
+  if (w.sdl && w.glContext && SDL_GL_GetCurrentContext() != w.glContext) SDL_GL_MakeCurrent(w.sdl, w.glContext);
+}
+
 void WindowClientSize(int* width, int* height) {
   *width = gPlatformWindow.clientWidth;
   *height = gPlatformWindow.clientHeight;

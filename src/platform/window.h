@@ -175,7 +175,9 @@ void ScreenSaverEnable(int on);
 // Handles every waiting event and posted message, delivering them to the procedure; also answers
 // raise requests from a second copy (single_instance.h). Stops at a posted quit, which it removes:
 // result 0 then, else 1. A key or mouse button that goes down in one pump has its release (and what
-// follows it) delivered by the next pump, so every press is seen down by at least one frame.
+// follows it) delivered by the next pump, so every press is seen down by at least one frame; and a
+// mouse button's release is the pump's last mouse message (moves and buttons after it wait for the
+// next pump), so the frame that sees a click sees it where the button went up.
 int WindowPumpMessages();
 // Calls the procedure at once and returns its result (0 when there is no window).
 intptr_t WindowSendMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -3,7 +3,8 @@
 // The window is created with SDL_WINDOW_OPENGL and these context attributes already set: double
 // buffer, 8-bit red/green/blue/alpha, 24-bit depth, 8-bit stencil, no profile asked for (a
 // compatibility context, so fixed-function drawing is there). The device makes its context with
-// SDL_GL_CreateContext(WindowSdlHandle()) and presents into WindowLetterbox().
+// SDL_GL_CreateContext(WindowSdlHandle()), notes it in gPlatformWindow.glContext, and presents into
+// WindowLetterbox().
 #pragma once
 #include <SDL.h>
 
@@ -15,6 +16,9 @@ struct LetterboxRect {
 
 // The SDL window, or null when there is none.
 SDL_Window* WindowSdlHandle();
+// Makes the GL context made on the window (the 3D device's) current on this thread again, after a
+// window of ours that SDL may draw through GL of its own (a box) has been shown or has gone.
+void WindowGlContextRestore();
 // The drawable's real size in pixels, asked every time (the desktop may not have given full screen).
 void WindowDrawableSize(int* width, int* height);
 // Where the picture goes in the drawable (pixels, origin top left): the whole drawable in a window,
@@ -43,6 +47,7 @@ struct PlatformWindow {
   bool focusKnown, focused;       // focusKnown: the desktop has reported the focus at least once
   bool activeReported;            // the activation state last sent with kWmActivate
   bool destroying;
+  void* glContext;                // SDL_GLContext the 3D device made on the window, null when none
   int lastX, lastY;               // the client position last reported or set
   int lastDepth, lastDesktopW, lastDesktopH;  // for kWmDisplayChange
 };

@@ -132,14 +132,20 @@ int WindowPumpMessages() {
     // A key or button that went down in this pump keeps its release for the next one, so that a
     // press and release between two frames (a quick click, a tap) is still seen down for a frame.
     // The release and everything after it wait, in order.
+    // A mouse button's release ends the pump's mouse: a move or button after it waits for the next
+    // pump, so the frame that sees the release (a click) sees it where it happened.
     uint8_t wentDown[256] = {};
+    bool buttonReleased = false;
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       bool down = false;
       int vk = InputEventKey(e, &down);
       if (vk && !down && wentDown[vk]) break;
+      const bool mouse = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+      if (mouse && buttonReleased) break;
       if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) break;
       if (vk && down) wentDown[vk] = 1;
+      if (e.type == SDL_MOUSEBUTTONUP && vk) buttonReleased = true;
       Dispatch(e);
     }
   }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "base/app_frame.h"
+#include "graphics/d3d/dx_device.h"
+#include "platform/device3d.h"
 #include "app_window_fixture.h"
 #include "scenario/game_mode.h"
 
@@ -79,6 +81,49 @@ TEST_F(AppWindowTest, TheLoopEndsWithOneOnceTheWindowIsGone) {
   EXPECT_EQ(RunMainLoopPass(), kPassContinue);
   EXPECT_EQ(gSkipScreenDraw, 0u);  // cleared by the frame it skipped
   WindowCloseAsync();
+  EXPECT_EQ(RunMainLoop(), 1);
+  EXPECT_EQ(gMainWindow, 0u);
+}
+
+// A mode function that fails ends the program: the window is closed and the loop gives -1.
+TEST_F(AppWindowTest, AFailingModeEndsTheProgramWithMinusOne) {
+  ASSERT_EQ(Open(), 1);
+  gGameMode = kModeLogo;  // without the logo's picture its frame fails
+  EXPECT_EQ(RunMainLoop(), -1);
+  EXPECT_EQ(gMainWindow, 0u);
+}
+
+// The screen's upload failing (here: the screen texture was never made) ends the program as well.
+TEST_F(AppWindowTest, AFailedUploadEndsTheProgramWithMinusOne) {
+  ASSERT_EQ(Open(), 1);
+  ASSERT_EQ(DxCreate(0), 1);
+  gGameMode = 10;  // no screen of its own: only the frame runs
+  EXPECT_EQ(RunMainLoop(), -1);
+  EXPECT_EQ(gMainWindow, 0u);
+  DxRelease();
+}
+
+// While the device stays lost the frame is tried again every 500 ms, the window's messages handled
+// between the tries: it comes back, or a close ends the loop with 1.
+TEST_F(AppWindowTest, ALostDeviceIsTriedEvery500MsUntilItReturnsOrTheWindowCloses) {
+  ASSERT_EQ(Open(), 1);
+  ASSERT_EQ(DxCreate(0), 1);
+  gGameMode = 10;
+  gSkipScreenDraw = 1;
+  ASSERT_EQ(RunMainLoopPass(), kPassContinue);
+  Device3DTestLose(gD3DDevice, 3);
+  gSkipScreenDraw = 1;
+  const uint32_t start = ClockMs();
+  ASSERT_EQ(RunMainLoopPass(), kPassContinue);
+  EXPECT_EQ(ClockMs() - start, 33u + 3 * 500u) << "three tries after the first Reset failed";
+
+  Device3DTestLose(gD3DDevice, 1000000);
+  // The close comes behind a click, whose release the pass's own pump holds back: it arrives while
+  // the device is being tried again.
+  InjectMouseButton(kVkLButton, 1, 10, 10);
+  InjectMouseButton(kVkLButton, 0, 10, 10);
+  WindowTestInject(kTestClose);
+  gSkipScreenDraw = 1;
   EXPECT_EQ(RunMainLoop(), 1);
   EXPECT_EQ(gMainWindow, 0u);
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/message_box.h"
 #include "platform/paths.h"
 #include "support/test_support.h"
 
@@ -73,6 +74,30 @@ TEST_F(GameFoldersTest, MissingSaveFolderIsCreated) {
     GetSaveDir();
     EXPECT_TRUE(PathIsDirectory(gSaveDir)) << gSaveDir;
   }
+}
+
+// A player's folder names are theirs: a game folder and a save folder with characters that
+// Shift-JIS lacks are used as the system names them; one that cannot be used is named in a box.
+TEST_F(GameFoldersTest, FoldersOutsideShiftJisAreUsedAsTheSystemNamesThem) {
+  const std::string folder = game.file(qktest::U8(u8"josé"));
+  qktest::WriteHostFile(folder + "/Pack/SCRIPT.pak", "x");
+  qktest::SettingsSandbox settings("[QK]\nGameDir=" + folder + "\n" + kSection + "SaveDir=" + folder + "/saves\n");
+  ASSERT_EQ(InitGameDir(), 1);
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(folder));
+  GetSaveDir();
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "/saves"));
+  CheckPackPresence();
+  EXPECT_EQ(gPackInGameDir[kPackScript], 1u);
+  EXPECT_EQ(HostPath((std::string(gSaveDir) + "\\System.dat").c_str()), folder + "/saves/System.dat");
+
+  settings.Rewrite("[QK]\nGameDir=" + folder + "/missing\n");
+  MessageBoxRecorderBegin(0);
+  EXPECT_EQ(InitGameDir(), 0);
+  MessageBoxRecorderEnd();
+  ASSERT_EQ(MessageBoxRecorded().size(), 1u);
+  EXPECT_EQ(MessageBoxRecorded()[0].title, "InitGameDir");
+  EXPECT_NE(MessageBoxRecorded()[0].text.find(game.path() + "/jos?/missing"), std::string::npos)
+      << MessageBoxRecorded()[0].text;
 }
 
 TEST_F(GameFoldersTest, PackPresenceAndTheSecondDataFolder) {

@@ -4,11 +4,15 @@
 // release, an attack on the enemy next to it, the end of the turn with its confirmation, and the
 // computer's side playing on. A second run commands the leader's partner over two rounds: its
 // blow takes the HP the damage rules give and fills its gauge, the status window shows it, its
-// healing item restores HP and is used up, and its own special attack plays the cut-in.
+// healing item restores HP and is used up, and its own special attack plays the cut-in; that run
+// is played again on an X server under a window manager, with real boxes and sound, as a player's
+// desktop has them.
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "qk_process.h"
+#include "x_display.h"
 
 namespace {
 
@@ -39,6 +43,14 @@ std::string CommandScript() {
 // Screen points: the command menu's entries at x 0..103 from y 84, 28 apart; the cell two east of
 // the leader's start under (485, 260) with the camera the battle starts with; after the move the
 // bandit's cell under (440, 268), where the confirmation's yes then opens too.
+// The first party unit's turn begins while the battle is built, before its map title, and the
+// command menu opens where the pointer is then and stays there for the program's life: the pointer
+// rests at the picture's top left, so the menu stands below the round panel at (0, 84) whatever
+// display the run has (a real one puts the pointer wherever the desktop has it).
+// The skip key and clicks take the map title away; the menu answers by pass 240.
+constexpr const char* kToThePlayersTurn =
+    "1 move 0 0\n40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n160 click 600 300\n"
+    "200 click 600 300\n";
 constexpr int kMoveEntryY = 97, kAttackEntryY = 125, kWaitEntryY = 200, kRestartEntryY = 260, kEndEntryY = 293;
 
 TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn) {
@@ -47,10 +59,8 @@ TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn)
   e2e::QkOptions options;
   options.startScript = "T_COMMAND";
   options.seed = 17;
-  // The skip key and clicks take the map title away; the leader's turn has begun by pass 240.
   options.input =
-      "40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n160 click 600 300\n"
-      "200 click 600 300\n240 capture menu.bmp\n250 click 50 " +
+      std::string(kToThePlayersTurn) + "240 capture menu.bmp\n250 click 50 " +
       std::to_string(kMoveEntryY) +
       "\n"
       "260 move 485 260\n266 capture move.bmp\n268 click 485 260\n"
@@ -106,6 +116,32 @@ TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn)
   EXPECT_GT(w[25], 0);
   EXPECT_LT(w[24], w[25]) << "the leader's blow took HP from the bandit next to it";
   EXPECT_GT(w[1], 4) << "the computer's side played on after the leader's turn";
+}
+
+// Quick clicks, the button down and up within one frame with the mouse moved away at once, count
+// on a route cell and on a target as longer ones do: the leader walks and strikes (the words are
+// read at the end of its turn).
+TEST(CommandE2e, QuickClicksOnARouteCellAndATargetCount) {
+  e2e::GameInstall install;
+  install.AddScript("T_COMMAND", CommandScript());
+  e2e::QkOptions options;
+  options.startScript = "T_COMMAND";
+  options.seed = 17;
+  const auto quick = [](int pass, const char* at) {
+    return std::to_string(pass) + " down " + at + "\n" + std::to_string(pass) + " up " + at + "\n" +
+           std::to_string(pass + 1) + " move 300 500\n";
+  };
+  options.input =
+      std::string(kToThePlayersTurn) + "250 click 50 " + std::to_string(kMoveEntryY) + "\n260 move 485 260\n" +
+      quick(268, "485 260") + "330 click 50 " + std::to_string(kAttackEntryY) + "\n345 move 440 268\n" +
+      quick(350, "440 268") + "355 move 440 268\n" + quick(360, "440 268") + "500 click 50 " +
+      std::to_string(kEndEntryY) + "\n520 click 50 290\n600 quit\n";
+  const e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_TRUE(r.End());
+  const std::vector<int32_t>& w = r.End()->W;
+  EXPECT_EQ(w[22], 2) << "the leader walked two cells east";
+  EXPECT_LT(w[24], w[25]) << "the leader's blow took HP from the bandit";
 }
 
 // The leader sleeps; its partner Sora (slot 2, starting at (1, 0)) is the player's, and it has
@@ -169,15 +205,25 @@ int32_t SoraBlowOnBandit() {
 // (60, 184); the special entry's submenu button of the own special attack at (150, 237).
 constexpr int kItemEntryY = 181, kSpecialEntryY = 237;
 
-TEST(CommandE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCutin) {
+// Run offscreen (false) or on an X server of its own under a window manager (true).
+class PartnerE2e : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PartnerE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCutin) {
   e2e::GameInstall install;
   install.AddScript("T_PARTNER", PartnerScript());
   e2e::QkOptions options;
   options.startScript = "T_PARTNER";
   options.seed = 17;
+  std::unique_ptr<e2e::XDisplay> x;
+  if (GetParam()) {
+    x = std::make_unique<e2e::XDisplay>(true);
+    ASSERT_TRUE(x->ok()) << "no X server";
+    options.env = x->Env();
+    options.hangGuardMs = 270000;  // a window manager's desktop is slower to draw on a busy machine
+    for (const auto& [name, value] : e2e::DiskSound(install)) options.env[name] = value;
+  }
   options.input =
-      "40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n160 click 600 300\n"
-      "200 click 600 300\n"
+      std::string(kToThePlayersTurn) +
       // Round 1: move two cells, strike the bandit, look at the status window, end the turn.
       "250 click 50 " + std::to_string(kMoveEntryY) + "\n260 move 485 260\n268 click 485 260\n"
       "330 click 50 " + std::to_string(kAttackEntryY) + "\n350 click 440 268\n360 click 440 268\n"
@@ -251,5 +297,8 @@ TEST(CommandE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCuti
   EXPECT_GE(w[50], 1) << "the computer's side played between Sora's turns";
   EXPECT_EQ(w[52], 2) << "and began its turn again after the cut-in's";
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, PartnerE2e, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "XServer" : "Offscreen"; });
 
 }  // namespace

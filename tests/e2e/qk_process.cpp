@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -282,9 +283,11 @@ const StateBlock* QkResult::End() const {
   return !states.empty() && states.back().pass == -1 ? &states.back() : nullptr;
 }
 
-QkResult RunQk(const GameInstall& install, const QkOptions& options) {
+std::string FramesFile(const GameInstall& install) { return install.file("frames.txt"); }
+
+QkRun StartRecordedQk(const GameInstall& install, const QkOptions& options) {
   std::map<std::string, std::string> env = options.env;
-  std::string frames = install.file("frames.txt"), states = install.file("state.txt"), input = install.file("input.txt");
+  std::string frames = FramesFile(install), states = install.file("state.txt"), input = install.file("input.txt");
   ::unlink(frames.c_str());
   ::unlink(states.c_str());
   env["QK_TEST_FRAMES_FILE"] = frames;
@@ -295,15 +298,51 @@ QkResult RunQk(const GameInstall& install, const QkOptions& options) {
     env["QK_TEST_INPUT"] = input;
   }
   if (!options.startScript.empty()) env["QK_TEST_START_SCRIPT"] = options.startScript;
-  QkRun run = StartQk(install, options.args, env);
+  return StartQk(install, options.args, env);
+}
+
+QkResult FinishRecordedQk(const GameInstall& install, QkRun& run, const QkOptions& options) {
   QkResult result;
   result.exitCode = WaitQk(run, options.hangGuardMs);
   EXPECT_NE(result.exitCode, -1000) << "QK did not end within " << options.hangGuardMs << " ms";
   result.stderrText = run.stderrText;
-  result.frames = ReadFrames(frames);
-  result.states = ReadStates(states);
+  result.frames = ReadFrames(FramesFile(install));
+  result.states = ReadStates(install.file("state.txt"));
   return result;
 }
+
+QkResult RunQk(const GameInstall& install, const QkOptions& options) {
+  QkRun run = StartRecordedQk(install, options);
+  return FinishRecordedQk(install, run, options);
+}
+
+namespace {
+
+// A move onto a place at pass + after, and a click there `wait` passes later.
+struct PlacedClick {
+  int after, wait, x, y;
+};
+
+std::string MovesAndClicks(int pass, std::initializer_list<PlacedClick> clicks) {
+  std::string lines;
+  for (const PlacedClick& c : clicks) {
+    const std::string at = std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
+    lines += std::to_string(pass + c.after) + " move " + at + std::to_string(pass + c.after + c.wait) + " click " + at;
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string SaveFromTheSystemMenu(int pass, int slotY) {
+  return MovesAndClicks(pass, {{0, 2, 675, 538}, {16, 2, 406, 301}, {36, 2, 400, slotY}, {50, 2, 300, 356}});
+}
+
+std::string LoadFromTheTitle(int pass, int slotY) {
+  return MovesAndClicks(pass, {{0, 3, 160, 210}, {28, 2, 400, slotY}, {44, 2, 300, 356}});
+}
+
+const std::string kLoadTheFirstSlot = LoadFromTheTitle(212, 108);
 
 std::vector<int> ModesOf(const QkResult& result) {
   std::vector<int> modes;

@@ -131,19 +131,26 @@ std::vector<int> ModesOf(const QkResult& result);
 // Writes the input script, runs QK on the install in its scratch folder (where relative capture
 // names land: install.file(name)) and reads back the frames and the states.
 QkResult RunQk(const GameInstall& install, const QkOptions& options);
+// The same in two halves, for a test that watches the run while it goes (the passes reached are in
+// FramesFile(install)): the start, then the wait for the end and the reading back.
+QkRun StartRecordedQk(const GameInstall& install, const QkOptions& options);
+QkResult FinishRecordedQk(const GameInstall& install, QkRun& run, const QkOptions& options);
+std::string FramesFile(const GameInstall& install);
+
+// Input lines of the demo's save and load roads, each event after a move onto its place. From the
+// organisation screen, beginning at the pass given: its system menu, save, the slot whose row is at
+// slotY (the first 108, the second 204) and yes; the save is written 52 passes later.
+std::string SaveFromTheSystemMenu(int pass, int slotY);
+// From the title, beginning at the pass given (its menu answers from pass 212): load, the slot
+// whose row is at slotY, yes; the loaded game runs about 42 passes after the last click.
+std::string LoadFromTheTitle(int pass, int slotY);
 
 // A BMP the game wrote (a capture); its pixels through qktest::Pixel (support/dib_pixels.h).
 bool LoadBmp(const std::string& path, DibSurface& image);
 
 // From the title (its menu answers from pass 212): load, the first slot, yes; by pass 300 the
 // loaded game runs.
-constexpr const char* kLoadTheFirstSlot =
-    "212 move 160 210\n"
-    "215 click 160 210\n"
-    "240 move 400 108\n"
-    "242 click 400 108\n"
-    "256 move 300 356\n"
-    "258 click 300 356\n";
+extern const std::string kLoadTheFirstSlot;
 
 // The variables that give a run sound through SDL's disk driver, written as 16-bit samples to the
 // scratch file "sound.raw".

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "qk_process.h"
 
 namespace {
@@ -70,6 +72,49 @@ TEST(StartUpE2e, AMissingArchiveIsTakenFromTheSecondFolderOrEndsTheStartUp) {
   install.AddArchive("SYSTEM", install.altDir());
   e2e::QkResult found = e2e::RunQk(install, options);
   EXPECT_EQ(found.exitCode, 1) << found.stderrText;
+}
+
+// Every end, a quit or a start that fails, leaves no lock or socket file behind.
+TEST(StartUpE2e, TheProgramLeavesNoLockFilesBehind) {
+  GameInstall install;
+  e2e::QkOptions options;
+  options.input = "2 quit\n";
+  EXPECT_EQ(e2e::RunQk(install, options).exitCode, 1);
+  install.RemoveArchive("SYSTEM");
+  EXPECT_EQ(e2e::RunQk(install, options).exitCode, -1);
+  for (const auto& entry : std::filesystem::directory_iterator(install.runtimeDir()))
+    EXPECT_TRUE(entry.path().extension() != ".lock" && entry.path().extension() != ".sock") << entry.path();
+}
+
+// A copy of the demo under a folder whose name has a character that Shift-JIS lacks, its saves in
+// a folder below it named by the settings: the game starts, new game begins the story, and
+// System.dat is written there. A game folder that is not there is named in the box that ends the
+// start.
+TEST(StartUpE2e, TheGameRunsFromAFolderNamedOutsideShiftJis) {
+  GameInstall install;
+  const std::filesystem::path folder = std::filesystem::path(install.gameDir()) / U8(u8"josé");
+  std::filesystem::create_directory(folder);
+  for (const auto& entry : std::filesystem::directory_iterator(install.gameDir()))
+    if (entry.path() != folder) std::filesystem::rename(entry.path(), folder / entry.path().filename());
+  const std::string settings = install.configDir() + "/qk/settings.ini";
+  const std::string saveSection = U8(u8"[HKEY_CURRENT_USER\\Software\\ORVANE\\クォルテラアークノクターン]\n");
+  ASSERT_TRUE(qktest::WriteHostFile(settings, "[QK]\nGameDir=" + folder.string() + "\n" + saveSection +
+                                                  "SaveDir=" + folder.string() + "/saves\n"));
+  e2e::QkOptions options;
+  options.input = "200 down 160 142\n200 up 160 142\n260 quit\n";
+  const e2e::QkResult played = e2e::RunQk(install, options);
+  EXPECT_EQ(played.exitCode, 1) << played.stderrText;
+  ASSERT_EQ(played.frames.size(), 260u);
+  EXPECT_EQ(played.frames.back().mode, 2) << "the story began";
+  EXPECT_TRUE(Exists((folder / "saves/System.dat").string()));
+
+  ASSERT_TRUE(qktest::WriteHostFile(settings, "[QK]\nGameDir=" + folder.string() + "/missing\n"));
+  const e2e::QkResult missing = e2e::RunQk(install, options);
+  EXPECT_EQ(missing.exitCode, -1);
+  EXPECT_NE(missing.stderrText.find(U8(u8"InitGameDir: ゲームフォルダを開けません。\n") + install.gameDir() + "/jos?/missing"),
+            std::string::npos)
+      << missing.stderrText;
+  EXPECT_TRUE(missing.frames.empty());
 }
 
 }  // namespace

@@ -29,20 +29,6 @@ std::string PartyScript(const std::string& screens) {
 constexpr const char* kRightClickListRow0 = "click 100 58 right";
 constexpr uint32_t kMiraFace = 0xC04040, kSoraFace = 0x40A060;
 
-// From the organisation screen, beginning at the pass given: its system menu, save, the slot whose
-// row is at slotY (the first 108, the second 204) and yes; the save is written 52 passes later.
-std::string SaveFromTheSystemMenu(int pass, int slotY) {
-  const struct {
-    int after, x, y;
-  } clicks[] = {{0, 675, 538}, {16, 406, 301}, {36, 400, slotY}, {50, 300, 356}};
-  std::string lines;
-  for (const auto& c : clicks) {
-    const std::string at = std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
-    lines += std::to_string(pass + c.after) + " move " + at + std::to_string(pass + c.after + 2) + " click " + at;
-  }
-  return lines;
-}
-
 // The fade into the start script ends at pass 33; each screen's fade of 64 a step takes about
 // four passes.
 TEST(StrategyE2e, OrganisationPutsOnePersonIntoTheSortieAndTakesAnotherOut) {
@@ -171,7 +157,7 @@ TEST(StrategyE2e, TheScreensChangesSurviveASaveAndALoad) {
       "62 click 735 570\n"  // leave
       "78 move 100 58\n"
       "80 click 100 58 right\n" +  // organisation: Sora joins
-      SaveFromTheSystemMenu(84, 108) +
+      e2e::SaveFromTheSystemMenu(84, 108) +
       "150 state\n"
       "160 quit\n";
   e2e::QkResult saved = e2e::RunQk(install, save);
@@ -389,7 +375,7 @@ TEST(StrategyE2e, TheShopsTradesSurviveASaveAndALoad) {
       "90 state\n"
       "92 move 715 568\n"
       "94 click 715 568\n" +  // leave, into the organisation screen
-      SaveFromTheSystemMenu(118, 108) +
+      e2e::SaveFromTheSystemMenu(118, 108) +
       "184 state\n"
       "194 quit\n";
   e2e::QkResult saved = e2e::RunQk(install, save);
@@ -408,7 +394,7 @@ TEST(StrategyE2e, TheShopsTradesSurviveASaveAndALoad) {
   e2e::QkOptions load;
   load.input = std::string(e2e::kLoadTheFirstSlot) +
       "300 state\n" +
-      SaveFromTheSystemMenu(302, 204) +
+      e2e::SaveFromTheSystemMenu(302, 204) +
       "368 state\n"
       "378 quit\n";
   e2e::QkResult loaded = e2e::RunQk(install, load);

@@ -85,19 +85,18 @@ TEST(TitleE2e, AStartScriptRunsOnRecordedInputAndItsWordsAreReported) {
 }
 
 // A quick click, the button down and up again before the next frame (a touchpad's tap), still
-// presses a title button: new game starts the story.
+// presses a title button: new game starts the story, also when the mouse moves away at once.
 TEST(TitleE2e, AClickDownAndUpInOneFrameStartsANewGame) {
   e2e::GameInstall install;
-  e2e::QkOptions options;
-  options.input =
-      "200 down 160 142\n"
-      "200 up 160 142\n"
-      "260 quit\n";
-  e2e::QkResult r = e2e::RunQk(install, options);
-  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
-  ASSERT_EQ(r.frames.size(), 260u);
-  EXPECT_EQ(r.frames[198].mode, 1);
-  EXPECT_EQ(r.frames.back().mode, 2);
+  for (const char* after : {"", "201 move 600 500\n"}) {
+    e2e::QkOptions options;
+    options.input = std::string("200 down 160 142\n200 up 160 142\n") + after + "260 quit\n";
+    e2e::QkResult r = e2e::RunQk(install, options);
+    ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+    ASSERT_EQ(r.frames.size(), 260u);
+    EXPECT_EQ(r.frames[198].mode, 1) << after;
+    EXPECT_EQ(r.frames.back().mode, 2) << after;
+  }
 }
 
 // Once the story has been seen to its end the title's movie opens: the movie plays whole, and the

@@ -189,6 +189,19 @@ TEST_F(PatcherTest, MissingOrUnusableGameFolderSettingShowsTheNotInstalledBox) {
   }
 }
 
+// The installation's folder is the player's: a name with a character Shift-JIS lacks is patched
+// where it lies.
+TEST_F(PatcherTest, AGameFolderNamedOutsideShiftJisIsPatched) {
+  const std::string folder = game_.file(U8(u8"josé"));
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  for (const char* entry : {"QK", "Data", "SubFrame"})
+    ASSERT_EQ(rename(game_.file(entry).c_str(), (folder + "/" + entry).c_str()), 0) << entry;
+  SetDataDir(folder);
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{kConfirmText, kDoneText}));
+  EXPECT_EQ(qktest::ReadHostFile(folder + "/QK"), program_);
+}
+
 TEST_F(PatcherTest, GameProgramWithoutVersionEndsSilently) {
   const std::string programs[] = {"", std::string(200, 'x'), ProgramWithVersion("1,0,1,0")};
   for (const std::string& installed : programs) {

@@ -221,7 +221,7 @@ TEST_F(WindowTest, MouseButtonsAndWheelArriveAtClientPositions) {
   EXPECT_EQ(MessageSignedHigh(Recorded()[6].wParam), -120);
 }
 
-TEST_F(WindowTest, AReleaseInThePumpOfItsPressWaitsForTheNextPump) {
+TEST_F(WindowTest, AReleaseInThePumpOfItsPressWaitsForTheNextPumpAndKeepsItsPlace) {
   // A touchpad tap: the press and the release arrive together, with a move after them.
   InjectMouseButton(kVkLButton, 1, 10, 20);
   InjectMouseButton(kVkLButton, 0, 10, 20);
@@ -232,10 +232,14 @@ TEST_F(WindowTest, AReleaseInThePumpOfItsPressWaitsForTheNextPump) {
   ASSERT_EQ(Recorded().size(), 1u);
   EXPECT_EQ(Recorded()[0].id, (uint32_t)kWmLButtonDown);
   EXPECT_LT(KeyStateBits(kVkLButton), 0);
+  // The release alone: the frame that reads it reads it where the button went up.
   WindowPumpMessages();
-  // The release, the move and the key's press; the key's release waits once more.
-  ASSERT_EQ(Recorded().size(), 4u);
+  ASSERT_EQ(Recorded().size(), 2u);
   EXPECT_EQ(Recorded()[1].id, (uint32_t)kWmLButtonUp);
+  EXPECT_EQ(Recorded()[1].lParam, MessagePack(10, 20));
+  // The move and the key's press; the key's release waits once more.
+  WindowPumpMessages();
+  ASSERT_EQ(Recorded().size(), 4u);
   EXPECT_EQ(Recorded()[2].id, (uint32_t)kWmMouseMove);
   EXPECT_EQ(Recorded()[3].id, (uint32_t)kWmKeyDown);
   EXPECT_LT(KeyStateBits(kVkSpace), 0);
@@ -243,6 +247,21 @@ TEST_F(WindowTest, AReleaseInThePumpOfItsPressWaitsForTheNextPump) {
   ASSERT_EQ(Recorded().size(), 5u);
   EXPECT_EQ(Recorded()[4].id, (uint32_t)kWmKeyUp);
   EXPECT_EQ(KeyStateBits(kVkSpace) & 0x8000, 0);
+}
+
+TEST_F(WindowTest, AReleaseEndsThePumpsMouseSoADoubleClickGivesTwoClicks) {
+  // Both clicks of a double click arrive between two frames, after the first press was seen.
+  InjectMouseButton(kVkLButton, 1, 10, 20);
+  WindowPumpMessages();
+  InjectMouseButton(kVkLButton, 0, 10, 20);
+  InjectMouseButton(kVkLButton, 1, 11, 21);
+  InjectMouseButton(kVkLButton, 0, 11, 21);
+  const uint32_t expected[] = {kWmLButtonDown, kWmLButtonUp, kWmLButtonDown, kWmLButtonUp};
+  for (size_t pump = 1; pump < std::size(expected); ++pump) {
+    WindowPumpMessages();
+    ASSERT_EQ(Recorded().size(), pump + 1) << "pump " << pump;
+    EXPECT_EQ(Recorded()[pump].id, expected[pump]) << "pump " << pump;
+  }
 }
 
 TEST(TextInputTest, SwitchingReportsThePreviousState) {

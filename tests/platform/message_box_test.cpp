@@ -7,7 +7,12 @@
 #include <initializer_list>
 #include <vector>
 
+#include <SDL.h>
+
+#include "platform/d3dx.h"
+#include "platform/device3d.h"
 #include "platform/input.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -117,6 +122,65 @@ TEST_F(DrawnBox, KeysPickTheAnswerOfEachBoxType) {
       {"letters do nothing on OK/Cancel", kMbOkCancel, {'Y', kVkLeft, kVkReturn}, kIdCancel},
   };
   for (const Case& c : cases) EXPECT_EQ(Answer("本文", c.style, c.keys), c.answer) << c.what;
+}
+
+// The desktop sends the keys to the box's own window, which has the focus while it is open.
+TEST_F(DrawnBox, KeysSentToTheBoxWindowAnswerIt) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);  // the queue takes events once video is up
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e = {};
+    e.type = type;
+    e.key.windowID = 0;  // not the game's window
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = SDL_SCANCODE_Y;
+    e.key.keysym.sym = SDLK_y;
+    SDL_PushEvent(&e);
+  }
+  // Should the box not take them, Escape answers it otherwise.
+  EXPECT_EQ(Answer("本文", kMbYesNo, {kVkEscape}), kIdYes);
+  SDL_FlushEvents(SDL_USEREVENT, SDL_LASTEVENT);
+}
+
+// A box shown while the game draws with its 3D device, on a desktop whose window surfaces SDL draws
+// through GL: once it has gone, the device still draws and reads back on its own context.
+TEST_F(DrawnBox, TheDeviceDrawsOnItsOwnContextAfterABox) {
+  ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);
+  ASSERT_EQ(WindowCreate("QK test", 0, 0, 800, 600, kWsClipChildren | kWsCaption, WindowDefaultProc), 1);
+  WindowShow(kSwShow);
+  Graphics3D* g = Graphics3DCreate();
+  PresentParams3D p = {};
+  p.windowed = 1;
+  p.backBufferCount = 1;
+  p.swapEffect = SWAPEFFECT_DISCARD;
+  Device3D* d = nullptr;
+  ASSERT_TRUE(Graphics3DCreateDevice(g, 0, DEVTYPE_HAL, CREATE_HARDWARE_VERTEXPROCESSING, &p, &d));
+  // What the device holds: a texture made before the box, and the back buffer's picture.
+  Texture3D* texture = nullptr;
+  ASSERT_TRUE(Device3DCreateTexture(d, 8, 8, 1, 0, FORMAT_A8R8G8B8, POOL_MANAGED, &texture));
+  ASSERT_EQ(Answer("本文", kMbOk, {kVkReturn}), kIdOk);
+  ASSERT_FALSE(Pictures().empty());
+
+  EXPECT_TRUE(Device3DClear(d, 0, nullptr, CLEAR_TARGET, 0xFF336699u, 1.0f, 0));
+  Surface3D* target = nullptr;
+  Surface3D* image = nullptr;
+  ASSERT_TRUE(Device3DGetRenderTarget(d, &target));
+  ASSERT_TRUE(Device3DCreateImageSurface(d, 800, 600, FORMAT_A8R8G8B8, &image));
+  EXPECT_TRUE(LoadSurface3DFromSurface(image, nullptr, target, nullptr, FILTER_NONE, 0));
+  LockedRect3D lr;
+  ASSERT_TRUE(Surface3DLockRect(image, &lr, nullptr, LOCK_READONLY));
+  EXPECT_EQ(*static_cast<uint32_t*>(lr.bits) & 0xFFFFFF, 0x336699u);
+  Surface3DUnlockRect(image);
+  EXPECT_TRUE(Texture3DLockRect(texture, 0, &lr, nullptr, 0));
+  EXPECT_TRUE(Texture3DUnlockRect(texture, 0));
+  EXPECT_TRUE(Device3DSetTexture(d, 0, texture));
+
+  Surface3DRelease(image);
+  Surface3DRelease(target);
+  Texture3DRelease(texture);
+  Device3DRelease(d);
+  Graphics3DRelease(g);
+  WindowDestroy();
+  ::unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
 }
 
 // Each type has its buttons in a row below the text, labelled.

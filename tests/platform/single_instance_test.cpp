@@ -97,6 +97,26 @@ TEST_F(SingleInstanceTest, TheLockGoesWithItsHolder) {
   for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
+// At a clean end the lock's files go with it, and the next copy takes the lock afresh; a copy that
+// never held it leaves the holder's files alone.
+TEST_F(SingleInstanceTest, ReleasingRemovesTheFilesAndLetsTheLockGo) {
+  const char* name = name_.c_str();
+  const std::string lock = runtime_.file(name_ + ".lock"), socket = runtime_.file(name_ + ".sock");
+  ASSERT_EQ(SingleInstanceAcquire(name), 1);
+  EXPECT_EQ(access(lock.c_str(), F_OK), 0);
+  EXPECT_EQ(access(socket.c_str(), F_OK), 0);
+  EXPECT_EQ(InChild([&] {
+              SingleInstanceRelease(name);
+              return access(lock.c_str(), F_OK) == 0 && access(socket.c_str(), F_OK) == 0 ? 0 : 1;
+            }),
+            0);
+  SingleInstanceRelease(name);
+  EXPECT_NE(access(lock.c_str(), F_OK), 0);
+  EXPECT_NE(access(socket.c_str(), F_OK), 0);
+  EXPECT_EQ(SingleInstanceProbe(name), 0);
+  EXPECT_EQ(InChild([&] { return SingleInstanceAcquire(name) == 1 ? 0 : 1; }), 0);
+}
+
 // A runtime folder that is named but missing must not leave every copy believing it is alone.
 TEST_F(SingleInstanceTest, AMissingRuntimeFolderFallsBackToTheSettingsFolder) {
   qktest::SettingsSandbox settings;

@@ -4,6 +4,9 @@
 
 namespace qktest {
 
+// A UTF-8 literal as the bytes of a std::string (plain literals are compiled to Shift-JIS).
+inline std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
 // A fresh folder under the build's temporary area, removed when the object goes.
 class TempDir {
  public:

@@ -1,0 +1,125 @@
+// Text on the demo's strategy and record screens as a player sees it: every line inside its panel,
+// nothing hidden under another picture, and the colours the program writes in readable on what
+// the demo's pictures put behind them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "graphics/gdi/dib_surface.h"
+#include "qk_process.h"
+
+namespace {
+
+struct Box {
+  int32_t x0, y0, x1, y1;
+};
+
+// The colour most of the box shows: the background the text stands on.
+uint32_t Background(const DibSurface& shot, Box b) {
+  std::map<uint32_t, int> counts;
+  for (int32_t y = b.y0; y <= b.y1; ++y)
+    for (int32_t x = b.x0; x <= b.x1; ++x) ++counts[qktest::Pixel(shot, x, y)];
+  uint32_t best = 0;
+  int most = -1;
+  for (const auto& [colour, n] : counts)
+    if (n > most) best = colour, most = n;
+  return best;
+}
+
+// Pixels of the box other than its background: the text's ink.
+int Ink(const DibSurface& shot, Box b) {
+  const uint32_t back = Background(shot, b);
+  int n = 0;
+  for (int32_t y = b.y0; y <= b.y1; ++y)
+    for (int32_t x = b.x0; x <= b.x1; ++x) n += qktest::Pixel(shot, x, y) != back;
+  return n;
+}
+
+int Luma(uint32_t c) { return (299 * (int)(c >> 16) + 587 * (int)(c >> 8 & 0xFF) + 114 * (int)(c & 0xFF)) / 1000; }
+
+// How far the ink strays from the background in brightness, at its strongest.
+int Contrast(const DibSurface& shot, Box b) {
+  const int back = Luma(Background(shot, b));
+  int most = 0;
+  for (int32_t y = b.y0; y <= b.y1; ++y)
+    for (int32_t x = b.x0; x <= b.x1; ++x) most = std::max(most, std::abs(Luma(qktest::Pixel(shot, x, y)) - back));
+  return most;
+}
+
+std::string MoveClick(int pass, const std::string& at) {
+  return std::to_string(pass) + " move " + at + "\n" + std::to_string(pass + 2) + " click " + at + "\n";
+}
+
+// The party as the demo story sets it (Mira fixed in the sortie, persons 1..11 waiting), money and
+// the first visit of city 1; then `screens`.
+std::string PartyScript(const std::string& screens) {
+  std::string s = "#(0)\n{\n\tcalc(F[100] = 1);\n\tcalc(F[110] = 3);\n";
+  for (int p = 1; p <= 11; ++p) s += "\tcalc(F[" + std::to_string(110 + p) + "] = 1);\n";
+  s += "\tcalc(F[153] = 1000);\n\tcalc(F[154] = 100);\n\t$FUNCTION[25];\n";
+  return s + screens + "\t$LCLICKWAIT;\n}\n";
+}
+
+
+// The weapon shop's greeting with nothing under the mouse, its pager, the status screen's raise
+// progress (white bitmap digits), the organisation screen's hint beside the stage picture, and the
+// record screen's date of the slot just saved, under the mouse.
+TEST(TextFitE2e, ShopStatusOrganisationAndRecordTextsCanBeRead) {
+  e2e::GameInstall install;
+  install.AddScript("T_FIT", PartyScript("\t$FUNCTION[7][64][64];\n\t$FUNCTION[21][64][64];\n\t$FUNCTION[20][64][64];\n"));
+  e2e::QkOptions options;
+  options.startScript = "T_FIT";
+  options.input = "38 move 600 100\n44 capture shop.bmp\n" + MoveClick(46, "715 568") +  // leave
+                  "66 move 400 520\n70 capture status.bmp\n" + MoveClick(72, "735 570") +  // leave
+                  "90 move 700 20\n96 capture org.bmp\n" +
+                  MoveClick(100, "675 538") +  // the system menu
+                  MoveClick(116, "406 301") +  // save
+                  MoveClick(136, "400 108") +  // the first slot
+                  MoveClick(150, "300 356") +  // yes
+                  "180 move 400 140\n190 capture saved.bmp\n192 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+
+  DibSurface shop;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("shop.bmp"), shop));
+  EXPECT_GT(Ink(shop, {416, 200, 700, 260}), 100) << "the greeting";
+  EXPECT_EQ(Ink(shop, {700, 196, 787, 396}), 0) << "and it ends inside its panel";
+  const uint32_t pager = qktest::Pixel(shop, 372, 404);
+  EXPECT_NE(pager, qktest::Pixel(shop, 372, 380)) << "the previous-page button below the panel";
+  EXPECT_EQ(qktest::Pixel(shop, 408, 404), pager) << "drawn whole";
+  EXPECT_GT(Ink(shop, {372, 432, 408, 500}), 20) << "the page numbers";
+
+  DibSurface status;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("status.bmp"), status));
+  EXPECT_LT(Luma(Background(status, {721, 227, 763, 284})), 100) << "the white digits of the raise progress on a dark plate";
+
+  DibSurface org;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("org.bmp"), org));
+  EXPECT_GT(Ink(org, {262, 82, 500, 98}), 100) << "the hint's second half, left of the stage picture";
+
+  DibSurface saved;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("saved.bmp"), saved));
+  EXPECT_GT(Ink(saved, {270, 126, 430, 146}), 100) << "the saved slot's date and time";
+  EXPECT_GT(Contrast(saved, {270, 126, 430, 146}), 80) << "readable on the hovered slot";
+}
+
+// The partner chosen at the hotel speaks from the text box; the name on the bust-up stands above it.
+TEST(TextFitE2e, TheHotelPartnersNameStandsAboveTheTextBox) {
+  e2e::GameInstall install;
+  install.AddScript("T_FIT_HOTEL", PartyScript("\t$FUNCTION[3][64][64];\n"));
+  e2e::QkOptions options;
+  options.startScript = "T_FIT_HOTEL";
+  options.input = MoveClick(44, "250 358") + "80 capture words.bmp\n82 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  DibSurface words;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("words.bmp"), words));
+  int white = 0;
+  for (int32_t y = 318; y <= 370; ++y)
+    for (int32_t x = 330; x <= 470; ++x) white += qktest::Pixel(words, x, y) == 0xFFFFFFu;
+  EXPECT_GT(white, 60) << "Sora's name on her bust-up";
+}
+
+}  // namespace

@@ -49,6 +49,7 @@ e2e::QkResult RunFlow(e2e::GameInstall& install, const std::string& script, cons
   options.startScript = "T_FLOW";
   options.seed = 5;
   options.input = input;
+  options.env = e2e::DiskSound(install);  // with sound: a box for a missing sound would show
   options.hangGuardMs = 240000;
   return e2e::RunQk(install, options);
 }
@@ -68,7 +69,7 @@ TEST(BattleFlowE2e, AComputerUnitsSkillRunsToItsEndAndTheTurnPasses) {
   EXPECT_EQ(w[9], 1) << "the battle went on to round 4 or an outcome; round " << w[3] << ", " << w[1] << " events";
   EXPECT_GE(w[5], 1) << "the archer's turn ended; outcome " << w[4] << ", " << w[2] << " turns";
   EXPECT_EQ(w[6], w[8] - 4) << "her first turn paid the wind arrow's SP once";
-  EXPECT_EQ(e2e::CountOf(r.stderrText, "ERROR"), 0u) << r.stderrText;
+  EXPECT_EQ(e2e::BoxTexts(r.stderrText), "");
 }
 
 // Operation 2 without the title waits for the battle's fade-in only; act 9 is none of the acts.
@@ -97,12 +98,10 @@ TEST(BattleFlowE2e, ABattleLeftForTheTitleLeavesTheNextBattleFree) {
                               "150 key Escape\n180 click 400 173\n210 click 315 352\n"
                               "420 click 160 142\n460 click 160 142\n1100 quit\n");
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
-  std::vector<int> modes;
-  for (const e2e::FrameLine& f : r.frames)
-    if (modes.empty() || modes.back() != f.mode) modes.push_back(f.mode);
-  EXPECT_EQ(modes, (std::vector<int>{0, 2, 1, 2})) << "the start, the battle, the title, the story's battle";
+  EXPECT_EQ(e2e::ModesOf(r), (std::vector<int>{0, 2, 1, 2})) << "the start, the battle, the title, the story's battle";
   ASSERT_TRUE(r.End());
   EXPECT_GE(r.End()->W[1], 15) << "the second battle's events; a held battle delivers a few";
+  EXPECT_EQ(e2e::BoxTexts(r.stderrText), "");
 }
 
 }  // namespace

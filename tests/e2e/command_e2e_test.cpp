@@ -4,11 +4,15 @@
 // release, an attack on the enemy next to it, the end of the turn with its confirmation, and the
 // computer's side playing on. A second run commands the leader's partner over two rounds: its
 // blow takes the HP the damage rules give and fills its gauge, the status window shows it, its
-// healing item restores HP and is used up, and its own special attack plays the cut-in.
+// healing item restores HP and is used up, and its own special attack plays the cut-in; that run
+// is played again on an X server under a window manager, with real boxes and sound, as a player's
+// desktop has them.
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "qk_process.h"
+#include "x_display.h"
 
 namespace {
 
@@ -39,10 +43,13 @@ std::string CommandScript() {
 // Screen points: the command menu's entries at x 0..103 from y 84, 28 apart; the cell two east of
 // the leader's start under (485, 260) with the camera the battle starts with; after the move the
 // bandit's cell under (440, 268), where the confirmation's yes then opens too.
-// The skip key and clicks take the map title away; the first party unit's turn has begun by pass
-// 240.
+// The first party unit's turn begins while the battle is built, before its map title, and the
+// command menu opens where the pointer is then and stays there for the program's life: the pointer
+// rests at the picture's top left, so the menu stands below the round panel at (0, 84) whatever
+// display the run has (a real one puts the pointer wherever the desktop has it).
+// The skip key and clicks take the map title away; the menu answers by pass 240.
 constexpr const char* kToThePlayersTurn =
-    "40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n160 click 600 300\n"
+    "1 move 0 0\n40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n160 click 600 300\n"
     "200 click 600 300\n";
 constexpr int kMoveEntryY = 97, kAttackEntryY = 125, kWaitEntryY = 200, kRestartEntryY = 260, kEndEntryY = 293;
 
@@ -198,12 +205,23 @@ int32_t SoraBlowOnBandit() {
 // (60, 184); the special entry's submenu button of the own special attack at (150, 237).
 constexpr int kItemEntryY = 181, kSpecialEntryY = 237;
 
-TEST(CommandE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCutin) {
+// Run offscreen (false) or on an X server of its own under a window manager (true).
+class PartnerE2e : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PartnerE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCutin) {
   e2e::GameInstall install;
   install.AddScript("T_PARTNER", PartnerScript());
   e2e::QkOptions options;
   options.startScript = "T_PARTNER";
   options.seed = 17;
+  std::unique_ptr<e2e::XDisplay> x;
+  if (GetParam()) {
+    x = std::make_unique<e2e::XDisplay>(true);
+    ASSERT_TRUE(x->ok()) << "no X server";
+    options.env = x->Env();
+    options.hangGuardMs = 270000;  // a window manager's desktop is slower to draw on a busy machine
+    for (const auto& [name, value] : e2e::DiskSound(install)) options.env[name] = value;
+  }
   options.input =
       std::string(kToThePlayersTurn) +
       // Round 1: move two cells, strike the bandit, look at the status window, end the turn.
@@ -283,5 +301,8 @@ TEST(CommandE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCuti
   EXPECT_GE(w[50], 1) << "the computer's side played between Sora's turns";
   EXPECT_EQ(w[52], 2) << "and began its turn again after the cut-in's";
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, PartnerE2e, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "XServer" : "Offscreen"; });
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The build's check of the demo game: every file its scripts and battle tables name is there, and a
-// game folder that lacks one is refused with the file and the place that names it.
+// The build's check of the demo game: every file its scripts and battle tables name is there, and
+// every effect its tables name has an entry in the effect model; a game folder that lacks one is
+// refused with the file or effect and the place that names it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 
 #include "base/heap_block.h"
 #include "base/pak_archive.h"
+#include "graphics/d3d/layer_mesh_file.h"
 #include "platform/paths.h"
 #include "qk_process.h"
 
@@ -47,6 +49,25 @@ void RemoveEntry(const e2e::GameInstall& install, const std::string& archive, co
   ASSERT_EQ(WriteArchive(path.c_str(), kept), 1);
 }
 
+// Writes the install's effect model again with the entry at group, number emptied.
+void EmptyEffectEntry(const e2e::GameInstall& install, int32_t group, int32_t number) {
+  const std::string base = install.gameDir() + "/Data/SIMULATION/EFFECT/EFFECT";
+  const std::string agb = qktest::ReadHostFile(base + ".agb"), gad = qktest::ReadHostFile(base + ".gad");
+  LayerMeshHeader header;
+  ASSERT_EQ(ParseLayerMeshHeader(&header, (const uint8_t*)agb.data(), (uint32_t)agb.size()), 1);
+  LayerMeshModel model = {};
+  ASSERT_EQ(BuildLayerMeshModel(&model, &header), 1);
+  ASSERT_EQ(ParseLayerMeshGad(&model, (const uint8_t*)gad.data(), (uint32_t)gad.size()), 1);
+  LayerMeshEntry* entry = LayerMeshEntryAt(&model, group, number);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_GT(entry->layerCount, 0) << group << "/" << number << " is already empty";
+  FreeLayerMeshEntry(entry);
+  std::vector<uint8_t> out;
+  EncodeLayerMeshGad(&model, &out);
+  FreeLayerMeshModel(&model);
+  ASSERT_TRUE(qktest::WriteHostFile(base + ".gad", std::string(out.begin(), out.end())));
+}
+
 TEST(DemoNames, TheDemoHoldsEveryFileItNames) {
   e2e::GameInstall install;
   std::string out;
@@ -77,6 +98,27 @@ TEST(DemoNames, AMissingFileIsListedWithWhereItIsNamed) {
       ASSERT_EQ(::unlink((install.gameDir() + "/" + c.entry).c_str()), 0) << c.entry;
     std::string out;
     EXPECT_EQ(CheckNames(install, out), 1) << c.entry;
+    for (const std::string& line : c.listed) EXPECT_EQ(e2e::CountOf(out, line), 1u) << out;
+    EXPECT_EQ(e2e::CountOf(out, "which is missing"), c.listed.size()) << out;
+  }
+}
+
+TEST(DemoNames, AnEffectTheTablesNameWithoutAModelEntryIsListed) {
+  struct Case {
+    int32_t group, number;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {1, 2, {"SKILL.CSV names effect 1002 of EFFECT\\EFFECT"}},  // a skill's start
+      {2, 1, {"SKILL.CSV names effect 2001 of EFFECT\\EFFECT"}},  // a skill's hit
+      {3, 1, {"SKILL.CSV names effect 3001 of EFFECT\\EFFECT", "TYPE.CSV names effect 3001 of EFFECT\\EFFECT"}},
+      {6, 2, {"SKILL.CSV names effect 6002 of EFFECT\\EFFECT"}},  // the user keyword's effect
+  };
+  for (const Case& c : cases) {
+    e2e::GameInstall install;
+    EmptyEffectEntry(install, c.group, c.number);
+    std::string out;
+    EXPECT_EQ(CheckNames(install, out), 1) << c.group << "/" << c.number;
     for (const std::string& line : c.listed) EXPECT_EQ(e2e::CountOf(out, line), 1u) << out;
     EXPECT_EQ(e2e::CountOf(out, "which is missing"), c.listed.size()) << out;
   }

@@ -27,6 +27,7 @@ TEST(StrategyFrameE2e, ATownLeftForTheTitleOpensWholeInTheNextGame) {
   e2e::GameInstall install;
   install.AddScript("QK_START", kTownStory);
   e2e::QkOptions options;
+  options.env = e2e::DiskSound(install);
   options.input =
       "200 move 160 142\n"
       "202 click 160 142\n"  // new game
@@ -51,7 +52,7 @@ TEST(StrategyFrameE2e, ATownLeftForTheTitleOpensWholeInTheNextGame) {
   EXPECT_EQ(r.frames[439].mode, 1) << "at the title";
   EXPECT_EQ(r.StateAt(560)->W[1], 7);
   EXPECT_EQ(r.frames[559].command, "LCLICKWAIT");
-  EXPECT_EQ(e2e::CountOf(r.stderrText, "city_lv error"), 0u) << r.stderrText;
+  EXPECT_EQ(e2e::BoxTexts(r.stderrText), "") << "no box: the town had its places and its matrix";
   for (const char* name : {"first.bmp", "second.bmp"}) {
     DibSurface shot;
     ASSERT_TRUE(e2e::LoadBmp(install.file(name), shot)) << name;
@@ -88,13 +89,18 @@ TEST(StrategyFrameE2e, ATownWithoutItsLayoutGivesWayWithItsBox) {
   install.AddScript("T_TOWN", kTownScript);
   e2e::QkOptions options;
   options.startScript = "T_TOWN";
+  options.env = e2e::DiskSound(install);
   options.input = "60 state\n62 quit\n";
   e2e::QkResult r = e2e::RunQk(install, options);
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
   ASSERT_TRUE(r.StateAt(60));
   EXPECT_EQ(r.frames[59].command, "LCLICKWAIT");
   EXPECT_EQ(r.StateAt(60)->W[1], 5);
-  EXPECT_EQ(e2e::CountOf(r.stderrText, "CityFunc: InitCityFunc Failed"), 1u) << r.stderrText;
+  // Two boxes: the file road's for the missing layout, then the town's own.
+  const std::string boxes = e2e::BoxTexts(r.stderrText);
+  EXPECT_EQ(e2e::CountOf(boxes, "\n"), 2u) << boxes;
+  const std::string last = "\\SubFrame\\Frame\\City01.dcn\nCityFunc: InitCityFunc Failed\n";
+  EXPECT_EQ(e2e::CountOf(boxes, install.gameDir() + last), 1u) << boxes;
 }
 
 // A patch lays a loose town layout over the packed one, with one item more: a second weapon-shop
@@ -123,6 +129,7 @@ TEST(StrategyFrameE2e, APatchedLooseLayoutWithMoreItemsIsReadWhole) {
   install.AddScript("T_TOWN", kTownScript);
   e2e::QkOptions options;
   options.startScript = "T_TOWN";
+  options.env = e2e::DiskSound(install);
   options.input =
       "44 move 315 368\n"
       "48 capture patched.bmp\n"
@@ -134,7 +141,7 @@ TEST(StrategyFrameE2e, APatchedLooseLayoutWithMoreItemsIsReadWhole) {
   ASSERT_TRUE(r.StateAt(80));
   EXPECT_EQ(r.StateAt(80)->W[1], 7);
   EXPECT_EQ(r.frames[79].command, "LCLICKWAIT");
-  EXPECT_EQ(e2e::CountOf(r.stderrText, "do not fit"), 0u) << r.stderrText;
+  EXPECT_EQ(e2e::BoxTexts(r.stderrText), "") << "the layout is not refused";
   DibSurface shot;
   ASSERT_TRUE(e2e::LoadBmp(install.file("patched.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 262, 202), kWeaponShopButton);  // the first, as it was

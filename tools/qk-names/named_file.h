@@ -1,12 +1,13 @@
 // A file the game's scripts or battle tables name, as the program looks it up.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 struct NamedFile {
   std::string where;    // the script or table that names it
-  std::string archive;  // the archive of Pack ("SOUND"), or empty for a file of the game folder
-  std::string entry;    // the entry name, or the game path below the game folder ("Pack\\MOVIE1.pak")
+  std::string archive;  // the archive of Pack ("SOUND"), kEffectModel, or empty for a file of the game folder
+  std::string entry;    // the entry name, the effect code ("2001"), or the game path below the game folder
 };
 
 // The files the scenario script text (plain Shift-JIS) names; where is the script's name.
@@ -15,3 +16,12 @@ void ScriptNamedFiles(const std::string& where, const std::string& text, std::ve
 // The sounds and voices the battle tables name, loaded from the open SIMULATION archive with the
 // battle's own table readers. False when a table cannot be read.
 bool TableNamedFiles(std::vector<NamedFile>& named, std::string& error);
+
+// The battle's effect model; a NamedFile of it names an effect code that must have an entry there.
+extern const char kEffectModel[];
+
+// The effect codes the battle tables name (loaded as for TableNamedFiles).
+void TableNamedEffects(std::vector<NamedFile>& named);
+
+// True when the effect model of the game folder has an entry with a used layer for the code.
+bool EffectModelHolds(int32_t code);

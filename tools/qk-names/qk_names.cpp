@@ -1,5 +1,6 @@
 // qk-names: lists every file the game folder's scenario scripts and battle tables name that the
-// game would not find, so that a demo build never ships a sound, picture, map or movie it lacks.
+// game would not find, and every effect the battle tables name that the effect model has no entry for,
+// so that a demo build never ships a sound, picture, map, movie or effect it lacks.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,7 @@ PakArchive* ArchiveOf(const std::string& name) {
 bool Found(const NamedFile& f) {
   if (f.archive.empty()) return PathIsFile((std::string(gGameDir) + "\\" + f.entry).c_str());
   if (f.archive == "SIMULATION") return SimFileExists(f.entry.c_str());
+  if (f.archive == kEffectModel) return EffectModelHolds(std::stoi(f.entry));
   return FindArchiveEntry(ArchiveOf(f.archive), f.entry.c_str());
 }
 
@@ -63,7 +65,8 @@ int main(int argc, char** argv) {
   if (argc != 2 || argv[1][0] == '-') {
     std::fprintf(stderr,
                  "usage: qk-names GAMEDIR   every file the scripts of Pack/SCRIPT.pak and the battle tables\n"
-                 "                          name, checked against the archives and files of GAMEDIR;\n"
+                 "                          name, checked against the archives and files of GAMEDIR,\n"
+                 "                          and every effect the tables name, against its effect model;\n"
                  "                          the missing ones are listed and the exit code is 1\n");
     return 2;
   }
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
   ScriptsNamedFiles(named);
   std::string error;
   if (!TableNamedFiles(named, error)) return ToolFail(kTool, error);
+  TableNamedEffects(named);
   // A file named in many places is reported once for each script or table.
   std::sort(named.begin(), named.end(), [](const NamedFile& a, const NamedFile& b) {
     return std::tie(a.where, a.archive, a.entry) < std::tie(b.where, b.archive, b.entry);
@@ -89,7 +93,9 @@ int main(int argc, char** argv) {
   for (const NamedFile& f : named) {
     if (Found(f)) continue;
     ++missing;
-    const std::string where = f.archive.empty() ? f.entry : f.archive + ".pak: " + f.entry;
+    const std::string where = f.archive.empty()           ? f.entry
+                              : f.archive == kEffectModel ? "effect " + f.entry + " of " + f.archive
+                                                          : f.archive + ".pak: " + f.entry;
     std::fprintf(stderr, "%s: %s names %s, which is missing\n", kTool, DisplayName(f.where).c_str(),
                  DisplayName(where).c_str());
   }

@@ -53,6 +53,23 @@ void PartyPersonToUnit(int32_t person, int32_t slot) {
 
 }  // namespace
 
+void UnitTakeWeapon(Unit* u, int32_t hand) {
+  u->targetShape = WeaponWord(hand, kWbTargetShape);
+  u->attackRange = WeaponWord(hand, kWbRange) + 1;
+  u->attackKind = 0;
+  u->attackCost = WeaponWord(hand, kWbAttackCost);
+  u->typeWord76 = WeaponWord(hand, kWbEffectHigh) + WeaponWord(hand, kWbEffectLow) * 1000;
+  u->projectile = WeaponWord(hand, kWbProjectileLow) + WeaponWord(hand, kWbProjectileHigh) * 1000;
+  u->typeWord78 = WeaponWord(hand, kWbModelLow) + WeaponWord(hand, kWbModelHigh) * 1000;
+  const int32_t* weapon = TableRow(kTableWeaponBase, (uint32_t)hand);
+  CopySoundName(u->attackSound, weapon, kWbAttackSoundByte);
+  CopySoundName(u->hitSound, weapon, kWbHitSoundByte);
+}
+
+int32_t CarriedItemWord(int32_t item) {
+  return item + (WeaponWord(item, kWbEffectLow) + WeaponWord(item, kWbEffectHigh) * 1000) * 1000;
+}
+
 void PersonToUnit(const Person* record, int32_t slot, int32_t row) {
   Unit* u = gUnits.At(slot);
   if (!u || !record) return;
@@ -73,25 +90,13 @@ void PersonToUnit(const Person* record, int32_t slot, int32_t row) {
   u->element = record->element;
   u->word121 = 0;
 
-  u->targetShape = WeaponWord(hand, kWbTargetShape);
-  u->attackRange = WeaponWord(hand, kWbRange) + 1;
-  u->attackKind = 0;
-  u->attackCost = WeaponWord(hand, kWbAttackCost);
-  u->typeWord76 = WeaponWord(hand, kWbEffectHigh) + WeaponWord(hand, kWbEffectLow) * 1000;
-  u->projectile = WeaponWord(hand, kWbProjectileLow) + WeaponWord(hand, kWbProjectileHigh) * 1000;
-  u->typeWord78 = WeaponWord(hand, kWbModelLow) + WeaponWord(hand, kWbModelHigh) * 1000;
-  const int32_t* weapon = TableRow(kTableWeaponBase, (uint32_t)hand);
-  CopySoundName(u->attackSound, weapon, kWbAttackSoundByte);
-  CopySoundName(u->hitSound, weapon, kWbHitSoundByte);
+  UnitTakeWeapon(u, hand);
   CopySoundName(u->loopSound, TableRow(kTablePersonBase, (uint32_t)row), kPbLoopSoundByte);
 
   for (int i = 0; i < kUnitSkillCount; ++i) u->skills[i] = record->skill[i].id + record->skill[i].level * 1000;
   for (int i = 0; i < 8; ++i) u->equipment[i] = record->hardPoint[i];
   if (u->equipment[kHandRight] == 0) u->equipment[kHandRight] = 1;
-  for (int i = 0; i < 3; ++i) {
-    const int32_t n = record->hardPoint[8 + i];
-    u->items[i] = n + (WeaponWord(n, kWbEffectLow) + WeaponWord(n, kWbEffectHigh) * 1000) * 1000;
-  }
+  for (int i = 0; i < 3; ++i) u->items[i] = CarriedItemWord(record->hardPoint[8 + i]);
   u->hitBonus = GetUnitHitBonus(slot);
   u->armourDefence = GetUnitArmour(slot);
   u->weaponAttack = GetUnitWeaponAttack(slot);

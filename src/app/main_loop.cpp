@@ -1,5 +1,7 @@
 #include "app/main_loop.h"
 
+#include <cstdio>
+
 #include "base/app_frame.h"
 #include "base/error_message.h"
 #include "base/main_window.h"
@@ -47,6 +49,7 @@ int ShowFrame() {
     int uploaded = ScreenTextureUpload(&gScreenTexture);
     DrawClickWaitIcon(gScriptScene, 0);
     if (!uploaded || !DrawScreenTextureScene(&gScreenTexture)) {
+      std::fprintf(stderr, "QK: the screen could not be drawn; the program ends\n");
       WindowClose();
       return kPassEndProgram;
     }
@@ -68,6 +71,10 @@ int RunMainLoopPass() {
   if (!AppFrameStep()) return kPassWindowGone;
   if (!gWindowActive) return kPassContinue;
   if (!RunGameMode(gGameMode)) {
+    // A screen that runs passes of its own (a fade) gives up when one of them takes the close
+    // request: that is the player's close, not a failed screen.
+    if (!gMainWindow) return kPassWindowGone;
+    std::fprintf(stderr, "QK: game mode %d failed; the program ends\n", (int)gGameMode);
     WindowClose();
     return kPassEndProgram;
   }

@@ -100,6 +100,13 @@ intptr_t MousePosition() {
   return MessagePack(clamp16(gKeys.mouseX), clamp16(gKeys.mouseY));
 }
 
+// Drivers that draw nowhere have no pointer of their own: a warp there would only send the move a
+// second time.
+bool DriverHasPointer() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
 }  // namespace
 
 int VirtualKeyFromSdl(SDL_Scancode sc, SDL_Keycode key, int numLock) {
@@ -285,6 +292,9 @@ void InjectMouseMove(int x, int y) {
   e.motion.x = x;
   e.motion.y = y;
   SDL_PushEvent(&e);
+  // The desktop's pointer goes along, or what the window system reports later (a window passing
+  // over ours, a box going away) would put the pointer back where the desktop left it.
+  if (DriverHasPointer()) SDL_WarpMouseInWindow(gPlatformWindow.sdl, x, y);
 }
 
 void InjectMouseButton(int vkButton, int down, int x, int y) {

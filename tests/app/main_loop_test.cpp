@@ -85,11 +85,14 @@ TEST_F(AppWindowTest, TheLoopEndsWithOneOnceTheWindowIsGone) {
   EXPECT_EQ(gMainWindow, 0u);
 }
 
-// A mode function that fails ends the program: the window is closed and the loop gives -1.
+// A mode function that fails ends the program: the window is closed and the loop gives -1, saying
+// why on stderr.
 TEST_F(AppWindowTest, AFailingModeEndsTheProgramWithMinusOne) {
   ASSERT_EQ(Open(), 1);
   gGameMode = kModeLogo;  // without the logo's picture its frame fails
+  testing::internal::CaptureStderr();
   EXPECT_EQ(RunMainLoop(), -1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("QK: game mode 0 failed"), std::string::npos);
   EXPECT_EQ(gMainWindow, 0u);
 }
 
@@ -98,7 +101,9 @@ TEST_F(AppWindowTest, AFailedUploadEndsTheProgramWithMinusOne) {
   ASSERT_EQ(Open(), 1);
   ASSERT_EQ(DxCreate(0), 1);
   gGameMode = 10;  // no screen of its own: only the frame runs
+  testing::internal::CaptureStderr();
   EXPECT_EQ(RunMainLoop(), -1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("QK: the screen could not be drawn"), std::string::npos);
   EXPECT_EQ(gMainWindow, 0u);
   DxRelease();
 }

@@ -43,6 +43,23 @@ TEST(MainLoopE2e, ClosingTheWindowFromOutsideEndsWithOne) {
   EXPECT_EQ(e2e::WaitQk(qk, 120000), 1) << qk.stderrText;
 }
 
+// A screen that fades in or out runs passes of its own; a close request taken by one of them ends the
+// program as the player's close, not as a failed screen.
+TEST(MainLoopE2e, ClosingTheWindowWhileTheSystemMenuFadesInEndsWithOne) {
+  GameInstall install;
+  install.AddScript("T_WAIT", "#(0)\n{\n\t$LCLICKWAIT;\n}\n");
+  e2e::QkOptions options;
+  options.startScript = "T_WAIT";
+  options.input =
+      "40 click 400 300 right\n"  // the system menu opens: its fade takes passes 44 to 49
+      "46 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  EXPECT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_EQ(r.frames.size(), 46u);
+  EXPECT_EQ(r.frames.back().mode, 6);
+  EXPECT_EQ(r.stderrText.find("QK:"), std::string::npos) << r.stderrText;
+}
+
 TEST(MainLoopE2e, AnUnknownModeReportsEveryPassAndKeepsRunning) {
   GameInstall install;
   e2e::QkOptions options;

@@ -3,8 +3,6 @@
 // button drawn; after Return the title is drawn again, the keyboard is the game's, and the save
 // loaded next opens the organisation screen with its textures, all on the screen as the game
 // presented them.
-#include <signal.h>
-
 #include <cstring>
 #include <memory>
 #include <set>
@@ -79,16 +77,6 @@ void ExpectShown(e2e::XDisplay& x, const e2e::GameInstall& install, unsigned lon
   EXPECT_GT(ShownShare(screen, x.Place(game), frame), 0.95) << capture << ": the screen shows the frame";
 }
 
-// Ends the run when the test stops early.
-struct RunGuard {
-  e2e::QkRun& run;
-  ~RunGuard() {
-    if (run.pid <= 0) return;
-    e2e::SignalQk(run, SIGKILL);
-    e2e::WaitQk(run, kGuardMs);
-  }
-};
-
 class MessageBoxE2e : public ::testing::TestWithParam<bool> {};
 
 TEST_P(MessageBoxE2e, ABoxAfterTheDeviceIsDrawnAndTheGameGoesOnAfterIt) {
@@ -107,7 +95,7 @@ TEST_P(MessageBoxE2e, ABoxAfterTheDeviceIsDrawnAndTheGameGoesOnAfterIt) {
   options.input = e2e::LoadFromTheTitle(212, 204) + "400 capture title.bmp\n" + e2e::LoadFromTheTitle(420, 108) +
                   "540 capture organisation.bmp\n";
   e2e::QkRun run = e2e::StartRecordedQk(install, options);
-  RunGuard guard{run};
+  e2e::RunGuard guard{run};
 
   const unsigned long box = x.WaitForWindow("Load Error!", kGuardMs);
   ASSERT_NE(box, 0u) << "no box";

@@ -285,6 +285,12 @@ const StateBlock* QkResult::End() const {
 
 std::string FramesFile(const GameInstall& install) { return install.file("frames.txt"); }
 
+RunGuard::~RunGuard() {
+  if (run.pid <= 0) return;
+  SignalQk(run, SIGKILL);
+  WaitQk(run, 120000);
+}
+
 QkRun StartRecordedQk(const GameInstall& install, const QkOptions& options) {
   std::map<std::string, std::string> env = options.env;
   std::string frames = FramesFile(install), states = install.file("state.txt"), input = install.file("input.txt");

@@ -136,6 +136,11 @@ QkResult RunQk(const GameInstall& install, const QkOptions& options);
 QkRun StartRecordedQk(const GameInstall& install, const QkOptions& options);
 QkResult FinishRecordedQk(const GameInstall& install, QkRun& run, const QkOptions& options);
 std::string FramesFile(const GameInstall& install);
+// Ends a started run that the test leaves early (a failed assertion) instead of finishing it.
+struct RunGuard {
+  QkRun& run;
+  ~RunGuard();
+};
 
 // Input lines of the demo's save and load roads, each event after a move onto its place. From the
 // organisation screen, beginning at the pass given: its system menu, save, the slot whose row is at

@@ -64,8 +64,8 @@ std::string PartyScript(const std::string& screens) {
 
 
 // The weapon shop's greeting with nothing under the mouse, its pager, the status screen's raise
-// progress (white bitmap digits), the organisation screen's hint beside the stage picture, and the
-// record screen's date of the slot just saved, under the mouse.
+// progress (white bitmap digits), the organisation screen's hint beside the stage picture, the save
+// screen's empty slots, and the record screen's date of the slot just saved, under the mouse.
 TEST(TextFitE2e, ShopStatusOrganisationAndRecordTextsCanBeRead) {
   e2e::GameInstall install;
   install.AddScript("T_FIT", PartyScript("\t$FUNCTION[7][64][64];\n\t$FUNCTION[21][64][64];\n\t$FUNCTION[20][64][64];\n"));
@@ -76,6 +76,7 @@ TEST(TextFitE2e, ShopStatusOrganisationAndRecordTextsCanBeRead) {
                   "90 move 700 20\n96 capture org.bmp\n" +
                   MoveClick(100, "675 538") +  // the system menu
                   MoveClick(116, "406 301") +  // save
+                  "134 capture empty.bmp\n" +   // every slot empty, the third under the mouse
                   MoveClick(136, "400 108") +  // the first slot
                   MoveClick(150, "300 356") +  // yes
                   "180 move 400 140\n190 capture saved.bmp\n192 quit\n";
@@ -98,6 +99,14 @@ TEST(TextFitE2e, ShopStatusOrganisationAndRecordTextsCanBeRead) {
   DibSurface org;
   ASSERT_TRUE(e2e::LoadBmp(install.file("org.bmp"), org));
   EXPECT_GT(Ink(org, {262, 82, 500, 98}), 100) << "the hint's second half, left of the stage picture";
+
+  DibSurface empty;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("empty.bmp"), empty));
+  for (int32_t slot : {0, 2}) {
+    const Box frame = {51 + 46, 64 + 96 * slot + 7, 51 + 145, 64 + 96 * slot + 81};
+    EXPECT_GT(Ink(empty, frame), 100) << "the save screen's slot " << slot << " says it is empty";
+    EXPECT_GT(Contrast(empty, frame), 80) << "readably";
+  }
 
   DibSurface saved;
   ASSERT_TRUE(e2e::LoadBmp(install.file("saved.bmp"), saved));

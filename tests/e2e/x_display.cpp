@@ -195,6 +195,30 @@ std::vector<long> XDisplay::FrameExtents(unsigned long window) {
   return extents;
 }
 
+bool XDisplay::PointerIn(unsigned long window, int* x, int* y) {
+  Window root, child;
+  int rootX, rootY;
+  unsigned int buttons;
+  return XQueryPointer(display_, window, &root, &child, &rootX, &rootY, x, y, &buttons);
+}
+
+void XDisplay::MovePointer(unsigned long window, int x, int y) {
+  XWarpPointer(display_, None, window, 0, 0, 0, 0, x, y);
+  XSync(display_, False);
+}
+
+void XDisplay::PassOver(unsigned long window) {
+  const XRect place = Place(window);
+  XSetWindowAttributes a = {};
+  a.override_redirect = True;  // no frame and no focus from a window manager
+  Window cover = XCreateWindow(display_, DefaultRootWindow(display_), place.x, place.y, place.width, place.height, 0,
+                               CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &a);
+  XMapRaised(display_, cover);
+  XSync(display_, False);
+  XDestroyWindow(display_, cover);
+  XSync(display_, False);
+}
+
 void XDisplay::Type(const std::string& key) {
   int pid = Spawn({"xdotool", "key", key}, name_);
   ::waitpid(pid, nullptr, 0);

@@ -53,6 +53,13 @@ class XDisplay {
   // The frame's widths left, right, top and bottom that the window manager gives the window (all 0
   // without one, or for a window without decorations).
   std::vector<long> FrameExtents(unsigned long window);
+  // Where the pointer is, in the window's own coordinates; false when it is on another screen.
+  bool PointerIn(unsigned long window, int* x, int* y);
+  // The pointer moved there as the player's hand moves it.
+  void MovePointer(unsigned long window, int x, int y);
+  // A window of the test's own laid over the window and taken away again: the pointer leaves the
+  // window and comes back into it, as when another window passes over it.
+  void PassOver(unsigned long window);
   // A key typed (down and up) as the keyboard sends it, named as xdotool names keys ("Return").
   void Type(const std::string& key);
   // The window's close request, as the desktop's close button sends it.

@@ -121,7 +121,8 @@ TEST_F(RecordModesTest, FromTheTitleTheLoadFormCannotSwitchToSaving) {
 }
 
 // A header a save cannot have written (a file of the right size full of other bytes) shows neither
-// its thumbnail nor numbers in the list.
+// its thumbnail nor numbers in the list; a blank picture covers the thumbnail frame, whose words
+// are those of an empty slot.
 TEST_F(RecordModesTest, AHeaderOutOfRangeIsDrawnAsADamagedSlot) {
   SaveSlotHeader intact = {1, 2026, 12, 19, 6, 23, 59, {1, 2, 0}, {}, {}};
   std::memset(intact.thumbnail, 0x33, kThumbnailBytes);
@@ -154,7 +155,7 @@ TEST_F(RecordModesTest, AHeaderOutOfRangeIsDrawnAsADamagedSlot) {
     ASSERT_EQ(RunFrame(), 1);
     const bool shown = &c == &cases[0];
     EXPECT_EQ(gRecordButtons[0].disabled, 0) << "a used slot stays choosable";
-    EXPECT_EQ(Pixel(gWorkScreen, x + 46 + 50, y + 7 + 37) == 0x333333u, shown) << "the thumbnail";
+    EXPECT_EQ(Pixel(gWorkScreen, x + 46 + 50, y + 7 + 37), shown ? 0x333333u : 0u) << "the thumbnail, or a blank one";
     int dateInk = 0;
     for (int32_t py = y + 64; py < y + 84; ++py)
       for (int32_t px = x + 221; px < x + 400; ++px)

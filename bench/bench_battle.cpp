@@ -1,5 +1,6 @@
 // One whole battle frame of the demo map (update, draw, present into the offscreen frame buffer)
 // beside the same triangles and textures submitted with the fewest draw calls on the same device.
+// Every unit carries a status, so the frame draws the status marks beside the turn's own effects.
 // The demo game is read from QK_GAME_DIR (the build's game folder by default).
 #include <benchmark/benchmark.h>
 
@@ -15,23 +16,62 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_setup.h"
+#include "battle/effect_instance.h"
 #include "battle/map_data.h"
 #include "battle/map_file.h"
 #include "battle/map_mesh.h"
 #include "battle/map_props.h"
+#include "battle/model_holders.h"
+#include "battle/move_range.h"
 #include "battle/sim_camera.h"
 #include "battle/sim_init.h"
 #include "battle/trap_grid.h"
 #include "battle/turn_order.h"
 #include "battle/unit.h"
 #include "battle/unit_sprites.h"
+#include "battle/unit_status.h"
 #include "battle/water_surface.h"
 #include "graphics/d3d/dx_device.h"
+#include "graphics/d3d/layer_mesh_model.h"
+#include "graphics/d3d/layer_mesh_object.h"
 #include "graphics/d3d/screen_texture.h"
+#include "graphics/d3d/texture_list.h"
+#include "graphics/d3d/x_model.h"
 #include "platform/message_box.h"
 #include "strategy/subframe_data.h"
 
 namespace {
+
+// A protection of many turns on every unit: its mark loops over the unit's head for the whole run
+// and changes nothing of the fight.
+bool MarkEveryUnit() {
+  constexpr int32_t kTurns = 99;
+  for (int32_t slot = 1; slot < gUnits.count; ++slot)
+    if (Unit* u = UnitInUse(slot))
+      if (!UnitStatusSet(nullptr, u, kStatusProtection, kTurns, 0, 0)) return false;
+  return true;
+}
+
+// The mesh layers the effects of the list draw.
+int32_t EffectMeshLayers() {
+  int32_t n = 0;
+  for (int32_t i = 0; i < gEffects.count; ++i) {
+    const EffectInstance& effect = gEffects.data[i];
+    if (const LayerMeshEntry* e = LayerMeshEntryAt(gEffectModel.model, effect.group, effect.number))
+      for (int32_t k = 0; k < e->layerCount; ++k)
+        n += e->layers[k].kind < kLayerSpriteOnly && e->layers[k].meshIndex >= 0;
+  }
+  return n;
+}
+
+// The effect model's first texture.
+Texture3D* EffectTexture() {
+  for (int32_t h = 0; gEffectModel.holders && h < gEffectModel.holders->count; ++h)
+    if (const XModel* model = gEffectModel.holders->items[h].model)
+      for (const XMeshContainer* c = model->root ? model->root->meshes : nullptr; c; c = c->next)
+        if (c->materialCount > 0 && c->textureIds[0] >= 0) return GetTexturePtr(c->textureList, c->textureIds[0]);
+  return nullptr;
+}
 
 // The battle of map 1 as battle start builds it, without the loading screen's fades, on the strategy
 // tables and persons a new game starts with (the units take their weapons from them); built once
@@ -47,7 +87,7 @@ bool BuildDemoBattleOnce() {
          DataLoad(1) && BuildBattleScreen(0) && TrapGridCreate() && BuildPartyBar() &&
          LoadAllUnitSprites() && LoadTreeSet(-1) &&
          LoadBuildingSet(-1) && ShadowQuadCreate(&gMapObject, &gSimCamera) && BuildRoundPanel() &&
-         LoadBattleEffects() && NextTurn(1) && CameraReset();
+         LoadBattleEffects() && NextTurn(1) && CameraReset() && MarkEveryUnit();
 }
 
 // After the device's reset, the battle's render states come back as the game puts them back when
@@ -98,6 +138,16 @@ void BM_RawBattleFrame(benchmark::State& state) {
                                  {x + 80, 180, 0.5f, 1, 0xFFFFFFFF, 1, 1}, {x, 180, 0.5f, 1, 0xFFFFFFFF, 0, 1}};
       sprites.insert(sprites.end(), v, v + 6);
     }
+  // The effects as billboards of their own texture.
+  std::vector<ScreenVertex> effects;
+  Texture3D* effectTexture = EffectTexture();
+  for (int32_t i = 0; i < EffectMeshLayers(); ++i) {
+    const float x = 120.0f + 24 * (i % 24), y = 120.0f + 24 * (i / 24);
+    const ScreenVertex v[6] = {{x, y, 0.5f, 1, 0xFFFFFFFF, 0, 0},       {x + 48, y, 0.5f, 1, 0xFFFFFFFF, 1, 0},
+                               {x, y + 48, 0.5f, 1, 0xFFFFFFFF, 0, 1},  {x + 48, y, 0.5f, 1, 0xFFFFFFFF, 1, 0},
+                               {x + 48, y + 48, 0.5f, 1, 0xFFFFFFFF, 1, 1}, {x, y + 48, 0.5f, 1, 0xFFFFFFFF, 0, 1}};
+    effects.insert(effects.end(), v, v + 6);
+  }
   Matrix4 identity = {};
   identity._11 = identity._22 = identity._33 = identity._44 = 1.0f;
   for (auto _ : state) {
@@ -117,6 +167,10 @@ void BM_RawBattleFrame(benchmark::State& state) {
     if (ok && !sprites.empty())
       ok = Device3DSetTexture(d, 0, gUnitSpriteTexture) &&
            Device3DDrawPrimitiveUP(d, PT_TRIANGLELIST, (uint32_t)sprites.size() / 3, sprites.data(),
+                                   sizeof(ScreenVertex));
+    if (ok && !effects.empty())
+      ok = Device3DSetTexture(d, 0, effectTexture) &&
+           Device3DDrawPrimitiveUP(d, PT_TRIANGLELIST, (uint32_t)effects.size() / 3, effects.data(),
                                    sizeof(ScreenVertex));
     ok = ok && Device3DSetTexture(d, 0, gPartyBarTexture.texture) &&
          Device3DDrawPrimitiveUP(d, PT_TRIANGLELIST, (uint32_t)quads.size() / 3, quads.data(), sizeof(ScreenVertex));

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kDefaultProjectile = 6031;
 constexpr int32_t kMagicAttack = 3;
 
 // The stop mode of a two-part skill motion (the unit's second drawing word).

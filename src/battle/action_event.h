@@ -5,6 +5,9 @@
 
 #include "battle/unit.h"
 
+// The flight code of a ranged attack whose unit names no projectile.
+constexpr int32_t kDefaultProjectile = 6031;
+
 // The unit's animation reached an event tick. 0 when an effect, a flight or a damage fails.
 int UnitActionEvent(Unit* unit);
 // The event of a skill (action 4) or an item (action 5).

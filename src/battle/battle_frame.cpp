@@ -383,7 +383,9 @@ int AreaBurst(EffectInstance* e) {
       if (!OverlayMarkAt(x, z)) continue;
       OverlaySetMark(x, z, 9);
       const CellPoint to = {x, z};
-      if (!EffectAdd(6, 32, &from, 2.0f, e->owner, 0, &to, 0, 0, 0, 0, 0)) return 0;
+      if (!EffectAdd(EffectCodeGroup(kBurstShardEffect), EffectCodeNumber(kBurstShardEffect), &from, 2.0f, e->owner, 0,
+                     &to, 0, 0, 0, 0, 0))
+        return 0;
       gEffects.data[gEffects.count - 1].flightFrames = 5;
       last = gEffects.count - 1;
     }

@@ -100,9 +100,10 @@ int ForMarked(int32_t only, Visit&& visit) {
   return 1;
 }
 
-// A falling effect of group 6 onto the cell from `height` above in 10 frames.
-EffectInstance* Falling(Flight& f, CellPoint cell, int32_t number, float height, int32_t scaleAnim) {
-  if (!EffectAdd(6, number, &cell, 2.0f, 0, 0, &cell, 0, 0, 0, 0, 0)) return nullptr;
+// A falling effect onto the cell from `height` above in 10 frames.
+EffectInstance* Falling(Flight& f, CellPoint cell, int32_t code, float height, int32_t scaleAnim) {
+  if (!EffectAdd(EffectCodeGroup(code), EffectCodeNumber(code), &cell, 2.0f, 0, 0, &cell, 0, 0, 0, 0, 0))
+    return nullptr;
   EffectInstance* e = EffectLast();
   e->start[1] += height;
   e->flightFrames = 10;
@@ -185,11 +186,11 @@ int Pattern(Flight& f, int32_t pattern) {
       return 1;
     case 24:
       return ForMarked(0, [&](CellPoint c) {
-        return Falling(f, c, 35, 6.0f, 50000 * lvl + 201000) && Standing(f, c, f.number, 10);
+        return Falling(f, c, kShowerEffect, 6.0f, 50000 * lvl + 201000) && Standing(f, c, f.number, 10);
       });
     case 25: {
       const CellPoint c = TargetCell(unit);
-      if (!Falling(f, c, 38, 10.0f, 400000 * lvl + 600500) || !Standing(f, c, f.number, 12)) return 0;
+      if (!Falling(f, c, kGreatFallEffect, 10.0f, 400000 * lvl + 600500) || !Standing(f, c, f.number, 12)) return 0;
       EffectWord(*f.last, kWordRunSkill) = 1;
       SpecialSequenceStart(9, 1000, 16001000, 0);
       f.last = nullptr;
@@ -197,7 +198,9 @@ int Pattern(Flight& f, int32_t pattern) {
     }
     case 26: {
       const CellPoint c = TargetCell(unit);
-      if (!EffectAdd(6, 33, &c, 2.0f * (lvl + 1), unit->index, 0, nullptr, 0, 0, 0, 0, 1)) return 0;
+      if (!EffectAdd(EffectCodeGroup(kLiftEffect), EffectCodeNumber(kLiftEffect), &c, 2.0f * (lvl + 1), unit->index, 0,
+                     nullptr, 0, 0, 0, 0, 1))
+        return 0;
       f.last = nullptr;
       SoundBattleSePlay("SE_107", nullptr);
       for (int32_t slot = 1; slot < gUnits.count; slot++) {
@@ -245,6 +248,16 @@ int Pattern(Flight& f, int32_t pattern) {
 }
 
 }  // namespace
+
+int32_t FlightPatternOwnEffect(int32_t pattern) {
+  switch (pattern) {
+    case 20: return kBurstShardEffect;
+    case 24: return kShowerEffect;
+    case 25: return kGreatFallEffect;
+    case 26: return kLiftEffect;
+    default: return 0;
+  }
+}
 
 int SkillFlight(Unit* unit, int32_t code) {
   const int32_t pattern = (code / 100000) % 100;

@@ -12,6 +12,7 @@
 #include "base/number_helpers.h"  // WholePart
 
 struct Person;
+struct Unit;
 
 // The WeaponBase words the battle reads (the strategy words are in subframe_tables.h).
 enum WeaponBattleWord : uint32_t {
@@ -47,6 +48,13 @@ constexpr uint32_t kWbAttackSoundByte = 220, kWbHitSoundByte = 260;
 void SetBattleCharaData(int32_t slot, int32_t type);
 // Fills one unit from a person record; row is the person number or the enemy's PersonBase row.
 void PersonToUnit(const Person* record, int32_t slot, int32_t row);
+// The unit's plain attack from the weapon in its hand (WeaponBase row `hand`): target shape, range,
+// cost, the effects at its own cell (word 76) and at the hit cell (word 78), the projectile and the
+// attack and hit sounds.
+void UnitTakeWeapon(Unit* u, int32_t hand);
+// The unit's word for a carried item: the item number, and from the thousands on the skill its use
+// casts (level x 1000 + skill number, WeaponBase words 54 and 53).
+int32_t CarriedItemWord(int32_t item);
 
 // The element affinity in percent of an attack element on a defending one; 0 outside the table.
 int32_t ElementAffinity(int32_t attack, int32_t defend);

@@ -43,7 +43,32 @@ int32_t ParamOr(int32_t kind, int32_t row, int32_t own) {
   return v == -1 ? own : v;
 }
 
+// A party person goes into battle with the figures its bases and equipment give now: the values
+// with equipment are only summed when a screen shows the person, and a person nobody looked at
+// since the party started or levelled would fight with stale ones.
+void PartyPersonToUnit(int32_t person, int32_t slot) {
+  CalcPersonParam(person);
+  PersonToUnit(&gPersons[person], slot, person);
+}
+
 }  // namespace
+
+void UnitTakeWeapon(Unit* u, int32_t hand) {
+  u->targetShape = WeaponWord(hand, kWbTargetShape);
+  u->attackRange = WeaponWord(hand, kWbRange) + 1;
+  u->attackKind = 0;
+  u->attackCost = WeaponWord(hand, kWbAttackCost);
+  u->typeWord76 = WeaponWord(hand, kWbEffectHigh) + WeaponWord(hand, kWbEffectLow) * 1000;
+  u->projectile = WeaponWord(hand, kWbProjectileLow) + WeaponWord(hand, kWbProjectileHigh) * 1000;
+  u->typeWord78 = WeaponWord(hand, kWbModelLow) + WeaponWord(hand, kWbModelHigh) * 1000;
+  const int32_t* weapon = TableRow(kTableWeaponBase, (uint32_t)hand);
+  CopySoundName(u->attackSound, weapon, kWbAttackSoundByte);
+  CopySoundName(u->hitSound, weapon, kWbHitSoundByte);
+}
+
+int32_t CarriedItemWord(int32_t item) {
+  return item + (WeaponWord(item, kWbEffectLow) + WeaponWord(item, kWbEffectHigh) * 1000) * 1000;
+}
 
 void PersonToUnit(const Person* record, int32_t slot, int32_t row) {
   Unit* u = gUnits.At(slot);
@@ -65,25 +90,13 @@ void PersonToUnit(const Person* record, int32_t slot, int32_t row) {
   u->element = record->element;
   u->word121 = 0;
 
-  u->targetShape = WeaponWord(hand, kWbTargetShape);
-  u->attackRange = WeaponWord(hand, kWbRange) + 1;
-  u->attackKind = 0;
-  u->attackCost = WeaponWord(hand, kWbAttackCost);
-  u->typeWord76 = WeaponWord(hand, kWbEffectHigh) + WeaponWord(hand, kWbEffectLow) * 1000;
-  u->projectile = WeaponWord(hand, kWbProjectileLow) + WeaponWord(hand, kWbProjectileHigh) * 1000;
-  u->typeWord78 = WeaponWord(hand, kWbModelLow) + WeaponWord(hand, kWbModelHigh) * 1000;
-  const int32_t* weapon = TableRow(kTableWeaponBase, (uint32_t)hand);
-  CopySoundName(u->attackSound, weapon, kWbAttackSoundByte);
-  CopySoundName(u->hitSound, weapon, kWbHitSoundByte);
+  UnitTakeWeapon(u, hand);
   CopySoundName(u->loopSound, TableRow(kTablePersonBase, (uint32_t)row), kPbLoopSoundByte);
 
   for (int i = 0; i < kUnitSkillCount; ++i) u->skills[i] = record->skill[i].id + record->skill[i].level * 1000;
   for (int i = 0; i < 8; ++i) u->equipment[i] = record->hardPoint[i];
   if (u->equipment[kHandRight] == 0) u->equipment[kHandRight] = 1;
-  for (int i = 0; i < 3; ++i) {
-    const int32_t n = record->hardPoint[8 + i];
-    u->items[i] = n + (WeaponWord(n, kWbEffectLow) + WeaponWord(n, kWbEffectHigh) * 1000) * 1000;
-  }
+  for (int i = 0; i < 3; ++i) u->items[i] = CarriedItemWord(record->hardPoint[8 + i]);
   u->hitBonus = GetUnitHitBonus(slot);
   u->armourDefence = GetUnitArmour(slot);
   u->weaponAttack = GetUnitWeaponAttack(slot);
@@ -120,7 +133,7 @@ void SetBattleCharaData(int32_t slot, int32_t type) {
         ErrorMessage("SetBattleCharaData", "キャラクター出撃数が６人以上");
         break;
       }
-      PersonToUnit(&gPersons[p], next++, p);
+      PartyPersonToUnit(p, next++);
     }
     for (; next <= kSortieSlots; ++next) {
       if (Unit* u = gUnits.At(next)) std::memset(u, 0, sizeof *u);
@@ -133,7 +146,7 @@ void SetBattleCharaData(int32_t slot, int32_t type) {
     return;
   }
   if (t < kPersonCount) {
-    PersonToUnit(&gPersons[t], slot, t);
+    PartyPersonToUnit(t, slot);
     return;
   }
   Person enemy{};

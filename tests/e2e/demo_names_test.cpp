@@ -113,6 +113,8 @@ TEST(DemoNames, AnEffectTheTablesNameWithoutAModelEntryIsListed) {
       {2, 1, {"SKILL.CSV names effect 2001 of EFFECT\\EFFECT"}},  // a skill's hit
       {3, 1, {"SKILL.CSV names effect 3001 of EFFECT\\EFFECT", "TYPE.CSV names effect 3001 of EFFECT\\EFFECT"}},
       {6, 2, {"SKILL.CSV names effect 6002 of EFFECT\\EFFECT"}},  // the user keyword's effect
+      // The heal's glow, also the hit of the skill the healing item casts.
+      {2, 3, {"SKILL.CSV names effect 2003 of EFFECT\\EFFECT", "WeaponBase.dat names effect 2003 of EFFECT\\EFFECT"}},
   };
   for (const Case& c : cases) {
     e2e::GameInstall install;
@@ -121,6 +123,38 @@ TEST(DemoNames, AnEffectTheTablesNameWithoutAModelEntryIsListed) {
     EXPECT_EQ(CheckNames(install, out), 1) << c.group << "/" << c.number;
     for (const std::string& line : c.listed) EXPECT_EQ(e2e::CountOf(out, line), 1u) << out;
     EXPECT_EQ(e2e::CountOf(out, "which is missing"), c.listed.size()) << out;
+  }
+}
+
+// The flight patterns that start an effect of the battle's own beside the skill's: a wind arrow
+// given such a pattern (in a loose SKILL.CSV, which the game reads before the archive's) needs it.
+TEST(DemoNames, AFlightPatternNeedsTheEffectItStartsBesideTheSkills) {
+  struct Case {
+    int32_t pattern, group, number;
+    bool inDemo;  // the demo's model has the entry (emptied for the case), else it is missing already
+  };
+  const Case cases[] = {{20, 6, 32, true}, {24, 6, 35, false}, {25, 6, 38, false}, {26, 6, 33, false}};
+  for (const Case& c : cases) {
+    e2e::GameInstall install;
+    PakArchive pak;
+    ClearArchive(&pak);
+    ASSERT_EQ(OpenArchive(&pak, HostToGamePath(install.gameDir() + "/Pack/SIMULATION.pak").c_str()), 1);
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    ASSERT_EQ(ReadArchiveEntry(&pak, "SKILL.CSV", &data, &size), 1);
+    std::string table((const char*)data, size);
+    FreeBuffer(data);
+    CloseArchive(&pak);
+    const size_t at = table.find(",3001,");
+    ASSERT_NE(at, std::string::npos);
+    table.replace(at, 6, "," + std::to_string(c.pattern * 100000 + 3001) + ",");
+    install.AddFile("Data\\SIMULATION\\SKILL.CSV", table);
+    if (c.inDemo) EmptyEffectEntry(install, c.group, c.number);
+    std::string out;
+    EXPECT_EQ(CheckNames(install, out), 1) << c.pattern;
+    const std::string code = std::to_string(c.group * 1000 + c.number);
+    EXPECT_EQ(e2e::CountOf(out, "SKILL.CSV names effect " + code + " of EFFECT\\EFFECT"), 1u) << out;
+    EXPECT_EQ(e2e::CountOf(out, "which is missing"), 1u) << out;
   }
 }
 

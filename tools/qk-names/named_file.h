@@ -22,6 +22,10 @@ extern const char kEffectModel[];
 
 // The effect codes the battle tables name (loaded as for TableNamedFiles).
 void TableNamedEffects(std::vector<NamedFile>& named);
+// The effect codes the weapons of the game folder's WeaponBase.dat carry (their attacks' effects
+// and projectiles) and those of the skills its consumables cast (with the skill table loaded).
+// False when the table cannot be read.
+bool WeaponNamedEffects(std::vector<NamedFile>& named, std::string& error);
 
 // True when the effect model of the game folder has an entry with a used layer for the code.
 bool EffectModelHolds(int32_t code);

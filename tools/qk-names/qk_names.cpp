@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!TableNamedFiles(named, error)) return ToolFail(kTool, error);
   TableNamedEffects(named);
+  if (!WeaponNamedEffects(named, error)) return ToolFail(kTool, error);
   // A file named in many places is reported once for each script or table.
   std::sort(named.begin(), named.end(), [](const NamedFile& a, const NamedFile& b) {
     return std::tie(a.where, a.archive, a.entry) < std::tie(b.where, b.archive, b.entry);

@@ -92,12 +92,12 @@ Vec3 NearPoint(float sx, float sy) {
   return *Vec3TransformCoord(&out, &ndc, &inverse);
 }
 
-int DrawDigits(TextureObject* t, int32_t value, int32_t digits, float x, float y, float sx, float sy, float w,
-               float h, float step, uint32_t colour) {
+int DrawDigits(TextureObject* t, int32_t value, int32_t digits, float x, float y, float sx, float sy, float pitch,
+               float w, float h, float step, uint32_t colour) {
   int32_t places[8];
   const int32_t n = DigitPlaces(value, digits, places);
   for (int32_t i = 0; i < n; ++i)
-    if (!TextureObjectDrawPart(t, x + step * (digits - 1 - i), y, sx + w * places[i], sy, w, h, colour)) return 0;
+    if (!TextureObjectDrawPart(t, x + step * (digits - 1 - i), y, sx + pitch * places[i], sy, w, h, colour)) return 0;
   return 1;
 }
 
@@ -250,8 +250,8 @@ int DrawRoundPanel() {
   TextureObject* t = &gRoundPanelTexture;
   return TextureObjectDrawPart(t, 10, 10, 0, 0, 184, 72, 0xFFFFFFFFu) &&
          TextureObjectDrawPart(t, 32, 17, 0, 160, 136, 24, 0xFFFFFFFFu) &&
-         DrawDigits(t, gRound % 100, 2, 59, 53, 0, 80, 16, 24, 13, 0xFFFFFFFFu) &&
-         DrawDigits(t, gRoundLimit % 100, 2, 93, 53, 0, 80, 16, 24, 13, 0xFFFFFFFFu);
+         DrawDigits(t, gRound % 100, 2, 59, 53, 0, 80, 16, 16, 24, 13, 0xFFFFFFFFu) &&
+         DrawDigits(t, gRoundLimit % 100, 2, 93, 53, 0, 80, 16, 16, 24, 13, 0xFFFFFFFFu);
 }
 
 int DrawRoundPanelButton(int32_t index, int32_t frame) {
@@ -278,17 +278,17 @@ int DrawPartyBar() {
         !TextureObjectDrawPart(t, x, 466, 1.0f + 133 * k, 134, 130, 132, white) ||
         (u->hpMax > 0 && !TextureObjectDrawPart(t, x + 48, 572, 1, 267, (float)(76 * u->hp / u->hpMax), 7, white)) ||
         (u->spMax > 0 && !TextureObjectDrawPart(t, x + 48, 583, 1, 275, (float)(76 * u->sp / u->spMax), 7, white)) ||
-        !DrawDigits(t, u->hp, 4, x + 54, 571, 80, 267.0f + 12 * hpRow, 7, 9, 8, white) ||
-        !DrawDigits(t, u->hpMax, 4, x + 82, 571, 80, 267.0f + 12 * hpRow, 7, 9, 8, white) ||
-        !DrawDigits(t, u->sp, 4, x + 54, 582, 80, 267.0f + 12 * spRow, 7, 9, 8, white) ||
-        !DrawDigits(t, u->spMax, 4, x + 82, 582, 80, 267.0f + 12 * spRow, 7, 9, 8, white))
+        !DrawDigits(t, u->hp, 4, x + 54, 571, 80, 267.0f + 12 * hpRow, 8, 7, 9, 8, white) ||
+        !DrawDigits(t, u->hpMax, 4, x + 82, 571, 80, 267.0f + 12 * hpRow, 8, 7, 9, 8, white) ||
+        !DrawDigits(t, u->sp, 4, x + 54, 582, 80, 267.0f + 12 * spRow, 8, 7, 9, 8, white) ||
+        !DrawDigits(t, u->spMax, 4, x + 82, 582, 80, 267.0f + 12 * spRow, 8, 7, 9, 8, white))
       return 0;
     const int32_t statusWords[4] = {89, 92, 93, 94}, iconY[4] = {478, 495, 513, 531};
     for (int32_t s = 0; s < 4; ++s)
       if (u->statuses[statusWords[s] - 89] &&
           !TextureObjectDrawPart(t, x + 116, (float)iconY[s], (float)(1 + 17 * s), 286, 16, 16, 0xC0FFFFFFu))
         return 0;
-    if (!DrawDigits(t, u->ap, 3, x + 91, 548, 170, 267, 14, 23, 14, white)) return 0;
+    if (!DrawDigits(t, u->ap, 3, x + 91, 548, 170, 267, 14, 14, 23, 14, white)) return 0;
     if (u->flags) {
       if (!(u->flags & 8)) {
         const int32_t icon = (u->flags & 4) ? 2 : (u->flags & 2) ? 1 : 0;

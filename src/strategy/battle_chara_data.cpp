@@ -43,6 +43,14 @@ int32_t ParamOr(int32_t kind, int32_t row, int32_t own) {
   return v == -1 ? own : v;
 }
 
+// A party person goes into battle with the figures its bases and equipment give now: the values
+// with equipment are only summed when a screen shows the person, and a person nobody looked at
+// since the party started or levelled would fight with stale ones.
+void PartyPersonToUnit(int32_t person, int32_t slot) {
+  CalcPersonParam(person);
+  PersonToUnit(&gPersons[person], slot, person);
+}
+
 }  // namespace
 
 void UnitTakeWeapon(Unit* u, int32_t hand) {
@@ -125,7 +133,7 @@ void SetBattleCharaData(int32_t slot, int32_t type) {
         ErrorMessage("SetBattleCharaData", "キャラクター出撃数が６人以上");
         break;
       }
-      PersonToUnit(&gPersons[p], next++, p);
+      PartyPersonToUnit(p, next++);
     }
     for (; next <= kSortieSlots; ++next) {
       if (Unit* u = gUnits.At(next)) std::memset(u, 0, sizeof *u);
@@ -138,7 +146,7 @@ void SetBattleCharaData(int32_t slot, int32_t type) {
     return;
   }
   if (t < kPersonCount) {
-    PersonToUnit(&gPersons[t], slot, t);
+    PartyPersonToUnit(t, slot);
     return;
   }
   Person enemy{};

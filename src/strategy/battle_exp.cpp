@@ -40,6 +40,8 @@ void SetBattleExp() {
 
 int ExportPersonStatus(int32_t person) {
   if (person < 0 || person >= kPersonCount) return 1;
+  // The script reads the same figures the screens show, summed afresh.
+  CalcPersonParam(person);
   const Person& p = gPersons[person];
   int32_t* out = gScriptScene.F + kFStatusExport;
   out[0] = GetPersonParam(0, person);

@@ -77,7 +77,8 @@ int Differing(const DibSurface& a, const DibSurface& b, int32_t x0, int32_t y0, 
 }
 
 // The level mode grants Mira her skill points (as partner and as person 0), which the status screen
-// then spends; the weapon equipped there raises her attack in her exported figures.
+// then spends; the page shows her short sword in the hand she fights with, and the long sword
+// equipped there in its place raises her attack in her exported figures.
 TEST(StrategyE2e, LevelModeGrantsPointsThatTheStatusScreenSpendsAndAWeaponIsEquipped) {
   e2e::GameInstall install;
   install.AddScript("T_STATUS", PartyScript("\tcalc(F[151] = 0);\n"
@@ -95,7 +96,8 @@ TEST(StrategyE2e, LevelModeGrantsPointsThatTheStatusScreenSpendsAndAWeaponIsEqui
       "42 capture level.bmp\n"
       "44 click 715 558\n"        // close
       "62 click 300 30\n"         // the page switch: show the hard points
-      "66 click 280 220\n"        // hard point 0: the weapons
+      "65 capture strip.bmp\n"
+      "66 click 280 220\n"        // the weapon hand: the weapons
       "70 move 100 60\n"
       "72 click 100 60\n"         // the first of them, the long sword
       "76 move 400 520\n"
@@ -115,7 +117,8 @@ TEST(StrategyE2e, LevelModeGrantsPointsThatTheStatusScreenSpendsAndAWeaponIsEqui
   const e2e::StateBlock* end = r.StateAt(124);
   ASSERT_TRUE(end);
   EXPECT_EQ(r.frames[123].command, "LCLICKWAIT");
-  EXPECT_EQ(end->W[2] - end->W[1], 6) << "the long sword's strength";
+  EXPECT_EQ(end->W[1], 15);
+  EXPECT_EQ(end->W[2], 17) << "strength 14 and the long sword's 6 in place of the short sword's 4";
   // Mira's record: one of the level mode's points spent on her first skill.
   const Person granted = e2e::SaveBlockOf(r.StateAt(84)).persons[0], spent = e2e::SaveBlockOf(end).persons[0];
   ASSERT_GT(granted.skillPoints, 0);
@@ -123,13 +126,16 @@ TEST(StrategyE2e, LevelModeGrantsPointsThatTheStatusScreenSpendsAndAWeaponIsEqui
   EXPECT_EQ(spent.skill[0].id, granted.skill[0].id);
   EXPECT_EQ(spent.skill[0].level, granted.skill[0].level) << "its next level costs more than one point";
   EXPECT_EQ(spent.skill[0].progress, granted.skill[0].progress + 1);
-  EXPECT_EQ(spent.hardPoint[0], 7) << "the long sword";
+  EXPECT_EQ(spent.hardPoint[6], 7) << "the long sword, in the hand that fights";
+  EXPECT_EQ(spent.hardPoint[5], 0);
 
-  DibSurface level, equipped, before, after;
+  DibSurface level, strip, equipped, before, after;
   ASSERT_TRUE(e2e::LoadBmp(install.file("level.bmp"), level));
   EXPECT_EQ(qktest::Pixel(level, 540, 500), kMiraFace);  // the partner's pose, standing at x 540
+  ASSERT_TRUE(e2e::LoadBmp(install.file("strip.bmp"), strip));
+  EXPECT_EQ(qktest::Pixel(strip, 258, 188), 0xA0A0B0u);  // the short sword's icon under the label 武器
   ASSERT_TRUE(e2e::LoadBmp(install.file("equipped.bmp"), equipped));
-  EXPECT_EQ(qktest::Pixel(equipped, 258, 188), 0xB0B0C0u);  // the long sword's icon in hard point 0
+  EXPECT_EQ(qktest::Pixel(equipped, 258, 188), 0xB0B0C0u);  // the long sword's icon in its place
   ASSERT_TRUE(e2e::LoadBmp(install.file("before.bmp"), before));
   ASSERT_TRUE(e2e::LoadBmp(install.file("after.bmp"), after));
   EXPECT_GT(Differing(before, after, 716, 390, 740, 406), 0) << "the skill's progress";
@@ -177,7 +183,7 @@ TEST(StrategyE2e, TheScreensChangesSurviveASaveAndALoad) {
   const e2e::StateBlock* end = loaded.StateAt(330);
   ASSERT_TRUE(end);
   EXPECT_EQ(end->F[111], 2);  // Sora still in the sortie
-  EXPECT_EQ(end->W[2], 21);  // and Mira still carries the long sword: 15 and its strength 6
+  EXPECT_EQ(end->W[2], 17);  // and Mira still carries the long sword in place of her short sword
   DibSurface shot;
   ASSERT_TRUE(e2e::LoadBmp(install.file("loaded.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 418, 178), kSoraFace);  // in the second slot

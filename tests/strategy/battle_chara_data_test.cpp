@@ -69,17 +69,36 @@ TEST_F(BattleCharaTest, ShortSortieClearsTheRestOfTheParty) {
   EXPECT_TRUE(MessageBoxRecorded().empty());
 }
 
+// Armour put on after the record's values with equipment were last summed: the sortie and a person
+// placed alone both fight with it.
+TEST_F(BattleCharaTest, APersonFightsWithWhatItWearsNow) {
+  TableRows w = BattleWeapons();
+  w.Word(kArmour, kWbHp, 20);
+  w.Word(kArmour, kWbStrength, 3);
+  Install(kTableWeaponBase, w);
+  for (int32_t p : {4, 5}) {
+    gPersons[p].hpBase = gPersons[p].hp = 60;
+    gPersons[p].stat[kStatStrength] = {10, 10, 0, 0};
+    gPersons[p].hardPoint[2] = kArmour;
+  }
+  F[kFSortie + 4] = 2;
+  SetBattleCharaData(0, 0);
+  SetBattleCharaData(8, 6);
+  for (int32_t slot : {1, 8}) {
+    EXPECT_EQ(U(slot).hp, 80) << slot;
+    EXPECT_EQ(U(slot).hpMax, 80) << slot;
+    EXPECT_EQ(U(slot).strength, 13) << slot;
+  }
+}
+
 TEST_F(BattleCharaTest, PersonBecomesAUnit) {
   Person& p = gPersons[2];
   std::strcpy(p.secondName, "二つ名");
   std::strcpy(p.pictureName, "Luka");
   p.level = 4;
   p.element = 3;
-  p.hp = 120, p.ap = 9, p.sp = 40;
-  p.stat[kStatDex].current = 31;
-  p.stat[kStatStrength].current = 32;
-  p.stat[kStatDefence].current = 33;
-  p.stat[kStatMagic].current = 34;
+  p.hpBase = 120, p.apBase = 9, p.spBase = 40;
+  for (int k = 0; k < 4; ++k) p.stat[k].base = 31 + k;
   p.skill[0] = {31, 2, 5};
   p.skill[15] = {99, 1, 0};  // the sixteenth skill stays behind
   p.hardPoint[0] = kArmour;
@@ -109,11 +128,11 @@ TEST_F(BattleCharaTest, PersonBecomesAUnit) {
   EXPECT_EQ(u.ap, 9);
   EXPECT_EQ(u.sp, 40);
   EXPECT_EQ(u.spMax, 40);
-  // The active level-point bonus adds (trust 77 + base 0) / 10 to each stat.
-  EXPECT_EQ(u.dex, 38);
-  EXPECT_EQ(u.strength, 39);
-  EXPECT_EQ(u.defence, 40);
-  EXPECT_EQ(u.magic, 41);
+  // The active level-point bonus adds (trust 77 + base) / 10 to each stat.
+  EXPECT_EQ(u.dex, 41);
+  EXPECT_EQ(u.strength, 42);
+  EXPECT_EQ(u.defence, 44);
+  EXPECT_EQ(u.magic, 45);
   EXPECT_EQ(u.element, 3);
   EXPECT_EQ(u.word121, 0);
   EXPECT_EQ(u.targetShape, 2);

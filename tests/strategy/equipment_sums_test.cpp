@@ -105,8 +105,8 @@ TEST_F(EquipmentSumsTest, RegenerationStopsAtTheMaximum) {
 // Previews use the 0-based level: sqrt(0.5) at level 0, sqrt(2) at level 3. Strength 40 with the
 // sword's attack 10 gives 60; defence 20 with armour 5 gives 25.
 TEST_F(EquipmentSumsTest, AttackAndDefencePreviews) {
-  p0.stat[kStatStrength].current = 40;
-  p0.stat[kStatDefence].current = 20;
+  p0.stat[kStatStrength] = {40, 40, 0, 0};
+  p0.stat[kStatDefence] = {20, 20, 0, 0};
   p0.hardPoint[0] = kArmour;
   p0.hardPoint[6] = kSword;
   const struct {

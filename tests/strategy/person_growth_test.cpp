@@ -172,14 +172,16 @@ TEST_F(GrowthTest, BattleResultsReachOnlyTheSortie) {
 
 namespace {
 
+// The values with equipment are summed afresh from the bases and the hard points: the stale ones
+// the record holds (1) are not what the script reads.
 TEST_F(GrowthTest, StatusExportFillsItsWordsInOrder) {
-  p0.hp = 70;
+  p0.hp = p0.ap = p0.sp = 1;
   p0.hpBase = 60;
-  p0.ap = 8;
   p0.apBase = 7;
-  p0.sp = 30;
   p0.spBase = 25;
-  for (int k = 0; k < 4; ++k) p0.stat[k] = {10 + k, 20 + k, 0, 0};
+  for (int k = 0; k < 4; ++k) p0.stat[k] = {10 + k, 1, 0, 0};
+  p0.hardPoint[1] = 3;                     // HP +10, defence +3
+  p0.hardPoint[5] = p0.hardPoint[6] = 2;   // the two-handed axe, once: strength +12, AP +2
   p0.level = 4;
   p0.exp = 55;
   p0.exported = 9;
@@ -189,7 +191,7 @@ TEST_F(GrowthTest, StatusExportFillsItsWordsInOrder) {
   p0.hotel[1] = 6;
   gScriptScene.F[kFStatusExport + 14] = -7;  // overwritten by the attack value
   EXPECT_EQ(ExportPersonStatus(0), 1);
-  const int32_t expect[23] = {70, 60, 8, 7, 30, 25, 20, 10, 21, 11, 22, 12, 23, 13, 41, 34, 4, 55, 9, 4, 3, 5, 6};
+  const int32_t expect[23] = {70, 60, 9, 7, 25, 25, 10, 10, 23, 11, 15, 12, 13, 13, 45, 23, 4, 55, 9, 4, 3, 5, 6};
   for (int i = 0; i < 23; ++i) EXPECT_EQ(gScriptScene.F[kFStatusExport + i], expect[i]) << "F[" << 200 + i << "]";
   gScriptScene.F[kFStatusExport] = -1;
   EXPECT_EQ(ExportPersonStatus(16), 1);

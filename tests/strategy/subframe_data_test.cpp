@@ -78,16 +78,13 @@ TEST_F(SubFrameDataTest, MissingOrShortTablesFailTheLoad) {
 // The demo game's tables, as qk-table writes them and the build packs them, load whole and start a
 // party whose equipment the weapon table knows.
 TEST(SubFrameDemoData, DemoTablesLoadFromTheBuiltPack) {
-  const char* game = std::getenv("QK_GAME_DIR");
-  if (!game) GTEST_SKIP() << "QK_GAME_DIR is not set";
-  if (!PathExists((HostToGamePath(game) + "\\SubFrame\\Data.pac").c_str())) GTEST_SKIP() << "the demo game is not built";
-  std::snprintf(gGameDir, sizeof gGameDir, "%s", HostToGamePath(game).c_str());
+  if (const char* skip = strategytest::UseDemoGame()) GTEST_SKIP() << skip;
   MessageBoxRecorderBegin(0);
   EXPECT_EQ(InitSubFrameData(), 1);
   EXPECT_EQ(TableCount(kTablePersonBase), 21u);  // sixteen persons and five enemies
   EXPECT_EQ(TableCount(kTableExpData), 100u);
   EXPECT_STREQ(gPersons[0].name, "ミラ");
-  EXPECT_EQ(gPersons[0].hardPoint[5], 1);
+  EXPECT_EQ(gPersons[0].hardPoint[6], 32) << "the short sword in the hand that fights";
   EXPECT_EQ(gPersons[2].hardPoint[5], 2) << "the axe takes both hands";
   EXPECT_EQ(gPersons[2].hardPoint[6], 2);
   EXPECT_EQ(gAttributeMatrix[1][2], 150);

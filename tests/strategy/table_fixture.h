@@ -2,6 +2,7 @@
 // them (a heap block and its count), or written as files under a game folder.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -9,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/game_folders.h"
 #include "base/heap_block.h"
 #include "platform/message_box.h"
+#include "platform/paths.h"
 #include "scenario/script_scene.h"
 #include "strategy/subframe_save_block.h"
 #include "strategy/subframe_tables.h"
@@ -75,6 +78,16 @@ inline TableRows Weapons() {
   w.Word(4, kWbDex, -9);
   w.Word(4, kWbStat6, 4);
   return w;
+}
+
+// Points the game folder at the built demo game (QK_GAME_DIR); when there is none, the reason to
+// skip the test.
+inline const char* UseDemoGame() {
+  const char* game = std::getenv("QK_GAME_DIR");
+  if (!game) return "QK_GAME_DIR is not set";
+  if (!PathExists((HostToGamePath(game) + "\\SubFrame\\Data.pac").c_str())) return "the demo game is not built";
+  std::snprintf(gGameDir, sizeof gGameDir, "%s", HostToGamePath(game).c_str());
+  return nullptr;
 }
 
 // Tests on the persons: empty tables and block, the weapons above, cleared F words, boxes recorded.

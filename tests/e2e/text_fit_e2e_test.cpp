@@ -40,6 +40,12 @@ int Ink(const DibSurface& shot, Box b) {
 
 int Luma(uint32_t c) { return (299 * (int)(c >> 16) + 587 * (int)(c >> 8 & 0xFF) + 114 * (int)(c & 0xFF)) / 1000; }
 
+// How far a colour is from grey.
+int Chroma(uint32_t c) {
+  const int r = (int)(c >> 16 & 0xFF), g = (int)(c >> 8 & 0xFF), b = (int)(c & 0xFF);
+  return std::max({r, g, b}) - std::min({r, g, b});
+}
+
 // How far the ink strays from the background in brightness, at its strongest.
 int Contrast(const DibSurface& shot, Box b) {
   const int back = Luma(Background(shot, b));
@@ -65,7 +71,8 @@ std::string PartyScript(const std::string& screens) {
 
 // The weapon shop's greeting with nothing under the mouse, its pager, the status screen's raise
 // progress (white bitmap digits), the organisation screen's hint beside the stage picture, the save
-// screen's empty slots, and the record screen's date of the slot just saved, under the mouse.
+// screen's empty slots, the ring of the dialog's yes, and the record screen's date of the slot just
+// saved, under the mouse.
 TEST(TextFitE2e, ShopStatusOrganisationAndRecordTextsCanBeRead) {
   e2e::GameInstall install;
   install.AddScript("T_FIT", PartyScript("\t$FUNCTION[7][64][64];\n\t$FUNCTION[21][64][64];\n\t$FUNCTION[20][64][64];\n"));
@@ -78,6 +85,7 @@ TEST(TextFitE2e, ShopStatusOrganisationAndRecordTextsCanBeRead) {
                   MoveClick(116, "406 301") +  // save
                   "134 capture empty.bmp\n" +   // every slot empty, the third under the mouse
                   MoveClick(136, "400 108") +  // the first slot
+                  "146 capture confirm.bmp\n" +
                   MoveClick(150, "300 356") +  // yes
                   "180 move 400 140\n190 capture saved.bmp\n192 quit\n";
   e2e::QkResult r = e2e::RunQk(install, options);
@@ -108,10 +116,48 @@ TEST(TextFitE2e, ShopStatusOrganisationAndRecordTextsCanBeRead) {
     EXPECT_GT(Contrast(empty, frame), 80) << "readably";
   }
 
+  DibSurface confirm;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("confirm.bmp"), confirm));
+  const Box yes = {265, 341, 344, 370};
+  EXPECT_GT(Ink(confirm, yes), 40) << "the dialog's yes carries its mark";
+  EXPECT_EQ(qktest::Pixel(confirm, 305, 356), Background(confirm, yes)) << "a ring, open in the middle";
+
   DibSurface saved;
   ASSERT_TRUE(e2e::LoadBmp(install.file("saved.bmp"), saved));
   EXPECT_GT(Ink(saved, {270, 126, 430, 146}), 100) << "the saved slot's date and time";
   EXPECT_GT(Contrast(saved, {270, 126, 430, 146}), 80) << "readable on the hovered slot";
+}
+
+// What the gallery and the music room show as chosen (the page shown, the track chosen, the control
+// in force) stands out in colour with words that read, not greyed out as a button out of use is.
+TEST(TextFitE2e, TheChosenPageTrackAndControlStandOutInColour) {
+  e2e::GameInstall install;
+  install.AddScript("T_DONE", "#(0)\n{\n\tcalc(S[0] = 1);\n}\n");  // the game completed: the title's gallery
+  e2e::QkOptions options;
+  options.startScript = "T_DONE";
+  options.input = MoveClick(100, "160 346") +  // the gallery: its CG view on the first page
+                  "160 capture pages.bmp\n" +
+                  MoveClick(170, "713 20") +   // the music room, its first track chosen
+                  MoveClick(250, "378 460") +  // repeat
+                  "280 capture music.bmp\n290 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  DibSurface pages, music;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("pages.bmp"), pages));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("music.bmp"), music));
+  const struct {
+    const char* what;
+    const DibSurface& shot;
+    Box box;
+  } chosen[] = {
+      {"the page shown", pages, {44, 156, 291, 195}},
+      {"the track chosen", music, {100, 99, 395, 124}},
+      {"repeat in force", music, {357, 443, 398, 476}},
+  };
+  for (const auto& c : chosen) {
+    EXPECT_GT(Chroma(Background(c.shot, c.box)), 40) << c.what << " in colour";
+    EXPECT_GT(Contrast(c.shot, c.box), 80) << c.what << ": its words read";
+  }
 }
 
 // The partner chosen at the hotel speaks from the text box; the name on the bust-up stands above it.

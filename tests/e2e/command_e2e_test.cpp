@@ -146,18 +146,18 @@ TEST(CommandE2e, QuickClicksOnARouteCellAndATargetCount) {
 
 // The leader sleeps; its partner Sora (slot 2, starting at (1, 0)) is the player's, and it has
 // stayed at the hotel (F[61]: its bonus and its gauge count). Sora starts 35 HP short of its
-// maximum. The bandit (slot 10) waits at (4, 0). After every event W[3] holds its kind and W[4] its
+// maximum. The bandit (slot 10) waits at (banditX, 0). After every event W[3] holds its kind and W[4] its
 // unit, W[20] Sora's HP and W[24] the bandit's; at Sora's n-th turn end W[40 + 2n] the bandit's HP
 // and W[41 + 2n] Sora's; W[50] counts the bandit's turn ends, W[52] its turn starts; W[51] is
 // Sora's HP at its latest turn start and W[29] its maximum.
-std::string PartnerScript() {
+std::string PartnerScript(int banditX) {
   return "#(0)\n{\n"
          "\tcalc(F[110] = 2);\n\tcalc(F[111] = 2);\n\tcalc(F[61] = 1);\n"
          "\t$SIMULATION[5][1][6];\n"
          "\t$SIMULATION[1][1];\n"
          "\t$SIMULATION[6][10][1][6][999][0][0];\n"
          "\tcalc(V[15] = 10);\n\t$SIMULATION[6][1];\n\tcalc(W[25] = V[20]);\n"
-         "\tcalc(V[26] = 4);\n\tcalc(V[27] = 0);\n\t$SIMULATION[6][2];\n"
+         "\tcalc(V[26] = " + std::to_string(banditX) + ");\n\tcalc(V[27] = 0);\n\t$SIMULATION[6][2];\n"
          "\tcalc(V[15] = 2);\n\t$SIMULATION[6][1];\n\tcalc(W[29] = V[21]);\n"
          "\tcalc(V[20] = V[21] - 35);\n\t$SIMULATION[6][21];\n"
          "\t$SIMULATION[2][1];\n"
@@ -205,15 +205,20 @@ int32_t SoraBlowOnBandit() {
 // (60, 184); the special entry's submenu button of the own special attack at (150, 237).
 constexpr int kItemEntryY = 181, kSpecialEntryY = 237;
 
+// The partner's script with the bandit at (banditX, 0), played on the options' input.
+e2e::QkResult RunPartner(e2e::GameInstall& install, int banditX, e2e::QkOptions options) {
+  install.AddScript("T_PARTNER", PartnerScript(banditX));
+  options.startScript = "T_PARTNER";
+  options.seed = 17;
+  return e2e::RunQk(install, options);
+}
+
 // Run offscreen (false) or on an X server of its own under a window manager (true).
 class PartnerE2e : public ::testing::TestWithParam<bool> {};
 
 TEST_P(PartnerE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCutin) {
   e2e::GameInstall install;
-  install.AddScript("T_PARTNER", PartnerScript());
   e2e::QkOptions options;
-  options.startScript = "T_PARTNER";
-  options.seed = 17;
   std::unique_ptr<e2e::XDisplay> x;
   if (GetParam()) {
     x = std::make_unique<e2e::XDisplay>(true);
@@ -237,7 +242,7 @@ TEST_P(PartnerE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCu
       "1100 capture after.bmp\n"
       "1200 click 50 " + std::to_string(kEndEntryY) + "\n1220 click 50 290\n"
       "1450 quit\n";
-  const e2e::QkResult r = e2e::RunQk(install, options);
+  const e2e::QkResult r = RunPartner(install, 4, options);
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
   ASSERT_TRUE(r.End());
   EXPECT_EQ(e2e::CountOf(r.stderrText, "ERROR"), 0u) << r.stderrText;
@@ -300,6 +305,40 @@ TEST_P(PartnerE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCu
   EXPECT_LT(w[44], w[42]) << "the special attack struck the bandit";
   EXPECT_GE(w[50], 1) << "the computer's side played between Sora's turns";
   EXPECT_EQ(w[52], 2) << "and began its turn again after the cut-in's";
+}
+
+// Sora stays beside the sleeping leader and strikes the bandit on her other side (east, under
+// (440, 275) with the camera on her), which fills her gauge; at her next turn the special entry's
+// submenu offers the joint attack with the leader, which asks for no cell: its yes over the same
+// point plays the cut-in, and the strike reaches the bandit beside her.
+TEST(CommandE2e, ThePartnerBesideTheLeaderPlaysTheirJointAttack) {
+  e2e::GameInstall install;
+  e2e::QkOptions options;
+  options.input = std::string(kToThePlayersTurn) + "250 click 50 " + std::to_string(kAttackEntryY) +
+                  "\n270 click 440 275\n282 click 440 275\n"
+                  "420 click 50 " + std::to_string(kEndEntryY) + "\n432 click 50 290\n"
+                  "800 capture round2.bmp\n"
+                  "810 move 50 " + std::to_string(kSpecialEntryY) + "\n820 move 150 265\n830 capture joint.bmp\n"
+                  "835 click 150 265\n850 click 150 265\n875 capture cutin.bmp\n"
+                  "1100 click 50 " + std::to_string(kEndEntryY) + "\n1120 click 50 290\n"
+                  "1300 quit\n";
+  const e2e::QkResult r = RunPartner(install, 2, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_TRUE(r.End());
+  EXPECT_EQ(e2e::CountOf(r.stderrText, "ERROR"), 0u) << r.stderrText;
+  const std::vector<int32_t>& w = r.End()->W;
+  EXPECT_EQ(w[42], w[25] - SoraBlowOnBandit()) << "Sora's blow on the bandit beside her";
+
+  DibSurface shot;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("round2.bmp"), shot));
+  EXPECT_EQ(qktest::Pixel(shot, 20, kSpecialEntryY), 0x2A3A5Cu) << "the blow filled Sora's gauge";
+  ASSERT_TRUE(e2e::LoadBmp(install.file("joint.bmp"), shot));
+  EXPECT_EQ(qktest::Pixel(shot, 150, 265), 0x4A6AA0u) << "the joint attack, offered beside the leader and pointed at";
+  ASSERT_TRUE(e2e::LoadBmp(install.file("cutin.bmp"), shot));
+  EXPECT_EQ(qktest::Pixel(shot, 469, 300), 0x184830u) << "the cut-in's band across the screen";
+  EXPECT_EQ(qktest::Pixel(shot, 620, 290), 0xF0D8C0u) << "Sora's face slid in on the right";
+  EXPECT_EQ(w[40], 2) << "Sora's two turns ended";
+  EXPECT_LT(w[44], w[42]) << "the joint attack struck the bandit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, PartnerE2e, ::testing::Values(false, true),

@@ -1,6 +1,6 @@
 // Battle effects as the player sees them on the demo game: an enemy archer's arrow, a small spark,
 // drawn frame by frame where it flies, from the archer toward the party member it aims at; and the
-// burst of a skill's hit where its arrow lands.
+// burst of a skill's hit where its arrow lands, fading as it grows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +80,17 @@ Appeared SparkAppeared(const DibSurface& before, const DibSurface& now) {
   return a;
 }
 
+// The light a frame adds to an earlier one in the box of radius 70 about (cx, cy): the sum of the
+// rises of red + green + blue.
+int64_t AddedLight(const DibSurface& before, const DibSurface& now, int cx, int cy) {
+  auto sum = [](uint32_t p) { return int64_t(p >> 16) + int64_t((p >> 8) & 0xFF) + int64_t(p & 0xFF); };
+  int64_t light = 0;
+  for (int y = cy - 70; y < cy + 70; ++y)
+    for (int x = cx - 70; x < cx + 70; ++x)
+      light += std::max<int64_t>(0, sum(qktest::Pixel(now, x, y)) - sum(qktest::Pixel(before, x, y)));
+  return light;
+}
+
 TEST(BattleEffectsE2e, AnArrowIsDrawnWhereItFliesFrameByFrame) {
   // Type row 2 shoots plain arrows; its first fly from about pass 215 on, each for three frames.
   const std::vector<DibSurface> shots = ArcherFrames(2, 0, 205, 245);
@@ -106,9 +117,11 @@ TEST(BattleEffectsE2e, AWindArrowBurstsWhereItLands) {
   const std::vector<DibSurface> shots = ArcherFrames(19, 12, 290, 320);
   ASSERT_FALSE(HasFailure());
   Appeared landing;  // the arrow's last spot
+  size_t beforeArrow = 0;
   std::vector<Appeared> bursts;
   for (size_t i = 1; i < shots.size(); ++i) {
     const Appeared a = SparkAppeared(shots[i - 1], shots[i]);
+    if (a.Spot() && !landing.count) beforeArrow = i - 1;
     if (a.Spot() && bursts.empty()) landing = a;
     if (a.Burst() && landing.count) bursts.push_back(a);
   }
@@ -121,11 +134,23 @@ TEST(BattleEffectsE2e, AWindArrowBurstsWhereItLands) {
   EXPECT_GT(first.CentreY(), landing.CentreY());
   EXPECT_LT(landing.CentreX() - first.CentreX(), 80);
   EXPECT_LT(first.CentreY() - landing.CentreY(), 80);
+  int widest = 0;
   for (const Appeared& b : bursts) {
     EXPECT_NEAR(b.CentreX(), first.CentreX(), 16);
     EXPECT_NEAR(b.CentreY(), first.CentreY(), 16);
+    widest = std::max(widest, b.right - b.left);
   }
-  EXPECT_GT(bursts.back().right - bursts.back().left, first.right - first.left + 40) << "it grows";
+  EXPECT_GT(widest, first.right - first.left + 40) << "it grows";
+  // And it fades as it grows: in its last frame it adds well under half the light it added at its
+  // brightest (a burst that kept its strength would be brightest last).
+  std::vector<int64_t> light;
+  for (size_t i = beforeArrow + 1; i < shots.size(); ++i)
+    light.push_back(AddedLight(shots[beforeArrow], shots[i], (int)first.CentreX(), (int)first.CentreY()));
+  const int64_t brightest = *std::max_element(light.begin(), light.end());
+  size_t last = 0;
+  for (size_t i = 0; i < light.size(); ++i)
+    if (light[i] * 10 > brightest) last = i;
+  EXPECT_LT(light[last] * 2, brightest) << "the burst's last frame";
 }
 
 }  // namespace

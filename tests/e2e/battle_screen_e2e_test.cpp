@@ -71,8 +71,9 @@ TEST(BattleScreenE2e, LoadingTitleMapAndCameraAsThePlayerSeesThem) {
   EXPECT_EQ(qktest::Pixel(before, 100, 10), 0x8090C0u) << "the round panel's rim";
   EXPECT_EQ(qktest::Pixel(before, 659, 142), 0xE0E0E0u) << "a compass letter";
   // The party bar gives the first person's HP, 80 with her leather mail, in its digits of 7 x 9 laid
-  // 8 apart in its picture: the 8's left side and its upper right side.
-  for (const auto& [x, y] : {std::pair{82, 573}, std::pair{82, 576}, std::pair{85, 574}})
+  // 8 apart in its picture: the 8's left side and its upper right side; and her AP, 6, whole inside
+  // her slot: the 6's lower right side.
+  for (const auto& [x, y] : {std::pair{82, 573}, std::pair{82, 576}, std::pair{85, 574}, std::pair{136, 563}})
     EXPECT_EQ(qktest::Pixel(before, x, y), 0xFFFFFFu) << x << ", " << y;
   // Ground, walls and water: the map's colours fill the middle of the screen.
   int ground = 0;

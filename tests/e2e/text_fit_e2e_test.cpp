@@ -7,9 +7,13 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "graphics/gdi/dib_surface.h"
+#include "platform/paths.h"
 #include "qk_process.h"
+#include "scenario/record_modes.h"
+#include "scenario/save_file.h"
 
 namespace {
 
@@ -158,6 +162,68 @@ TEST(TextFitE2e, TheChosenPageTrackAndControlStandOutInColour) {
     EXPECT_GT(Chroma(Background(c.shot, c.box)), 40) << c.what << " in colour";
     EXPECT_GT(Contrast(c.shot, c.box), 80) << c.what << ": its words read";
   }
+}
+
+// Every page button of the gallery that opens a page without pictures says so beside its name (the
+// demo fills only its first page), in both banks, and the overlay laid over the music room while all
+// tracks play says what it is and that a click stops it.
+TEST(TextFitE2e, EmptyGalleryPagesAndTheAllTracksOverlaySaySo) {
+  e2e::GameInstall install;
+  install.AddScript("T_DONE", "#(0)\n{\n\tcalc(S[0] = 1);\n}\n");
+  e2e::QkOptions options;
+  options.startScript = "T_DONE";
+  options.input = MoveClick(100, "160 346") + "160 capture bank0.bmp\n" +  // the gallery's CG view
+                  MoveClick(170, "219 510") + "190 capture bank1.bmp\n" +  // the next bank
+                  MoveClick(200, "713 20") +                               // the music room
+                  MoveClick(250, "433 460") + "290 capture all.bmp\n300 quit\n";  // all tracks
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  DibSurface bank0, bank1, all;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("bank0.bmp"), bank0));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("bank1.bmp"), bank1));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("all.bmp"), all));
+  for (int32_t i = 0; i < 5; ++i) {
+    const Box note = {40 + 180, 152 + 64 * i + 10, 40 + 250, 152 + 64 * i + 38};  // right of the name
+    if (i > 0) {
+      EXPECT_GT(Ink(bank0, note), 60) << "page " << i << " says it is empty";
+      EXPECT_GT(Contrast(bank0, note), 80) << "page " << i << ", readably";
+    } else {
+      EXPECT_EQ(Ink(bank0, note), 0) << "the first page has pictures";
+    }
+    EXPECT_GT(Ink(bank1, note), 60) << "page " << 5 + i << " says it is empty";
+    EXPECT_GT(Contrast(bank1, note), 80) << "page " << 5 + i << ", readably";
+  }
+  const Box title = {300, 274, 500, 290}, hint = {240, 314, 560, 334};
+  EXPECT_GT(Ink(all, title), 100) << "what plays";
+  EXPECT_GT(Ink(all, hint), 100) << "that a click stops it";
+  EXPECT_GT(Contrast(all, hint), 80) << "readably";
+}
+
+// A game saved in the demo story names, in its slot's header, the place where the story is.
+TEST(TextFitE2e, ASaveInTheStoryNamesARealPlace) {
+  e2e::GameInstall install;
+  e2e::QkOptions options;
+  options.startScript = "QK_START";
+  options.env = e2e::DiskSound(install);
+  options.input = "90 move 400 300\n92 click 400 300 right\n" +  // the system menu at the first message
+                  MoveClick(130, "406 301") +  // save
+                  MoveClick(160, "400 108") +  // the first slot
+                  MoveClick(180, "300 356") +  // yes
+                  "220 move 400 400\n230 capture saved.bmp\n240 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  std::vector<uint8_t> bytes(kSaveRecordBytes);
+  const std::string path = HostToGamePath(install.gameDir() + "/Save/Save_00.ssd");
+  ASSERT_EQ(ReadSaveFile(path.c_str(), bytes.data(), kSaveRecordBytes), 1);
+  static SaveSlotHeader header;
+  ReadSaveSlotHeader(bytes.data(), header);
+  for (int word = 0; word < 2; ++word) {
+    EXPECT_GT(header.placeWords[word], 0u) << "place word " << word << " is not the mysterious place";
+    EXPECT_LT(header.placeWords[word], (uint32_t)kPlaceNameCount) << "place word " << word << " has a name";
+  }
+  DibSurface saved;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("saved.bmp"), saved));
+  EXPECT_GT(Ink(saved, {51 + 269, 64 + 22, 51 + 380, 64 + 40}), 60) << "the region's name on the slot";
 }
 
 // The partner chosen at the hotel speaks from the text box; the name on the bust-up stands above it.

@@ -7,7 +7,9 @@
 
 #include "base/game_folders.h"
 #include "platform/message_box.h"
+#include "platform/sjis.h"
 #include "scenario/script_scene.h"
+#include "strategy/battle_arithmetic.h"
 #include "strategy/city_data.h"
 #include "strategy/person.h"
 #include "strategy/shop_trade.h"
@@ -100,6 +102,39 @@ TEST_F(DemoItemsTest, EverythingTheShopsStockHasAPrice) {
   std::memset(gSubFrameSave.shopStock, 0, sizeof gSubFrameSave.shopStock);
   F[kFCity] = savedCity;
   F[kFPricePercent] = savedPercent;
+}
+
+// A good tells the player the truth: one whose description promises a use casts a skill when used
+// in battle (its item button is live), and one that casts nothing says what it is for instead.
+TEST_F(DemoItemsTest, EveryGoodThatPromisesAUseHasOneInBattle) {
+  static const char* const kPromises[] = {"癒", "戻", "避け", "落ち着", "飲", "食べ", "足し", "守"};
+  static const char* const kPurposes[] = {"売", "記念", "思い出", "飾り"};
+  // Words are looked for at character starts only, so a trail byte never begins a match.
+  const auto has = [](const char* text, const auto& words) {
+    const char* end = text + std::strlen(text);
+    for (const char* p = text; p < end;) {
+      for (const char* w : words)
+        if (std::strncmp(p, w, std::strlen(w)) == 0) return true;
+      int length = 1;
+      SjisNextChar(p, end, &length);
+      p += length;
+    }
+    return false;
+  };
+  int goods = 0;
+  for (uint32_t i = 1; i < items; ++i) {
+    if (Word(i, kWbKind) != 6) continue;
+    ++goods;
+    const char* text = reinterpret_cast<const char*>(TableRow(kTableWeaponInfo, i));
+    const std::string shown = SjisToUtf8(text);
+    if (CarriedItemWord((int32_t)i) / 1000 != 0) {
+      EXPECT_TRUE(has(text, kPromises)) << "item " << i << " is used in battle but its text does not say so: " << shown;
+    } else {
+      EXPECT_FALSE(has(text, kPromises)) << "item " << i << " promises a use it does not have: " << shown;
+      EXPECT_TRUE(has(text, kPurposes)) << "item " << i << " does not say what it is for: " << shown;
+    }
+  }
+  EXPECT_GT(goods, 0);
 }
 
 }  // namespace

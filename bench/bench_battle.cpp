@@ -111,7 +111,7 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond);
 
-// The frame's meshes, one draw a subset, and its sprites and interface pictures as one batch of
+// The frame's sky, its meshes, one draw a subset, and its sprites and interface pictures as one batch of
 // screen quads a texture.
 void BM_RawBattleFrame(benchmark::State& state) {
   if (!BuildDemoBattle()) {
@@ -151,8 +151,10 @@ void BM_RawBattleFrame(benchmark::State& state) {
   Matrix4 identity = {};
   identity._11 = identity._22 = identity._33 = identity._44 = 1.0f;
   for (auto _ : state) {
+    // The sky box fills the whole background, the frame's largest fill; its few layers are drawn as the
+    // battle draws them, so the two figures differ by the battle's own work, not by the sky's pixels.
     bool ok = Device3DClear(d, 0, nullptr, gClearFlags, 0xFF0000FF, 1.0f, 0) && Device3DBeginScene(d) &&
-              Device3DSetTransform(d, TS_WORLD, &identity);
+              DrawSkyBox() && Device3DSetTransform(d, TS_WORLD, &identity);
     for (int m = 0; ok && m < 4; ++m)
       if (MapMesh* mesh = gMapObject.meshes[m])
         for (uint32_t subset = 0; subset < 3; ++subset)

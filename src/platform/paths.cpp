@@ -116,17 +116,21 @@ size_t ResolveParts(const std::string& out, const std::vector<std::string>& part
 
 namespace {
 
-// The host folders the game holds in their own bytes (HostToGamePath).
+// The host folders the game holds in a form of their own (HostToGamePath): the game's form, and the
+// host path it stands for.
+struct HostRoot {
+  std::string game, host;
+};
 std::mutex gHostRootsLock;
-std::vector<std::string> gHostRoots;
+std::vector<HostRoot> gHostRoots;
 
-// The longest remembered host folder that the game path begins with, or null.
-const std::string* HostRootOf(const char* sjisPath) {
-  const std::string* best = nullptr;
-  for (const std::string& root : gHostRoots) {
-    if (std::strncmp(sjisPath, root.c_str(), root.size()) != 0) continue;
-    const char next = sjisPath[root.size()];
-    if ((next == 0 || next == '\\' || next == '/') && (!best || root.size() > best->size())) best = &root;
+// The longest remembered folder that the game path begins with, or null.
+const HostRoot* HostRootOf(const char* sjisPath) {
+  const HostRoot* best = nullptr;
+  for (const HostRoot& root : gHostRoots) {
+    if (std::strncmp(sjisPath, root.game.c_str(), root.game.size()) != 0) continue;
+    const char next = sjisPath[root.game.size()];
+    if ((next == 0 || next == '\\' || next == '/') && (!best || root.game.size() > best->game.size())) best = &root;
   }
   return best;
 }
@@ -137,11 +141,11 @@ std::string HostPath(const char* sjisPath) {
   if (!sjisPath || !*sjisPath) return "";
   {
     std::lock_guard<std::mutex> guard(gHostRootsLock);
-    if (const std::string* root = HostRootOf(sjisPath)) {
+    if (const HostRoot* root = HostRootOf(sjisPath)) {
       bool absolute = false;
-      std::vector<std::string> parts = SplitSjis(sjisPath + root->size(), absolute);
+      std::vector<std::string> parts = SplitSjis(sjisPath + root->game.size(), absolute);
       std::string out;
-      ResolveParts(*root, parts, 0, &out);
+      ResolveParts(root->host, parts, 0, &out);
       return out;
     }
   }
@@ -199,16 +203,23 @@ bool MakeDirectories(const char* sjisPath) {
 
 std::string HostToGamePath(const std::string& hostPath) {
   std::string sjis;
-  if (Utf8ToSjis(hostPath, sjis) && SjisToUtf8(sjis) == hostPath) return sjis;
+  const bool hasSjis = Utf8ToSjis(hostPath, sjis) && SjisToUtf8(sjis) == hostPath;
+  // A backslash separates the game's names, but in a folder of this system it is one of the name's
+  // characters: such a folder is remembered as it stands.
+  if (hasSjis && hostPath.find('\\') == std::string::npos) return sjis;
+  HostRoot root = {hasSjis ? sjis : hostPath, hostPath};
   std::lock_guard<std::mutex> guard(gHostRootsLock);
-  if (std::find(gHostRoots.begin(), gHostRoots.end(), hostPath) == gHostRoots.end()) gHostRoots.push_back(hostPath);
-  return hostPath;
+  const bool known = std::any_of(gHostRoots.begin(), gHostRoots.end(),
+                                 [&](const HostRoot& r) { return r.game == root.game && r.host == root.host; });
+  if (!known) gHostRoots.push_back(root);
+  return root.game;
 }
 
 std::string SettingsGamePath(const char* sjisSection, const char* sjisName) {
   std::string text;
   if (!SettingsQueryText(sjisSection, sjisName, text)) return "";
-  while (text.size() > 1 && (text.back() == '/' || text.back() == '\\')) text.pop_back();
+  // A trailing backslash is part of a folder's name here; only slashes are separators.
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
   return HostToGamePath(text);
 }
 

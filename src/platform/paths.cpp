@@ -83,6 +83,16 @@ std::vector<std::string> OtherSpellings(const std::string& out, const std::strin
 // most of the path exists wins, the first on a tie; what cannot be found is kept as written (a
 // file about to be made).
 size_t ResolveParts(const std::string& out, const std::vector<std::string>& parts, size_t i, std::string* host) {
+  // The path as written, when it exists whole, is what the walk below would choose (it tries the
+  // written spelling first at every level): one stat instead of one a component.
+  if (i == 0 && !parts.empty()) {
+    std::string written = out;
+    for (const std::string& part : parts) written = JoinHost(written, SjisToUtf8(part));
+    if (Exists(written)) {
+      *host = written;
+      return parts.size();
+    }
+  }
   if (i == parts.size()) {
     *host = out;
     return 0;
@@ -116,10 +126,13 @@ size_t ResolveParts(const std::string& out, const std::vector<std::string>& part
 
 namespace {
 
-// The host folders the game holds in a form of their own (HostToGamePath): the game's form, and the
-// host path it stands for.
+// The host folders the system gave (HostToGamePath): the game path the game holds each in, and the
+// host path it stands for. A game path that begins with one is taken as that host folder up to
+// there; only what lies below it is matched without regard to case, so a missing file never has
+// the folder's ancestors listed in search of other spellings.
 struct HostRoot {
-  std::string game, host;
+  std::string game;
+  std::string host;
 };
 std::mutex gHostRootsLock;
 std::vector<HostRoot> gHostRoots;
@@ -203,23 +216,22 @@ bool MakeDirectories(const char* sjisPath) {
 
 std::string HostToGamePath(const std::string& hostPath) {
   std::string sjis;
-  const bool hasSjis = Utf8ToSjis(hostPath, sjis) && SjisToUtf8(sjis) == hostPath;
-  // A backslash separates the game's names, but in a folder of this system it is one of the name's
-  // characters: such a folder is remembered as it stands.
-  if (hasSjis && hostPath.find('\\') == std::string::npos) return sjis;
-  HostRoot root = {hasSjis ? sjis : hostPath, hostPath};
+  const bool convertible = Utf8ToSjis(hostPath, sjis) && SjisToUtf8(sjis) == hostPath;
+  const std::string game = convertible ? sjis : hostPath;
+  // A folder the game could spell itself is remembered only as it stands on disk: one given in
+  // another case is still found by the case-blind walk.
+  if (convertible && !Exists(hostPath)) return game;
   std::lock_guard<std::mutex> guard(gHostRootsLock);
   const bool known = std::any_of(gHostRoots.begin(), gHostRoots.end(),
-                                 [&](const HostRoot& r) { return r.game == root.game && r.host == root.host; });
-  if (!known) gHostRoots.push_back(root);
-  return root.game;
+                                 [&](const HostRoot& r) { return r.game == game && r.host == hostPath; });
+  if (!known) gHostRoots.push_back({game, hostPath});
+  return game;
 }
 
 std::string SettingsGamePath(const char* sjisSection, const char* sjisName) {
   std::string text;
   if (!SettingsQueryText(sjisSection, sjisName, text)) return "";
-  // A trailing backslash is part of a folder's name here; only slashes are separators.
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  while (text.size() > 1 && (text.back() == '/' || text.back() == '\\')) text.pop_back();
   return HostToGamePath(text);
 }
 

@@ -7,9 +7,8 @@
 // can be created. A drive path ("A:\QK") names nothing here and gives an empty host path.
 //
 // The folders the system gives (the program's, those the settings name) are the player's: one
-// with characters that Shift-JIS lacks is held by the game in the system's own bytes, one whose
-// name holds a backslash (an ordinary character here) in Shift-JIS, and a game path that begins
-// with such a folder is taken as it stands up to there (HostToGamePath).
+// with characters that Shift-JIS lacks is held by the game in the system's own bytes, and a game
+// path that begins with it is taken as it stands up to there (HostToGamePath).
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -33,9 +32,9 @@ bool MakeDirectories(const char* sjisPath);
 std::string ProgramFolder();
 
 // A host (UTF-8) path in the form the game holds paths in: Shift-JIS when every character has a
-// Shift-JIS form, otherwise the host's own bytes. A path holding a backslash or lacking a Shift-JIS
-// form is remembered, so that HostPath takes a game path that begins with its game form (followed
-// by a separator or the end) as the host path up to there.
+// Shift-JIS form; otherwise the host's own bytes. It is remembered (when it exists, or always when it
+// has no Shift-JIS form), so that HostPath takes a game path that begins with it (followed by a
+// separator or the end) as that host path up to there.
 std::string HostToGamePath(const std::string& hostPath);
 // A folder named by a string setting, in that form; empty when the setting is missing.
 std::string SettingsGamePath(const char* sjisSection, const char* sjisName);

@@ -1,8 +1,10 @@
 // A battle of the demo game suspended from the battle system menu after a move and its restart,
 // continued from the title in a second start of the program, and damaged suspend files refused
-// with the title still usable; a continued battle played on to the story's end.
+// with the title still usable; a continued battle played on to the story's end; a suspend that
+// cannot be written and restarts that cannot bring everything back, the battle going on.
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,14 @@
 #include "qk_process.h"
 #include "support/test_support.h"
 #include "x_display.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -224,6 +234,68 @@ TEST(SuspendE2e, AContinuedBattleRunsOnToTheStorysEnd) {
   EXPECT_EQ(r2.End()->W[9], 1) << "the battle ended";
   EXPECT_EQ(r2.End()->W[10], 1) << "the last message was clicked past";
   EXPECT_EQ(e2e::ModesOf(r2).back(), 1) << "the script ended: the title again";
+}
+
+// A suspend file that cannot be written (a folder of its name stands there): the player is told,
+// and the battle goes on: the menu closes with Escape and the leader's move is restarted.
+TEST(SuspendE2e, ASuspendThatCannotBeWrittenIsReportedAndTheBattleGoesOn) {
+  e2e::GameInstall install;
+  install.AddScript("T_SUSPEND", BattleScript());
+  std::filesystem::create_directories(SuspendFile(install));
+  e2e::QkOptions run;
+  run.startScript = "T_SUSPEND";
+  run.seed = 17;
+  run.input = kToThePlayersTurn + Click(250, kMoveEntry) + "260 move 485 260\n" +
+              Click(268, "485 260") + "320 state\n330 key Escape\n" + Click(350, kSuspendButton) + Click(370, kYes) +
+              "400 key Escape\n" + Click(420, kRestartEntry) + "490 state\n500 quit\n";
+  const e2e::QkResult r = RunOnX(install, run, {"ERROR"});
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  EXPECT_EQ(e2e::BoxTexts(r.stderrText), qktest::U8(u8"ERROR: 中断データの保存に失敗しました。\nＨＤＤの残り容量などをご確認ください。\n"));
+  ASSERT_TRUE(r.StateAt(320) && r.StateAt(490));
+  EXPECT_EQ(r.StateAt(320)->V[253], 1) << "moved";
+  EXPECT_EQ(r.StateAt(490)->V[253], 0) << "after the box the menu closed and the restart ran";
+  EXPECT_EQ(r.frames[489].mode, 2) << "still in the battle";
+}
+
+// The restart's own road, where the battle's start did without a picture or the restart cannot
+// take the script back: a floor texture the radar cannot read (stored as PNG under its BMP name,
+// which the floor's loader reads) is no picture the restart makes; a script whose name is longer
+// than the state keeps cannot be loaded again by it. Either way the turn goes on: Escape opens the
+// battle system menu and the battle is suspended.
+TEST(SuspendE2e, ARestartGoesOnWithoutTheRadarPictureAndAfterAFailure) {
+  std::vector<uint8_t> rgb(64 * 64 * 3);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = (uint8_t)(i * 7);
+  std::string png;
+  stbi_write_png_to_func([](void* out, void* data, int size) { static_cast<std::string*>(out)->append((const char*)data, size); },
+                         &png, 64, 64, 3, rgb.data(), 64 * 3);
+  const std::string longName = "T_SUSPEND_WITH_A_NAME_LONGER_THAN_KEPT";
+  struct Case {
+    const char* what;
+    std::string script;
+    bool pngFloor;
+    std::vector<std::string> boxes;  // the loader's box, then the restart's
+  } cases[] = {{"floor without a radar picture", "T_SUSPEND", true, {}},
+               {"script not to be reloaded", longName, false, {"ERROR", qktest::U8(u8"■DataSet")}}};
+  for (const Case& c : cases) {
+    e2e::GameInstall install;
+    install.AddScript(c.script, BattleScript());
+    if (c.pngFloor) install.AddFile("Data\\SIMULATION\\MAP_TEXTURE\\TEXTURE_01_F.BMP", png);
+    e2e::QkOptions run;
+    run.startScript = c.script;
+    run.seed = 17;
+    run.input = kToThePlayersTurn + Click(250, kMoveEntry) + "260 move 485 260\n" +
+                Click(268, "485 260") + "320 state\n" + Click(330, kRestartEntry) + "400 state\n410 key Escape\n" +
+                Click(430, kSuspendButton) + Click(450, kYes) + "700 quit\n";
+    const e2e::QkResult r = RunOnX(install, run, c.boxes);
+    ASSERT_EQ(r.exitCode, 1) << c.what << r.stderrText;
+    EXPECT_EQ(e2e::CountOf(r.stderrText, "DataSet"), c.boxes.empty() ? 0u : 1u) << c.what << r.stderrText;
+    ASSERT_TRUE(r.StateAt(320) && r.StateAt(400)) << c.what;
+    EXPECT_EQ(r.StateAt(320)->V[253], 1) << c.what << ": moved";
+    if (c.boxes.empty()) {
+      EXPECT_EQ(r.StateAt(400)->V[253], 0) << c.what << ": restarted";
+    }
+    EXPECT_EQ(r.frames[689].mode, 1) << c.what << ": the turn went on and the battle was suspended";
+  }
 }
 
 }  // namespace

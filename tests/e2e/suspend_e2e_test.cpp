@@ -222,11 +222,10 @@ TEST(SuspendE2e, AContinuedBattleRunsOnToTheStorysEnd) {
 
   e2e::QkOptions second;
   second.seed = 3;
-  second.hangGuardMs = 240000;
   second.input = Click(240, kContinue);
   // The battle runs to its end on its own; the clicks take the result and the last message past.
-  for (int pass = 400; pass < 2400; pass += 20) second.input += Click(pass, "400 300");
-  second.input += "2500 quit\n";
+  for (int pass = 400; pass < 1200; pass += 20) second.input += Click(pass, "400 300");
+  second.input += "1300 quit\n";
   const e2e::QkResult r2 = RunOnX(install, second);
   ASSERT_EQ(r2.exitCode, 1) << r2.stderrText;
   EXPECT_EQ(e2e::BoxTexts(r2.stderrText), "");

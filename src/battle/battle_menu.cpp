@@ -5,6 +5,7 @@
 #include "battle/battle_message_box.h"
 #include "battle/command_menu.h"
 #include "battle/sim_file.h"
+#include "battle/sim_hooks.h"
 #include "battle/sim_state.h"
 #include "battle/unit_loop_sound.h"
 #include "platform/input.h"
@@ -42,6 +43,7 @@ int LeaveForTitle(int suspend) {
     return 1;
   }
   UnitLoopSoundsStop();
+  if (gSimHooks.releaseBattle) gSimHooks.releaseBattle();
   return TitleMode(1);
 }
 

@@ -231,7 +231,8 @@ std::string HostToGamePath(const std::string& hostPath) {
 std::string SettingsGamePath(const char* sjisSection, const char* sjisName) {
   std::string text;
   if (!SettingsQueryText(sjisSection, sjisName, text)) return "";
-  while (text.size() > 1 && (text.back() == '/' || text.back() == '\\')) text.pop_back();
+  // A trailing backslash is part of a folder's name here; only slashes are separators.
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
   return HostToGamePath(text);
 }
 

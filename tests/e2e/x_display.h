@@ -47,6 +47,10 @@ class XDisplay {
   // Waits until no shown window has that title; false after timeoutMs.
   bool WaitForWindowGone(const std::string& utf8Title, int timeoutMs);
   XRect Place(unsigned long window);
+  // The window's name as the desktop's tools read it, in UTF-8, from WM_NAME (in whatever text
+  // type it is stored) or from _NET_WM_NAME; empty when it is missing.
+  std::string WmName(unsigned long window);
+  std::string NetWmName(unsigned long window);
   XShot Capture();
   // The window that has the keyboard focus (0 none, 1 whatever is under the pointer).
   unsigned long Focus();
@@ -62,6 +66,9 @@ class XDisplay {
   void PassOver(unsigned long window);
   // A key typed (down and up) as the keyboard sends it, named as xdotool names keys ("Return").
   void Type(const std::string& key);
+  // The left mouse button going down or up where the pointer is, as the player's hand presses it:
+  // the window system has the button's state before the game's pump takes the event.
+  void LeftButton(bool down);
   // The window's close request, as the desktop's close button sends it.
   void Close(unsigned long window);
 

@@ -7,6 +7,15 @@
 #include <string>
 #include <vector>
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
 #include "platform/d3dx.h"
 #include "platform/d3dx_internal.h"
 
@@ -238,4 +247,25 @@ TEST(D3dxImage, ImagesEmptyOrLargerThanAnyTextureAreRefusedBeforeDecoding) {
   ImageInfo3D info;
   ArgbImage image;
   EXPECT_EQ(DecodeImageFile(empty.data(), static_cast<uint32_t>(empty.size()), &info, &image), 0);
+}
+
+// A JPEG's Huffman table may count more codes than a table holds; the decoder would write past its
+// table before checking, so such a file is refused, and a sound one beside it still loads.
+TEST(D3dxImage, AJpegWhoseTableCountsTooManyCodesIsRefused) {
+  std::string jpeg;
+  const std::vector<uint8_t> rgb(8 * 8 * 3, 0x80);
+  stbi_write_jpg_to_func([](void* to, void* data, int size) { static_cast<std::string*>(to)->append(static_cast<char*>(data), size); },
+                         &jpeg, 8, 8, 3, rgb.data(), 90);
+  ImageInfo3D info;
+  ArgbImage image;
+  ASSERT_EQ(DecodeImageFile(jpeg.data(), static_cast<uint32_t>(jpeg.size()), &info, &image), 1);
+  EXPECT_EQ(info.imageFileFormat, IFF_JPG);
+  EXPECT_EQ(image.width, 8u);
+
+  const size_t dht = jpeg.find("\xFF\xC4");
+  ASSERT_NE(dht, std::string::npos);
+  std::string forged = jpeg;
+  forged[dht + 4 + 16] = char(0xFF);  // the count of 16-bit codes: the table now counts 267
+  EXPECT_EQ(GetImageInfoFromFileInMemory(forged.data(), static_cast<uint32_t>(forged.size()), &info), 0);
+  EXPECT_EQ(DecodeImageFile(forged.data(), static_cast<uint32_t>(forged.size()), &info, &image), 0);
 }

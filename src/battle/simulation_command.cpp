@@ -52,6 +52,7 @@ int FrameOp() {
 int EndBattleOp(const int32_t* a) {
   gSkipScreenDraw = 1;
   if (a[1] == 0 && !SimOpResult(a)) return 0;
+  if (gSimHooks.releaseBattle) gSimHooks.releaseBattle();  // the battle is over
   EnableSystemMenu(1);
   RestoreSceneScreen();
   return 1;

@@ -313,10 +313,10 @@ TEST_P(PartnerE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCu
 }
 
 // The battle's windows hide what lies beneath them, the units' names too. The pointer rests at
-// the middle of the picture when the battle is built, so the command menu stands there (at (348,
-// 212)) over the units about Sora, and so do the skill window opened from it (at (300, 202), its
-// description panel at (526, 319)), the system menu and its suspend box; every blank part of them
-// shows only the windows' own colour.
+// the middle of the picture when the battle is built, where the command menu would hide Sora,
+// whose turn it is: it stands beside her (at (438, 212)) over the units east of her, and so do the
+// skill window opened from it (at (390, 202), its description panel at (10, 319)), the system menu
+// and its suspend box; every blank part of them shows only the windows' own colour.
 TEST_P(PartnerE2e, TheWindowsHideTheUnitsAndTheirNamesBeneath) {
   e2e::GameInstall install;
   e2e::QkOptions options;
@@ -325,7 +325,7 @@ TEST_P(PartnerE2e, TheWindowsHideTheUnitsAndTheirNamesBeneath) {
   options.input =
       "1 move 400 300\n40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n"
       "160 click 600 300\n200 click 600 300\n230 move 400 300\n"
-      "250 click 400 268\n262 move 350 268\n270 capture skill.bmp\n272 click 400 300 right\n"
+      "250 click 490 268\n262 move 440 268\n270 capture skill.bmp\n272 click 400 300 right\n"
       "290 key Escape\n302 capture system.bmp\n310 move 400 275\n312 click 400 275\n330 capture suspend.bmp\n"
       "340 quit\n";
   const e2e::QkResult r = RunPartner(install, 4, options);
@@ -336,8 +336,8 @@ TEST_P(PartnerE2e, TheWindowsHideTheUnitsAndTheirNamesBeneath) {
     const char* what;
   };
   const Blank blanks[] = {
-      {"skill.bmp", 303, 206, 360, 228, "the skill window's caption"},
-      {"skill.bmp", 530, 360, 786, 450, "the skill's description panel below its text"},
+      {"skill.bmp", 393, 206, 450, 228, "the skill window's caption"},
+      {"skill.bmp", 14, 360, 270, 450, "the skill's description panel below its text"},
       {"system.bmp", 280, 150, 326, 480, "the system menu left of its buttons"},
       {"system.bmp", 474, 150, 520, 480, "the system menu right of its buttons"},
       {"suspend.bmp", 204, 300, 596, 334, "the suspend box between its question and its buttons"},

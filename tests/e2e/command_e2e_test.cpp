@@ -53,13 +53,19 @@ constexpr const char* kToThePlayersTurn =
     "200 click 600 300\n";
 constexpr int kMoveEntryY = 97, kAttackEntryY = 125, kWaitEntryY = 200, kRestartEntryY = 260, kEndEntryY = 293;
 
-TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn) {
-  e2e::GameInstall install;
+// The leader's battle of CommandScript played with the input given.
+e2e::QkResult RunCommandBattle(e2e::GameInstall& install, const std::string& input) {
   install.AddScript("T_COMMAND", CommandScript());
   e2e::QkOptions options;
   options.startScript = "T_COMMAND";
   options.seed = 17;
-  options.input =
+  options.input = input;
+  return e2e::RunQk(install, options);
+}
+
+TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn) {
+  e2e::GameInstall install;
+  const e2e::QkResult r = RunCommandBattle(install,
       std::string(kToThePlayersTurn) + "240 capture menu.bmp\n250 click 50 " +
       std::to_string(kMoveEntryY) +
       "\n"
@@ -70,8 +76,7 @@ TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn)
       "500 click 50 " +
       std::to_string(kEndEntryY) +
       "\n510 capture confirm.bmp\n520 click 50 290\n"
-      "900 quit\n";
-  const e2e::QkResult r = e2e::RunQk(install, options);
+      "900 quit\n");
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
   ASSERT_TRUE(r.End());
   EXPECT_EQ(e2e::CountOf(r.stderrText, "ERROR"), 0u) << r.stderrText;
@@ -116,6 +121,37 @@ TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn)
   EXPECT_GT(w[25], 0);
   EXPECT_LT(w[24], w[25]) << "the leader's blow took HP from the bandit next to it";
   EXPECT_GT(w[1], 4) << "the computer's side played on after the leader's turn";
+}
+
+// The wait and the end of the turn cost no AP, so their confirmation has no AP panel: it asks its
+// question there instead, above its yes and no. No to the wait goes back to the menu.
+TEST(CommandE2e, TheWaitAndTheEndOfTheTurnAskWhatTheirYesAnswers) {
+  e2e::GameInstall install;
+  const e2e::QkResult r = RunCommandBattle(
+      install, std::string(kToThePlayersTurn) + "240 click 50 " + std::to_string(kWaitEntryY) +
+                   "\n250 capture wait.bmp\n252 click 50 225\n262 click 50 " + std::to_string(kEndEntryY) +
+                   "\n272 capture end.bmp\n274 quit\n");
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  // The confirmation opens at the pointer + (-52, -46), kept on the screen: its buttons begin 32
+  // pixels below its origin, the question stands in the rows just above them.
+  struct Shot {
+    const char* file;
+    int buttonsY;
+  };
+  for (const Shot& s : {Shot{"wait.bmp", kWaitEntryY - 46 + 32}, Shot{"end.bmp", kEndEntryY - 46 + 32}}) {
+    SCOPED_TRACE(s.file);
+    DibSurface shot;
+    ASSERT_TRUE(e2e::LoadBmp(install.file(s.file), shot));
+    EXPECT_EQ(qktest::Pixel(shot, 50, s.buttonsY + 14), 0x4A6AA0u) << "yes, under the pointer";
+    int panel = 0, glyphs = 0;
+    for (int y = s.buttonsY - 22; y < s.buttonsY; ++y)
+      for (int x = 0; x < 104; ++x) {
+        panel += qktest::Pixel(shot, x, y) == 0x101829u;
+        glyphs += qktest::Pixel(shot, x, y) == 0xFFFFFFu;
+      }
+    EXPECT_GT(panel, 104 * 22 / 2) << "the question's panel above the buttons";
+    EXPECT_GT(glyphs, 40) << "and its words";
+  }
 }
 
 // Quick clicks, the button down and up within one frame with the mouse moved away at once, count

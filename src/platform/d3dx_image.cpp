@@ -116,6 +116,11 @@ uint32_t Lerp(uint32_t a, uint32_t b, float t) {
 
 int GetImageInfoFromFileInMemory(const void* data, uint32_t size, ImageInfo3D* out) {
   if (!data || !size || size > 0x7FFFFFFF || !out) return 0;
+  std::vector<uint8_t> unpacked;
+  if (BmpUnpackRunLength(static_cast<const uint8_t*>(data), size, &unpacked)) {
+    data = unpacked.data();
+    size = static_cast<uint32_t>(unpacked.size());
+  }
   const uint8_t* p = static_cast<const uint8_t*>(data);
   ImageInfo3D info;
   int w = 0, h = 0, comp = 0;
@@ -135,6 +140,11 @@ int GetImageInfoFromFileInMemory(const void* data, uint32_t size, ImageInfo3D* o
 int DecodeImageFile(const void* data, uint32_t size, ImageInfo3D* info, ArgbImage* out) {
   ImageInfo3D local;
   if (!info) info = &local;
+  std::vector<uint8_t> unpacked;
+  if (data && size && BmpUnpackRunLength(static_cast<const uint8_t*>(data), size, &unpacked)) {
+    data = unpacked.data();
+    size = static_cast<uint32_t>(unpacked.size());
+  }
   if (!GetImageInfoFromFileInMemory(data, size, info)) return 0;
   // No texture can be larger than 4096 a side; refusing before decoding also keeps a forged
   // header in a few bytes (a run-length image, say) from asking for gigabytes.

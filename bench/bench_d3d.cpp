@@ -32,7 +32,10 @@ void BM_ScreenFrame(benchmark::State& state) {
     ScreenTextureCreate(&screen, &work);
     uint32_t frame = 0;
     for (auto _ : state) {
-      work.bits[frame++ % 4096] ^= 0xFF;  // a changed screen every frame
+      // A changed screen every frame: its top and bottom rows, so that the whole screen goes up.
+      const size_t column = frame++ % work.stride, last = static_cast<size_t>(work.height - 1) * work.stride;
+      work.bits[column] ^= 0xFF;
+      work.bits[last + column] ^= 0xFF;
       if (!ScreenTextureUpload(&screen) || !Device3DBeginScene(gD3DDevice) || !ScreenTextureDraw(&screen) ||
           !Device3DEndScene(gD3DDevice) || !Device3DPresent(gD3DDevice)) {
         state.SkipWithError("frame failed");

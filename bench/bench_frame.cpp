@@ -22,6 +22,7 @@ void BM_MainStepPassesPerSecond(benchmark::State& state) {
   for (auto _ : state) MainFrameStep();
   state.counters["passes/s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
   WindowClose();
+  PumpMessages();  // takes the quit the shut-down posted, so the next repetition's window starts clean
 }
 BENCHMARK(BM_MainStepPassesPerSecond)->Iterations(90)->UseRealTime()->Unit(benchmark::kMillisecond);
 

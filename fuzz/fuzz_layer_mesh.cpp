@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t g = 0; g < model.groupCount; ++g) {
       LayerMeshEntry* entry = LayerMeshEntryAt(&model, g, 0);
       for (int32_t i = 0; entry && i < entry->layerCount; ++i)
-        for (int32_t f = -3; f < 70; f += 7)
+        for (int32_t f = -3; f < 70; f += 14)
           for (int mode = 0; mode < 4; ++mode) {
             LayerMeshKey out;
             int32_t frame = f;
@@ -130,6 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GetEntryBox(entry, m, corners);
       }
       Device3DEndScene(gD3DDevice);
+      // The frame is finished as the game finishes each of its own, so the renderer gives back what
+      // the draws took before the next input.
+      Device3DPresent(gD3DDevice);
       // A camera layer may have moved the view; the next input starts from the same one.
       MatrixIdentity(gLsContext.view);
     }

@@ -8,16 +8,20 @@
 #include "base/pac_pack.h"
 #include "fuzz_support.h"
 #include "platform/message_box.h"
+#include "platform/paths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = (MessageBoxRecorderBegin(0), true);
   (void)quiet;
   MessageBoxRecorderClear();
   std::string pack = FuzzWriteScratch("Data.pac", data, size);
-  std::string folder = FuzzScratchDir() + "\\Data\\";
+  // The scratch folder stands for the game's, given by the system as the game's folder is.
+  static const std::string folder = HostToGamePath(FuzzScratchDir()) + "\\Data\\";
   std::vector<std::string> names = {"CityInfo.dat", "CITYINFO.DAT", "a"};
+  // A few of the pack's own names reach every road of the lookup; each further one only repeats it,
+  // at the price of a path resolution and three reads.
   if (OpenPackFile(pack.c_str())) {
-    for (uint32_t i = 0; i < gPackInfo->header.entryCount && i < 256; ++i) names.push_back(gPackInfo->entries[i].name);
+    for (uint32_t i = 0; i < gPackInfo->header.entryCount && i < 8; ++i) names.push_back(gPackInfo->entries[i].name);
     ClosePackFile();
   }
   for (const std::string& name : names) {

@@ -3,7 +3,6 @@
 // game, reads its arguments with the real readers and records the call.
 // fuzz-links: qk_scenario
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "base/game_folders.h"
@@ -12,6 +11,7 @@
 #include "fuzz_support.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
+#include "platform/paths.h"
 #include "scenario/script_args.h"
 #include "scenario/script_commands.h"
 #include "scenario/script_file.h"
@@ -19,9 +19,12 @@
 
 namespace {
 
-constexpr int kFrames = 24;
-// A script may loop (or reload itself) forever within a frame; the run is cut there.
-constexpr uint32_t kPassesPerFrame = 300;
+// Enough frames for a blocking command to be entered again and finish, and a few of them in a row.
+constexpr int kFrames = 8;
+// A script may loop (or reload itself) forever within a frame; the run is cut there. A reload costs
+// a file read and a save snapshot, so the cut comes early: a few dozen statements reach every
+// construct of a fuzzed script, and a longer loop only repeats them.
+constexpr uint32_t kPassesPerFrame = 32;
 constexpr char kScriptFile[] = "Data/Script/FUZZ.cs";
 
 uint32_t gCalls = 0;
@@ -89,7 +92,7 @@ const ScriptCommand kCommands[] = {
 };
 
 void Setup() {
-  std::snprintf(gGameDir, sizeof gGameDir, "%s", FuzzScratchDir().c_str());
+  std::snprintf(gGameDir, sizeof gGameDir, "%s", HostToGamePath(FuzzScratchDir()).c_str());
   std::filesystem::create_directories(FuzzScratchDir() + "/Data/Script");
   SetScriptCommandTable(kCommands, (int)(sizeof kCommands / sizeof kCommands[0]));
   gMainWindow = 1;
@@ -118,8 +121,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScriptEncodeBytes((uint8_t*)stored.data(), stored.size());
   FuzzWriteScratch(kScriptFile, (const uint8_t*)stored.data(), stored.size());
 
-  // Every input starts from a fresh scene, clock and generator, so that a finding replays alone.
-  auto scene = std::make_unique<ScriptScene>();
+  // Every input starts from the same scene, clock and generator, so that a finding replays alone.
+  // The scene is made once (its picture layers are many megabytes, which no recorded command
+  // touches); what a script can change is set back here and by the load's own reset.
+  static ScriptScene* scene = new ScriptScene;
+  for (int32_t* words : {scene->F, scene->W, scene->V, scene->C}) std::memset(words, 0, sizeof scene->F);
+  std::memset(scene->S, 0, sizeof scene->S);
+  scene->firstCall = 1;
+  scene->commandIndex = scene->lastCommandIndex = -1;
+  scene->stepCounter = 0;
+  scene->waitCounter = 0;
   ClockSetManual(true, 0);
   gGameRandSeed = 0;
   if (ScriptLoad(*scene, "FUZZ")) {

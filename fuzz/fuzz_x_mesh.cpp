@@ -48,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Device3DBeginScene(device);
     for (uint32_t i = 0; i < count && i < 16; ++i) Mesh3DDrawSubset(mesh, i);
     Device3DEndScene(device);
+    // The frame is finished as the game finishes each of its own, so the renderer gives back what
+    // the draws took before the next input.
+    Device3DPresent(device);
   }
   Mesh3DRelease(mesh);
   MeshMaterialsFree(materials, count);

@@ -38,21 +38,35 @@ const ModeRow kModeTable[14] = {
     {true, [] { return QuitMode(0); }},
 };
 
+// What the window shows when the screen texture's quad was the last thing drawn and presented:
+// the texture's and the back buffer's stamps then. While both stay, the window already shows the
+// work screen, and the frame is neither drawn nor presented again (the window procedure presents
+// the back buffer again when the window asks for its picture).
+struct ShownScreen {
+  uint64_t texture, backBuffer;  // 0: the window needs the screen drawn
+};
+ShownScreen gShownScreen = {0, 0};
+
 // Shows the work screen and presents the frame while the window is in front: kPassContinue, or the
 // pass's end when the window has gone or the screen could not be drawn.
 int ShowFrame() {
   if (gSkipScreenDraw) {
     gSkipScreenDraw = 0;  // a Direct3D screen drew this frame itself
+    gShownScreen = {};
   } else if (gD3DDevice) {  // (before the device exists there is nothing to show through)
     // The click-wait icon goes onto the screen only for the upload.
     DrawClickWaitIcon(gScriptScene, 1);
     int uploaded = ScreenTextureUpload(&gScreenTexture);
     DrawClickWaitIcon(gScriptScene, 0);
+    const uint64_t texture = Texture3DWriteStamp(gScreenTexture.texture);
+    if (uploaded && texture == gShownScreen.texture && Device3DDrawStamp(gD3DDevice) == gShownScreen.backBuffer)
+      return kPassContinue;
     if (!uploaded || !DrawScreenTextureScene(&gScreenTexture)) {
       std::fprintf(stderr, "QK: the screen could not be drawn; the program ends\n");
       WindowClose();
       return kPassEndProgram;
     }
+    gShownScreen = {texture, Device3DDrawStamp(gD3DDevice)};
   }
   return PresentFrame() ? kPassContinue : kPassWindowGone;
 }
@@ -69,7 +83,10 @@ int RunGameMode(int32_t mode) {
 
 int RunMainLoopPass() {
   if (!AppFrameStep()) return kPassWindowGone;
-  if (!gWindowActive) return kPassContinue;
+  if (!gWindowActive) {
+    gShownScreen = {};  // minimised or behind: coming back draws the screen anew
+    return kPassContinue;
+  }
   if (!RunGameMode(gGameMode)) {
     // A screen that runs passes of its own (a fade) gives up when one of them takes the close
     // request: that is the player's close, not a failed screen.
@@ -79,7 +96,11 @@ int RunMainLoopPass() {
     return kPassEndProgram;
   }
   if (!gMainWindow) return kPassWindowGone;
-  return WindowIsForeground() ? ShowFrame() : kPassContinue;
+  if (!WindowIsForeground()) {
+    gShownScreen = {};
+    return kPassContinue;
+  }
+  return ShowFrame();
 }
 
 int RunMainLoop() {

@@ -142,6 +142,7 @@ void WindowCloseAsync() {
 void WindowRelease() {
   SwitchDisplayMode(1);
   gMainWindow = 0;
+  gWindowClosing = 0;  // the close belonged to the window that has gone; a new window closes again
 }
 
 void ScreenSaverSwitch(int off) {

@@ -22,7 +22,7 @@ extern int32_t gWindowX, gWindowY;  // windowed position; kWindowCentre means ce
 extern uint32_t gFullScreen;
 extern uint32_t gWindowActive;      // neither minimised nor behind another window
 extern uint32_t gDisplaySwitching;  // while SwitchDisplayMode runs (painting does not present)
-extern uint32_t gWindowClosing;     // set by the first WindowClose or WindowCloseAsync
+extern uint32_t gWindowClosing;     // set by the window's first WindowClose or WindowCloseAsync, cleared when it has gone
 extern uint32_t gSavedScreenSaver;
 
 constexpr int32_t kWindowCentre = (int32_t)0x80000000;

@@ -39,29 +39,9 @@ int Attack(Unit* unit) {
   return 1;
 }
 
-// The unit's own shots still on their way: the end of one takes the unit on to its closing
-// animation. Effects that stand where they are (a start motion) end without doing so.
-int OwnsFlyingEffect(const Unit* unit) {
-  for (int32_t i = 0; i < gEffects.count; i++) {
-    const EffectInstance& e = gEffects.data[i];
-    if (e.alive && e.owner == unit->index && e.flightFrames) return 1;
-  }
-  return 0;
-}
-
-int ActAtOnce(Unit* unit) {
-  const int ok = SkillEffects(unit) && SkillExecute(unit);
-  SkillMotionEnd(unit);
-  return ok;
-}
+int ActAtOnce(Unit* unit) { return SkillEffects(unit) && SkillExecute(unit); }
 
 }  // namespace
-
-void SkillMotionEnd(Unit* unit) {
-  const int32_t* k = SkillInUseRecord(unit);
-  if (k && unit->action == kUnitActionSkill && unit->animation != k[kSkillWord11] && !OwnsFlyingEffect(unit))
-    UnitSetAnimation(unit, k[kSkillWord11]);
-}
 
 Unit* AttackTargetAt(const Unit* attacker, int32_t x, int32_t z) {
   const int confused = UnitStatusActive(attacker, kStatusConfusion);

@@ -12,10 +12,6 @@ constexpr int32_t kDefaultProjectile = 6031;
 int UnitActionEvent(Unit* unit);
 // The event of a skill (action 4) or an item (action 5).
 int SkillActionEvent(Unit* unit);
-// After a skill has acted: with no shot of its own left whose end would close its motion, the
-// unit goes on to the skill's closing animation now (unless it shows it already); else it would
-// stay in the looping skill animation, whose events would start the skill again and again.
-void SkillMotionEnd(Unit* unit);
 // The first unit in use and not down on (x, z) that the attacker may hit: any unit when the
 // attacker is confused, else a hostile one; null when none.
 Unit* AttackTargetAt(const Unit* attacker, int32_t x, int32_t z);

@@ -4,6 +4,7 @@
 
 #include "base/game_rand.h"
 #include "battle/ai_search.h"
+#include "battle/command_screens.h"
 #include "battle/damage.h"
 #include "battle/grid_search.h"
 #include "battle/move_range.h"
@@ -317,20 +318,17 @@ int Attack(Unit* unit) {
   return 1;
 }
 
-int StartSkill(Unit* unit) {
+int BeginSkill(Unit* unit) {
   const int32_t* k = SkillInUseRecord(unit);
   int32_t count = 0;
   if (!k || !SkillAreaShow(unit, k[kSkillArea], SkillInUseBlock(unit)[kLevelAreaSize], &count, 1)) {
     gAiState = kAfterMove;
     return 1;
   }
-  unit->ap -= k[kSkillApCost];
-  unit->sp -= k[kSkillSpCost];
-  gFocusUnit = 0;
+  // The skill starts as the player's do: the same costs, facing and animations.
   ActionStarts();
-  UnitSetAction(unit, kUnitActionSkill, nullptr);
-  UnitVoice(unit);
-  AddResultSpUsed(unit->index, k[kSkillSpCost]);
+  if (!::StartSkill(unit)) return 0;
+  if (!k[kSkillWord10]) UnitVoice(unit);
   gAiState = kSkillState;
   return 1;
 }
@@ -392,7 +390,7 @@ int AiStep(Unit* unit) {
       if (!ActionOver(unit)) return 1;
       gAiState = kDecide;
       return unit->waited ? EndOfAction() : 1;
-    case kSkillAreaState: return StartSkill(unit);
+    case kSkillAreaState: return BeginSkill(unit);
     case kSkillState:
       if (!ActionOver(unit)) return 1;
       OverlayClear();

@@ -149,16 +149,19 @@ int Animate(EffectInstance& e, int32_t s) {
   return e.words6[1];
 }
 
-// What an effect whose fade-out ended sets off; 0 when a call fails.
+// What an effect whose run (or fade-out) ended sets off; 0 when a call fails. A flight, a status
+// mark and an effect of no unit start their run again; any other effect ends here. An effect of a
+// unit then moves its user's motion on and, where it stands, arrives: its carry ends or, with the
+// run flag, the skill acts; also when its end is what turns the user to the skill's animation, or
+// the skill it carries would be lost with it. A flight arrives only where it lands, however often
+// its run ends on the way.
 int FadeOutEnded(EffectInstance& e) {
   e.words6[0] = e.words6[1] = 0;
-  if (!e.flightFrames && !e.statusKind && e.owner < kEffectOwnerNotSlot) {
-    e.alive = 0;
-    return 1;
-  }
-  if (ActCountEndedEffect()) return 1;
+  const bool standing = !e.flightFrames && !e.statusKind && e.owner < kEffectOwnerNotSlot;
+  if (standing) e.alive = 0;
   Unit* u = Owner(e);
-  if (!u) return 1;
+  if (standing && !u) return 1;
+  if (ActCountEndedEffect() || !u) return 1;
   int32_t& w = u->spriteWord;
   if (w == 4) {
     w = 0;
@@ -168,16 +171,18 @@ int FadeOutEnded(EffectInstance& e) {
     w = 2;
   } else if (w == 0 && u->action == kUnitActionSkill) {
     // The skill's first motion is over: its second part starts and the user turns to the skill's
-    // closing animation, whose end stands it up again (the skill animation itself loops).
+    // animation.
     const int32_t* k = SkillInUseRecord(u);
     if (k && u->animation != k[kSkillWord11]) {
       if (!SkillStartMotion(u, 1)) return 0;
       UnitSetAnimation(u, k[kSkillWord11]);
-      if (k[kSkillKind] != 2) return 1;
-      const CellPoint target = {u->targetCell[0], u->targetCell[1]};
-      return UnitDisplayRequestAdd(2, u->index, &target, &u->direction, 32);
+      if (k[kSkillKind] == 2) {
+        const CellPoint target = {u->targetCell[0], u->targetCell[1]};
+        if (!UnitDisplayRequestAdd(2, u->index, &target, &u->direction, 32)) return 0;
+      }
     }
   }
+  if (!standing) return 1;
   if (e.words34[0] == 1 || e.words34[0] == 3) {
     EndCarry(e);
     return 1;
@@ -364,11 +369,7 @@ int EffectArrive(EffectInstance* e) {
     case kUnitActionSkill:
     case kUnitActionItem:
       if (!e->param3) return 1;
-      {
-        const int ok = SkillExecute(owner);
-        SkillMotionEnd(owner);
-        return ok;
-      }
+      return SkillExecute(owner);
     default: return 1;
   }
 }
@@ -516,8 +517,9 @@ int BattleFrame(int displayOnly, int fading) {
       u.stepTimer = u.frame;
     }
     if (!running && !stopped) {
+      // The counter runs on: an animation that plays once keeps its last picture and raises its
+      // events no more, and one that loops wraps by itself.
       int finished = 0;
-      u.frame = u.stepTimer = 0;
       UnitAnimationEnd(&u, &finished);
       if (finished) {
         SimEventPush(kSimEventDefeated, &u, 0);

@@ -75,3 +75,11 @@ void EffectWorld(const EffectInstance& e, Matrix4* world) {
 }
 
 EffectInstance* EffectLast() { return gEffects.count > 0 ? &gEffects.data[gEffects.count - 1] : nullptr; }
+
+int EffectsStillToAct(int32_t slot) {
+  for (int32_t i = 0; i < gEffects.count; i++) {
+    const EffectInstance& e = gEffects.data[i];
+    if (e.alive && e.owner == slot && (e.param3 || e.words34[25])) return 1;
+  }
+  return 0;
+}

@@ -61,3 +61,6 @@ void EffectPlace(EffectInstance& e);
 void EffectWorld(const EffectInstance& e, Matrix4* world);
 // The record appended last.
 EffectInstance* EffectLast();
+// 1 while an effect of the unit in `slot` is still to act: one that runs its skill when it arrives
+// or ends (the run flag), or a shot whose landing bursts into the effects that will.
+int EffectsStillToAct(int32_t slot);

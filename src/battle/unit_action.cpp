@@ -1,6 +1,7 @@
 #include "battle/unit_action.h"
 
 #include "base/game_rand.h"
+#include "battle/effect_instance.h"
 #include "battle/unit_status.h"
 #include "sound/sound_channel.h"
 #include "sound/sound_play.h"
@@ -68,8 +69,13 @@ int UnitAnimationEnd(Unit* unit, int* finished) {
       break;
     case kUnitActionMove:
       break;
+    // A skill or an item whose effects are still to land or end holds its user's last picture:
+    // standing again would end the action, and the turn would go on without its hits.
     case kUnitActionSkill:
-      if (unit->animation != kActionAnimation[kUnitActionSkill]) Stand(unit);
+      if (unit->animation != kActionAnimation[kUnitActionSkill] && !EffectsStillToAct(unit->index)) Stand(unit);
+      break;
+    case kUnitActionItem:
+      if (!EffectsStillToAct(unit->index)) Stand(unit);
       break;
     case kUnitActionDown:
       if (unit->animation == kAnimationFall) {
@@ -80,7 +86,6 @@ int UnitAnimationEnd(Unit* unit, int* finished) {
       break;
     case kUnitActionScripted:
     case kUnitActionAttack:
-    case kUnitActionItem:
     case kUnitActionWait:
     case kUnitActionDamaged:
       Stand(unit);

@@ -137,6 +137,7 @@ int BuildBackBuffer(Device3D* d, PresentParams3D* p) {
     d->autoDepth = s;
   }
   SetTarget(d, d->backBuffer, d->autoDepth);
+  Device3DMarkDrawn(d);
   return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
@@ -281,6 +282,15 @@ int Device3DReset(Device3D* d, PresentParams3D* params) {
   return 1;
 }
 
+void Device3DMarkDrawn(Device3D* d) {
+  static uint64_t lastDrawStamp = 0;  // one count for every device of the process
+  d->drawStamp = ++lastDrawStamp;
+}
+
+uint64_t Device3DDrawStamp(const Device3D* d) { return d ? d->drawStamp : 0; }
+
+uint64_t Device3DPresentCount(const Device3D* d) { return d ? d->presents : 0; }
+
 int Device3DPresent(Device3D* d) {
   if (!d || d->lost || d->inScene) return 0;
   d->presents++;
@@ -327,6 +337,7 @@ int Device3DClear(Device3D* d, uint32_t rectCount, const Rect3D* rects, uint32_t
   if (!d || !flags || (flags & ~7u) || (rectCount && !rects)) return 0;
   if ((flags & (CLEAR_ZBUFFER | CLEAR_STENCIL)) && !d->depth) return 0;
   if ((flags & CLEAR_STENCIL) && d->depth->format == FORMAT_D16) return 0;
+  Device3DMarkDrawn(d);
   GLbitfield mask = 0;
   if (flags & CLEAR_TARGET) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

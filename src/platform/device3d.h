@@ -348,6 +348,12 @@ void Device3DSetCursorPosition(Device3D* d, int32_t x, int32_t y, uint32_t flags
 int Device3DGetCursorPosition(Device3D* d, int32_t* x, int32_t* y);
 int Device3DReset(Device3D* d, PresentParams3D* params);
 int Device3DPresent(Device3D* d);
+// Frames presented since the device was made.
+uint64_t Device3DPresentCount(const Device3D* d);
+// A number no other device or earlier state of this one has had: it changes at every draw and clear
+// (whatever the target) and whenever the back buffer is made anew (creation, Reset), so a caller
+// that kept it knows the back buffer still holds what it left there. 0 for null.
+uint64_t Device3DDrawStamp(const Device3D* d);
 int Device3DBeginScene(Device3D* d);
 int Device3DEndScene(Device3D* d);
 // Clears the viewport, or the given rectangles inside it; write masks do not apply.

@@ -95,6 +95,7 @@ int Submit(Device3D* d, uint32_t type, const uint8_t* base, uint32_t stride, uin
   const bool lit = Lit3D(d, d->fvf);
   if (lit) LightVertices3D(d, base, stride, l.normal, l.diffuse, low, high);
   Device3DApplyDrawState(d, d->fvf);
+  Device3DMarkDrawn(d);
   if (l.screen) {
     // (x, y, z, rhw) becomes the homogeneous (x, y, z, 1) / rhw, so textures stay perspective-correct.
     d->scratch.resize(static_cast<size_t>(span) * 4);

@@ -83,6 +83,7 @@ struct Device3D {
   int inScene;
   int lost;
   uint64_t presents;  // frames presented, so textures can tell whether this frame's draws read them
+  uint64_t drawStamp;  // see Device3DDrawStamp
   int32_t cursorX, cursorY;
   uint32_t failingResets;
   // state
@@ -108,6 +109,9 @@ struct Device3D {
 
 // The live device (one at a time), or null.
 extern Device3D* gDevice3D;
+
+// Takes a new draw stamp: at every draw, clear and (re)building of the back buffer.
+void Device3DMarkDrawn(Device3D* d);
 
 // device3d_state.cpp
 void Device3DResetState(Device3D* d);

@@ -278,6 +278,7 @@ int ShowDrawnMessageBox(const std::string& sjisText, const std::string& utf8Titl
     GlyphFontDelete(box.font);
     return 0;
   }
+  WindowSetDesktopTitle(window, utf8Title);
   if (owner) SDL_SetWindowModalFor(window, owner);
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);
@@ -331,6 +332,11 @@ int ShowDrawnMessageBox(const std::string& sjisText, const std::string& utf8Titl
     } else if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEWHEEL || e.type == SDL_TEXTINPUT ||
                e.type == SDL_TEXTEDITING) {
       // Nothing for the game while the box is open.
+    } else if (e.type == SDL_QUIT) {
+      // A quit signal: the box is closed as by its close button, and the quit then ends the game
+      // as it does when no box is open.
+      answer = box.cancelAnswer;
+      later.push_back(e);
     } else {
       later.push_back(e);
     }

@@ -83,6 +83,16 @@ std::vector<std::string> OtherSpellings(const std::string& out, const std::strin
 // most of the path exists wins, the first on a tie; what cannot be found is kept as written (a
 // file about to be made).
 size_t ResolveParts(const std::string& out, const std::vector<std::string>& parts, size_t i, std::string* host) {
+  // The path as written, when it exists whole, is what the walk below would choose (it tries the
+  // written spelling first at every level): one stat instead of one a component.
+  if (i == 0 && !parts.empty()) {
+    std::string written = out;
+    for (const std::string& part : parts) written = JoinHost(written, SjisToUtf8(part));
+    if (Exists(written)) {
+      *host = written;
+      return parts.size();
+    }
+  }
   if (i == parts.size()) {
     *host = out;
     return 0;
@@ -116,17 +126,24 @@ size_t ResolveParts(const std::string& out, const std::vector<std::string>& part
 
 namespace {
 
-// The host folders the game holds in their own bytes (HostToGamePath).
+// The host folders the system gave (HostToGamePath): the game path the game holds each in, and the
+// host path it stands for. A game path that begins with one is taken as that host folder up to
+// there; only what lies below it is matched without regard to case, so a missing file never has
+// the folder's ancestors listed in search of other spellings.
+struct HostRoot {
+  std::string game;
+  std::string host;
+};
 std::mutex gHostRootsLock;
-std::vector<std::string> gHostRoots;
+std::vector<HostRoot> gHostRoots;
 
-// The longest remembered host folder that the game path begins with, or null.
-const std::string* HostRootOf(const char* sjisPath) {
-  const std::string* best = nullptr;
-  for (const std::string& root : gHostRoots) {
-    if (std::strncmp(sjisPath, root.c_str(), root.size()) != 0) continue;
-    const char next = sjisPath[root.size()];
-    if ((next == 0 || next == '\\' || next == '/') && (!best || root.size() > best->size())) best = &root;
+// The longest remembered folder that the game path begins with, or null.
+const HostRoot* HostRootOf(const char* sjisPath) {
+  const HostRoot* best = nullptr;
+  for (const HostRoot& root : gHostRoots) {
+    if (std::strncmp(sjisPath, root.game.c_str(), root.game.size()) != 0) continue;
+    const char next = sjisPath[root.game.size()];
+    if ((next == 0 || next == '\\' || next == '/') && (!best || root.game.size() > best->game.size())) best = &root;
   }
   return best;
 }
@@ -137,11 +154,11 @@ std::string HostPath(const char* sjisPath) {
   if (!sjisPath || !*sjisPath) return "";
   {
     std::lock_guard<std::mutex> guard(gHostRootsLock);
-    if (const std::string* root = HostRootOf(sjisPath)) {
+    if (const HostRoot* root = HostRootOf(sjisPath)) {
       bool absolute = false;
-      std::vector<std::string> parts = SplitSjis(sjisPath + root->size(), absolute);
+      std::vector<std::string> parts = SplitSjis(sjisPath + root->game.size(), absolute);
       std::string out;
-      ResolveParts(*root, parts, 0, &out);
+      ResolveParts(root->host, parts, 0, &out);
       return out;
     }
   }
@@ -199,16 +216,23 @@ bool MakeDirectories(const char* sjisPath) {
 
 std::string HostToGamePath(const std::string& hostPath) {
   std::string sjis;
-  if (Utf8ToSjis(hostPath, sjis) && SjisToUtf8(sjis) == hostPath) return sjis;
+  const bool convertible = Utf8ToSjis(hostPath, sjis) && SjisToUtf8(sjis) == hostPath;
+  const std::string game = convertible ? sjis : hostPath;
+  // A folder the game could spell itself is remembered only as it stands on disk: one given in
+  // another case is still found by the case-blind walk.
+  if (convertible && !Exists(hostPath)) return game;
   std::lock_guard<std::mutex> guard(gHostRootsLock);
-  if (std::find(gHostRoots.begin(), gHostRoots.end(), hostPath) == gHostRoots.end()) gHostRoots.push_back(hostPath);
-  return hostPath;
+  const bool known = std::any_of(gHostRoots.begin(), gHostRoots.end(),
+                                 [&](const HostRoot& r) { return r.game == game && r.host == hostPath; });
+  if (!known) gHostRoots.push_back({game, hostPath});
+  return game;
 }
 
 std::string SettingsGamePath(const char* sjisSection, const char* sjisName) {
   std::string text;
   if (!SettingsQueryText(sjisSection, sjisName, text)) return "";
-  while (text.size() > 1 && (text.back() == '/' || text.back() == '\\')) text.pop_back();
+  // A trailing backslash is part of a folder's name here; only slashes are separators.
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
   return HostToGamePath(text);
 }
 

@@ -32,8 +32,9 @@ bool MakeDirectories(const char* sjisPath);
 std::string ProgramFolder();
 
 // A host (UTF-8) path in the form the game holds paths in: Shift-JIS when every character has a
-// Shift-JIS form; otherwise the host's own bytes, remembered, so that HostPath takes a game path
-// that begins with them (followed by a separator or the end) as the host's up to there.
+// Shift-JIS form; otherwise the host's own bytes. It is remembered (when it exists, or always when it
+// has no Shift-JIS form), so that HostPath takes a game path that begins with it (followed by a
+// separator or the end) as that host path up to there.
 std::string HostToGamePath(const std::string& hostPath);
 // A folder named by a string setting, in that form; empty when the setting is missing.
 std::string SettingsGamePath(const char* sjisSection, const char* sjisName);

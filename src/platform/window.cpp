@@ -2,6 +2,8 @@
 #include "platform/window.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <string>
 
@@ -17,6 +19,30 @@ uint32_t gEventBase = 0;  // first of our two SDL event types; 0 until video is 
 
 void ResetWindowState() {
   gPlatformWindow = {};
+}
+
+// The X display and window behind an SDL window; false when it is not on X.
+bool X11WindowOf(SDL_Window* sdl, Display** display, Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!sdl || !SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  *display = info.info.x11.display;
+  *window = info.info.x11.window;
+  return true;
+}
+
+// A window manager names its check window on the root window (the desktop's EWMH convention).
+bool X11HasWindowManager(Display* display) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  const bool named = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                        &format, &count, &after, &data) == Success &&
+                     data && count == 1;
+  if (data) XFree(data);
+  return named;
 }
 
 }  // namespace
@@ -81,18 +107,37 @@ void WindowDrawableSize(int* width, int* height) {
   const PlatformWindow& w = gPlatformWindow;
   if (!w.sdl) return;
   SDL_GL_GetDrawableSize(w.sdl, width, height);
-  // Under X the window keeps its own size when nobody is there to grant full screen, while SDL
-  // reports the desktop's; ask the server what the window really has.
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(w.sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) && attributes.width > 0 &&
-        attributes.height > 0) {
-      *width = attributes.width;
-      *height = attributes.height;
-    }
+  // Under X the window may not have the size SDL reports (the desktop may not have granted full
+  // screen yet); ask the server what the window really has.
+  Display* display = nullptr;
+  Window window = 0;
+  XWindowAttributes attributes;
+  if (X11WindowOf(w.sdl, &display, &window) && XGetWindowAttributes(display, window, &attributes) &&
+      attributes.width > 0 && attributes.height > 0) {
+    *width = attributes.width;
+    *height = attributes.height;
   }
+}
+
+void WindowSetDesktopTitle(SDL_Window* sdl, const std::string& utf8Title) {
+  Display* display = nullptr;
+  Window window = 0;
+  if (!X11WindowOf(sdl, &display, &window)) return;
+  // SDL writes the window's name in the C locale's Latin-1 whatever the text; compound text says
+  // every character, and the desktop's own name is UTF-8.
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  char* list[1] = {const_cast<char*>(utf8Title.c_str())};
+  XTextProperty name = {};
+  if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &name) == Success) {
+    XSetWMName(display, window, &name);
+    XFree(name.value);
+  } else {
+    XChangeProperty(display, window, XA_WM_NAME, utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(utf8Title.data()), (int)utf8Title.size());
+  }
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), utf8, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(utf8Title.data()), (int)utf8Title.size());
+  XFlush(display);
 }
 
 LetterboxRect WindowLetterbox() {
@@ -132,6 +177,7 @@ int WindowCreate(const char* sjisTitle, int x, int y, int width, int height, uin
   std::string title = SjisToUtf8(sjisTitle ? sjisTitle : "");
   SDL_Window* sdl = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
   if (!sdl) return 0;
+  WindowSetDesktopTitle(sdl, title);
 
   ResetWindowState();
   PlatformWindow& w = gPlatformWindow;
@@ -245,6 +291,21 @@ int WindowSetFullScreen(int on) {
   w.fullScreen = on != 0;
   // Back in a window the picture is shown one to one again, whatever size the desktop left.
   if (!on) SDL_SetWindowSize(w.sdl, w.clientWidth, w.clientHeight);
+  // On X the full screen is the window manager's to grant; on a bare server nobody answers SDL's
+  // request, so the window covers the desktop by itself, and comes back to its place after.
+  Display* display = nullptr;
+  Window window = 0;
+  if (X11WindowOf(w.sdl, &display, &window) && !X11HasWindowManager(display)) {
+    int desktopW = 0, desktopH = 0;
+    DesktopSize(&desktopW, &desktopH);
+    if (on && desktopW > 0 && desktopH > 0) {
+      XMoveResizeWindow(display, window, 0, 0, (unsigned)desktopW, (unsigned)desktopH);
+      XRaiseWindow(display, window);
+    } else if (!on) {
+      XMoveResizeWindow(display, window, w.lastX, w.lastY, (unsigned)w.clientWidth, (unsigned)w.clientHeight);
+    }
+    XFlush(display);
+  }
   return 1;
 }
 

@@ -8,6 +8,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/window.h"
 
 struct LetterboxRect {
@@ -26,6 +28,9 @@ void WindowDrawableSize(int* width, int* height);
 LetterboxRect WindowLetterbox();
 // The picture size given at creation (800 x 600 for the game).
 void WindowClientSize(int* width, int* height);
+// The title of a window of ours as the desktop and its tools read it (on X: WM_NAME and
+// _NET_WM_NAME), set again after SDL has made the window.
+void WindowSetDesktopTitle(SDL_Window* window, const std::string& utf8Title);
 
 // The largest rectangle of picW x picH's shape that fits in outerW x outerH, centred.
 LetterboxRect FitLetterbox(int outerW, int outerH, int picW, int picH);

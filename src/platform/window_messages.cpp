@@ -15,6 +15,7 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
   if (!EventIsForWindow(e.windowID)) return;
   switch (e.event) {
     case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:  // a new size (full screen, the desktop's change) shows the picture anew
       DeliverMessage(kWmPaint, 0, 0);
       break;
     case SDL_WINDOWEVENT_MOVED: {

@@ -119,13 +119,13 @@ int BustupLoadCommand(ScriptScene& scene, const char*& args) {
   char name[kLayerNameSize];
   int32_t red = 100, green = 100, blue = 100;
   ReadBracketInt(&slot, args);
-  ReadPictureName(name, args);
+  const int named = ReadPictureName(name, args);
   if (HasArgument(args)) {
     ReadBracketInt(&red, args);
     ReadBracketInt(&green, args);
     ReadBracketInt(&blue, args);
   }
-  if (!IsBustupSlot(slot)) return 1;
+  if (!named || !IsBustupSlot(slot)) return 1;
   std::memcpy(scene.bustupNames[slot], name, kLayerNameSize);
   // A missing picture leaves the slot's old picture; the script goes on.
   BustupLoad(scene, slot, red, green, blue);

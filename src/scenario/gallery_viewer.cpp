@@ -7,6 +7,7 @@
 #include "scenario/cross_fade_screen.h"
 #include "scenario/gallery_state.h"
 #include "scenario/game_mode.h"
+#include "scenario/scene_compose.h"
 #include "scenario/scene_images.h"
 #include "scenario/seen_flags.h"
 #include "scenario/system_screens.h"
@@ -76,7 +77,7 @@ int GalleryScrollStep(int start, int* more) {
   }
   if (gGallery.scrollProgress >= kScrollEnd) {
     *more = 0;
-    return gWorkScreen.BlitDibSurface(&gGalleryViewer, 0, 0, kFullScreen);
+    return PlacePicture(&gWorkScreen, &gGalleryViewer);
   }
   gGallery.scrollProgress += KeyIsDown(kVkControl) ? 8 : 4;
   // Eases from 1 down to 0: the picture comes in fast and settles slowly.
@@ -89,6 +90,9 @@ int GalleryScrollStep(int start, int* more) {
     default: { int32_t d = (int32_t)(t * -799); cgX = -799 - d; picX = -d; break; }
   }
   *more = 1;
+  // A scroll picture of another size than the screen leaves part of it uncovered: black there.
+  if (gGalleryViewer.width != gWorkScreen.width || gGalleryViewer.height != gWorkScreen.height)
+    gWorkScreen.ClearDibSurface(1);
   // Either part may lie wholly off the screen at an end of the scroll; that is no failure.
   gWorkScreen.BlitDibSurface(&gNextScreen, cgX, cgY, kFullScreen);
   gWorkScreen.BlitDibSurface(&gGalleryViewer, picX, picY, kFullScreen);

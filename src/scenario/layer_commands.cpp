@@ -74,8 +74,7 @@ int CgLoadCommand(ScriptScene& scene, const char*& args) {
   int32_t layer = 0;
   char name[kLayerNameSize];
   ReadBracketInt(&layer, args);
-  ReadPictureName(name, args);
-  if (!IsSceneLayer(layer)) return 1;
+  if (!ReadPictureName(name, args) || !IsSceneLayer(layer)) return 1;
   CgSeenMark(name);
   LoadNamedLayer(scene, layer, name, kKindCg);
   return 1;
@@ -83,8 +82,7 @@ int CgLoadCommand(ScriptScene& scene, const char*& args) {
 
 int BgLoadCommand(ScriptScene& scene, const char*& args) {
   char name[kLayerNameSize];
-  ReadPictureName(name, args);
-  LoadNamedLayer(scene, kNewPictureLayer, name, kKindBackground);
+  if (ReadPictureName(name, args)) LoadNamedLayer(scene, kNewPictureLayer, name, kKindBackground);
   return 1;
 }
 
@@ -116,6 +114,8 @@ int DrawCommand(ScriptScene& scene, const char*& args) {
   int32_t v[6] = {};  // destination, source, x, y, w, h
   for (int32_t& value : v) ReadBracketInt(&value, args);
   if (!IsSceneLayer(v[0]) || !IsSceneLayer(v[1])) return 1;
-  scene.layerPtr[v[0]]->BlitDibSurfaceRect(scene.layerPtr[v[1]], {v[2], v[3], v[2] + v[4], v[3] + v[5]});
+  // To the same place, cut at the edges of both: a layer may hold a picture of another size.
+  const DibRect rect = {v[2], v[3], v[2] + v[4], v[3] + v[5]};
+  scene.layerPtr[v[0]]->BlitDibSurface(scene.layerPtr[v[1]], rect.left, rect.top, rect);
   return 1;
 }

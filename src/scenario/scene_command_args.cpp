@@ -4,7 +4,12 @@
 #include "platform/input.h"
 #include "scenario/script_args.h"
 
-void ReadPictureName(char* field, const char*& args) { ReadBracketString(field, args, kLayerNameSize); }
+int ReadPictureName(char* field, const char*& args) {
+  const char* start = args;
+  if (ReadBracketString(field, args, kLayerNameSize)) return 1;
+  // The reader moves on behind a bracketed text it refused: a name was given, too long for the field.
+  return args == start;
+}
 
 bool SceneSkipping(const ScriptScene& scene) { return scene.skipMode != 0 || KeyIsDown(kVkControl); }
 

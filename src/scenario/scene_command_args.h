@@ -6,9 +6,9 @@
 #include "scenario/script_scene.h"
 
 // "[name]" into a name field of kLayerNameSize bytes (at most 23 bytes). A longer name is refused
-// whole, as a cut one could name another picture; it, and a missing or unreadable argument, give an
-// empty name.
-void ReadPictureName(char* field, const char*& args);
+// whole, as a cut one could name another picture: 0, with an empty field, and the command leaves
+// the name it would replace as it was. A missing or unreadable argument gives an empty name (1).
+int ReadPictureName(char* field, const char*& args);
 
 // 1 when the next argument is there (a "[" stands at args).
 inline bool HasArgument(const char* args) { return *args == '['; }

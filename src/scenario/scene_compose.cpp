@@ -20,10 +20,15 @@ void ComposeBackground(ScriptScene& scene, DibSurface* target) {
   uint32_t n = scene.backgroundLayer;
   // A layer number from a damaged save that names no layer counts as no background.
   if (n != 0 && n < (uint32_t)kSceneLayerCount && scene.layerPtr[n]) {
-    target->CopyDibSurface(scene.layerPtr[n]);
+    PlacePicture(target, scene.layerPtr[n]);
   } else {
     target->ClearDibSurface(1);
   }
+}
+
+int PlacePicture(DibSurface* target, const DibSurface* picture) {
+  if (picture->width == target->width && picture->height == target->height) return target->CopyDibSurface(picture);
+  return target->ClearDibSurface(1) && target->BlitDibSurfaceAll(picture, 0, 0);
 }
 
 void ComposeBustups(ScriptScene& scene, DibSurface* target) {

@@ -11,6 +11,7 @@
 #include "graphics/gdi/cps_image.h"
 #include "graphics/gdi/dib_surface.h"
 #include "scenario/script_scene.h"
+#include "scenario/system_screens.h"
 
 namespace {
 
@@ -68,11 +69,12 @@ int LoadCg(DibSurface* surface, const char* name, bool keepSize) {
   return TakePicture(surface, image, size, keepSize);
 }
 
-// The work screen (which the screen texture shows) and the layers the scene is composed, kept and
-// darkened on are screen-sized whatever a script or a save file names for them.
-bool LayerKeepsSize(const ScriptScene& scene, const DibSurface* surface) {
+// The work screen (which the screen texture shows), the screens a cross-fade works with and the
+// layers the scene is composed, kept and darkened on are screen-sized whatever a script, a save
+// file or the gallery names for them.
+bool KeepsScreenSize(const ScriptScene& scene, const DibSurface* surface) {
   return surface == scene.workScreen || surface == scene.composeLayer || surface == scene.oldLayer ||
-         surface == scene.dimLayer;
+         surface == scene.dimLayer || surface == &gWorkScreen || surface == &gOldScreen || surface == &gNextScreen;
 }
 
 uint8_t ScaleChannel(uint8_t value, int32_t percent) {
@@ -99,14 +101,16 @@ int LayerLoad(ScriptScene& scene, int32_t layer) {
   const char* name = scene.layerNames[layer];
   if (!*name) return 1;
   DibSurface* surface = scene.layerPtr[layer];
-  const bool keepSize = LayerKeepsSize(scene, surface);
+  const bool keepSize = KeepsScreenSize(scene, surface);
   if (scene.layerKinds[layer] != 1) return LoadCg(surface, name, keepSize);
   uint32_t size = 0;
   uint8_t* image = ReadPicture(&gBgArchive, name, "bmp", false, "BG", "bmp", &size);
   return TakePicture(surface, image, size, keepSize);
 }
 
-int CgLoadToSurface(DibSurface* surface, const char* name) { return LoadCg(surface, name, true); }
+int CgLoadToSurface(DibSurface* surface, const char* name) {
+  return LoadCg(surface, name, KeepsScreenSize(gScriptScene, surface));
+}
 
 uint8_t* ReadBustupImage(const char* name, uint32_t* size) {
   return ReadPicture(&gBustupArchive, name, "cps", true, "Bu", "tga", size);

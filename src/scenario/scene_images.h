@@ -24,6 +24,7 @@ uint8_t* ReadBustupImage(const char* name, uint32_t* size);
 // Layer 2 takes layer 1's picture, name, kind and reserved word, and becomes the background.
 void CommitBackground(ScriptScene& scene);
 // A CG picture into any surface: the entry "<name>.cps" of the CG archive, else loose
-// "CG\<name>.bmp". The surface keeps its size: a picture of another size is refused (an empty
-// surface takes the picture's). A null or empty name gives 0.
+// "CG\<name>.bmp". The surface takes the picture's size, except the work screen, the cross-fade's
+// screens and the scene's screen-sized layers: a picture of another size than theirs is refused. A
+// null or empty name gives 0.
 int CgLoadToSurface(DibSurface* surface, const char* name);

@@ -5,6 +5,7 @@
 #include "base/input.h"
 #include "base/system_config.h"
 #include "platform/input.h"
+#include "scenario/scene_compose.h"
 #include "scenario/screen_dimming.h"
 #include "scenario/script_scene.h"
 #include "scenario/system_screens.h"
@@ -158,6 +159,19 @@ uint32_t WhiteOutKind(ScriptScene& scene, int32_t step) {
   return 0;
 }
 
+// The kinds blend 24-bit pictures and copy lines between surfaces of the screen's size: a picture of
+// another size or depth (a layer takes the size of what a script loads into it) goes in placed on
+// a stand-in as the background would show it.
+const DibSurface* ScreenSizedPicture(ScriptScene& scene, const DibSurface* picture) {
+  const DibSurface* screen = scene.workScreen;
+  if (picture->width == screen->width && picture->height == screen->height && picture->bpp == 24) return picture;
+  DibSurface* standIn = &scene.placedPicture;
+  if (standIn->width != screen->width || standIn->height != screen->height || standIn->bpp != 24)
+    standIn->CreateDibSurface(screen->width, screen->height, 24);
+  PlacePicture(standIn, picture);
+  return standIn;
+}
+
 // With screen effects off a transition is a cut to where it would end.
 uint32_t Cut(ScriptScene& scene, const DibSurface* picture, int32_t kind) {
   if (kind >= 13) scene.backgroundLayer = 2;
@@ -172,6 +186,7 @@ uint32_t SceneTransition(ScriptScene& scene, const DibSurface* picture, DibRect 
   DimScreen(scene, -1);
   if (scene.skipMode || KeyIsDown(kVkControl)) speed *= 2;
   if (kind < 0 || kind > kLastKind) return 0;
+  picture = ScreenSizedPicture(scene, picture);
   if (kind == 0 || (!gSystemConfig.effects && kind != 2)) return Cut(scene, picture, kind);
   int32_t step = speed < 1 ? 1 : speed;
   switch (kind) {

@@ -25,6 +25,7 @@ struct ScriptScene;
 // of the line, band and gradient kinds; the finishing copy is always of the whole picture. Kinds 13
 // to 15 make layer 2 the background and end on the composition layer (13, 14) or white (15),
 // whatever the picture. With screen effects off every kind but 2 finishes on its first call. An
-// unknown kind draws nothing and never finishes.
+// unknown kind draws nothing and never finishes. A picture of another size than the screen is
+// shown as the background would show it (PlacePicture).
 uint32_t SceneTransition(ScriptScene& scene, const DibSurface* picture, DibRect rect, int32_t kind,
                          int32_t param, int32_t speed);

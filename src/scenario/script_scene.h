@@ -134,6 +134,9 @@ struct ScriptScene {
   // 24 bits, the work screen's size: the blended transitions draw here when the work screen is not
   // 24-bit (their blenders take 24-bit surfaces), and each frame is copied onto it.
   DibSurface transitionScreen;
+  // 24 bits, the work screen's size: a transition's picture of another size or depth, placed as the
+  // background shows it (the blends take 24-bit pictures of the screen's size).
+  DibSurface placedPicture;
 
   // The open choice ("SELECTWORD"): its position, the V variable that receives the choice and the
   // texts, read afresh every frame.

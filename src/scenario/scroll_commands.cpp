@@ -48,17 +48,17 @@ void DrawScrollFrame(ScriptScene& scene, int32_t direction, int still, double t)
 // The first call: the current picture kept as layer 2, the new one into layer 1 as background.
 int BeginScroll(ScriptScene& scene, const char*& args, bool cg) {
   char name[kLayerNameSize];
-  ReadPictureName(name, args);
+  const int named = ReadPictureName(name, args);
   CommitBackground(scene);
-  char loadArgs[kLayerNameSize + 8];
-  if (cg) {
-    std::snprintf(loadArgs, sizeof loadArgs, "[%d][%s]", kNewLayer, name);
+  // A refused name loads nothing: layer 1 keeps its picture and name, as a "CGLOAD" of it would.
+  if (named) {
+    char loadArgs[kLayerNameSize + 8];
+    if (cg)
+      std::snprintf(loadArgs, sizeof loadArgs, "[%d][%s]", kNewLayer, name);
+    else
+      std::snprintf(loadArgs, sizeof loadArgs, "[%s]", name);
     const char* p = loadArgs;
-    CgLoadCommand(scene, p);
-  } else {
-    std::snprintf(loadArgs, sizeof loadArgs, "[%s]", name);
-    const char* p = loadArgs;
-    BgLoadCommand(scene, p);
+    (cg ? CgLoadCommand : BgLoadCommand)(scene, p);
   }
   scene.backgroundLayer = kNewLayer;
   return ScrollStep(scene, args);

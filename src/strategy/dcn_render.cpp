@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/error_message.h"
 #include "graphics/gdi/targa_blit.h"
@@ -88,7 +90,10 @@ void DcnRender(DcnLayout* layout, TargaSurface* target) {
   if (layout->header.clickMap && !layout->clickMap) {
     layout->clickMap = static_cast<uint16_t*>(malloc(sizeof(uint16_t) * kDcnScreenW * kDcnScreenH));
     if (layout->clickMap) {
-      for (int32_t i = 0; i < kDcnScreenW * kDcnScreenH; ++i) layout->clickMap[i] = kDcnNoHit;
+      // One row filled, then copied down: the map is large and made for every layout that has one.
+      std::fill_n(layout->clickMap, kDcnScreenW, (uint16_t)kDcnNoHit);
+      for (int32_t r = 1; r < kDcnScreenH; ++r)
+        std::memcpy(layout->clickMap + (size_t)r * kDcnScreenW, layout->clickMap, sizeof(uint16_t) * kDcnScreenW);
     }
   }
   if (layout->base.pixels) {

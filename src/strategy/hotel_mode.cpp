@@ -36,6 +36,7 @@ enum : int32_t {
   kStepRooms = 11,
   kStepPay = 12,
   kStepNoMoney = 13,
+  kStepAsk = 14,
   kStepBackToSelect = 15,
   kStepFadeOutStart = 45,
 };
@@ -43,13 +44,16 @@ enum : int32_t {
 // The selection layout ("_Sel"): leave (0, 1); the wheel's buttons (group 1); the rooms left (text
 // 3, 0); the partner panel, a text box and the pose canvas (group 4, id 0); the "next" marker
 // (text 5, 0). The room layout: back (0, 0) and leave (0, 1); the rooms (group 1, id = room) and
-// the price panel (1, 0); the not-enough-money panel (group 3, its OK id 0); the message (text 4, 0).
+// the price panel (1, 0); the question's yes (2, 0) and no (2, 1); the not-enough-money panel
+// (group 3, its OK id 0); the message (text 4, 0).
 constexpr int32_t kBack = 0, kLeave = 1;
 constexpr int32_t kWheelButtons = 1, kTurnLeft = 0, kTurnRight = 1, kChoose = 2;
 constexpr int32_t kRoomsLeftGroup = 3;
 constexpr int32_t kPanelGroup = 4;
 constexpr int32_t kMarkerGroup = 5;
 constexpr int32_t kRoomGroup = 1, kPricePanel = 0;
+constexpr int32_t kAskGroup = 2, kAskYes = 0, kAskNo = 1;
+constexpr int32_t kPriceAtX = 70, kPriceAtY = 18, kPriceFontSize = 18;
 constexpr int32_t kNoMoneyGroup = 3, kNoMoneyOk = 0;
 constexpr uint32_t kCanvasItem = 1;
 constexpr int32_t kCanvasW = 1200, kCanvasH = 600, kPoseCentreX = 600;
@@ -83,16 +87,18 @@ int32_t* F() { return gScriptScene.F; }
 
 int32_t Partner() { return gHotel.count ? gHotel.candidates[gHotel.wheel.selected] : 0; }
 
+constexpr int32_t kAskMessage = 3;
+const char* const kMessages[] = {
+    nullptr,
+    "キャラクター選択に戻ります。",
+    "お金がたりないよ。",
+    "この部屋でいいかい？",
+    "交神できる相手がいません。",
+    "満室です。\nまたのお越しをお待ち\nしております。",
+};
+
 // n 1..5: a message of the hotel's own; -1: text (none = empty); any other n writes nothing.
 void SetHotelText(int32_t n, const char* text) {
-  static const char* const kMessages[] = {
-      nullptr,
-      "キャラクター選択に戻ります。",
-      "お金がたりないよ。",
-      "この部屋でいいかい？",
-      "交神できる相手がいません。",
-      "満室です。\nまたのお越しをお待ち\nしております。",
-  };
   const char* shown = n >= 1 && n <= 5 ? kMessages[n] : n == -1 ? (text ? text : "") : nullptr;
   if (!shown) return;
   DcnDrawText(20, 24, &gWorkLayout, kPanelGroup, 0, 6, 24, 255, 255, 255, 255, shown);
@@ -112,8 +118,16 @@ void SelectFirstCandidate() {
   if (gHotel.count) ShowHotelCandidate(gHotel.candidates[0]);
 }
 
-// rooms 0: the selection layout with its pose canvas and the rooms left; 1: the room layout.
-// Both show the money. 0 when the layout is not there.
+// The room's price in the price panel, where the panel is a text box.
+void DrawPricePanel() {
+  char price[32];
+  std::snprintf(price, sizeof price, "%d zeny", HotelRoomPrice());
+  DcnDrawText(kPriceAtX, kPriceAtY, &gWorkLayout, kRoomGroup, kPricePanel, 6, kPriceFontSize, 255, 255, 255, 255,
+              price);
+}
+
+// rooms 0: the selection layout with its pose canvas and the rooms left; 1: the room layout with
+// the price. Both show the money. 0 when the layout is not there.
 int LoadHotelLayout(int rooms) {
   char path[kGamePathSize + 64];
   std::snprintf(path, sizeof path, "%s\\SubFrame\\Frame\\Hotel%02d%s.dcn", gDataRootPath, GetCityNumber(),
@@ -124,6 +138,8 @@ int LoadHotelLayout(int rooms) {
     char left[16];
     std::snprintf(left, sizeof left, "%d", HotelRoomsLeft());
     DcnDrawText(200, 8, &gWorkLayout, kRoomsLeftGroup, 0, 6, 24, 255, 255, 255, 255, left);
+  } else {
+    DrawPricePanel();
   }
   DrawMoney(&gWorkLayout);
   DcnSetRedraw(1);
@@ -207,6 +223,14 @@ const char* HotelLeaveText(char* out, size_t size) {
 
 void ShowPricePanel(int shown) { DcnSetVisible(&gWorkLayout, -1, kRoomGroup, kPricePanel, shown); }
 
+// `first` and the price text below it.
+void SetTextWithPrice(const char* first) {
+  char price[kTextBytes], text[2 * kTextBytes + 2];
+  HotelPriceText(price, sizeof price);
+  std::snprintf(text, sizeof text, "%s\n%s", first, price);
+  SetHotelText(-1, text);
+}
+
 // 0 a room was chosen, 1 back to the selection, 2 left, -1 nothing yet.
 int HotelRoomInput() {
   if (In().rightPressed) return 1;
@@ -233,9 +257,11 @@ int HotelRoomInput() {
     return 2;
   }
   if (group == kRoomGroup && id != kPricePanel) {
+    // The room's words with what it costs, before the player chooses it.
     if (changed) {
       HotelRoomText(text, sizeof text);
-      SetHotelText(-1, text);
+      SetTextWithPrice(text);
+      ShowPricePanel(1);
     }
     if (!In().leftPressed) return -1;
     SoundDecisionPlay();
@@ -333,8 +359,11 @@ void CrossFadeStep() {
 void RoomsStep() {
   switch (HotelRoomInput()) {
     case 0:
-      ShowPricePanel(0);
-      gSubFrameStep = kStepPay;
+      // The player is asked before the money goes, as the shops' cards ask.
+      SetTextWithPrice(kMessages[kAskMessage]);
+      DcnSetVisible(&gWorkLayout, -1, kAskGroup, -1, 1);
+      gHotel.hovered = kDcnNoHit;
+      gSubFrameStep = kStepAsk;
       break;
     case 1:
       gSubFrameStep = kStepBackToSelect;
@@ -346,6 +375,33 @@ void RoomsStep() {
     default:
       break;
   }
+}
+
+// Yes pays; no or a right click goes back to the rooms with nothing paid.
+void AskStep() {
+  int32_t group = kAskGroup;
+  const int32_t id = DcnHitTestGroup(&gWorkLayout, 0, 0, &group);
+  const int32_t hover = group == kAskGroup ? Hover(group, id) : kDcnNoHit;
+  if (hover != gHotel.hovered) {
+    gHotel.hovered = hover;
+    if (hover != kDcnNoHit) SoundFocusPlay();
+  }
+  const int yes = hover == Hover(kAskGroup, kAskYes) && In().leftPressed;
+  const int no = In().rightPressed || (hover == Hover(kAskGroup, kAskNo) && In().leftPressed);
+  if (!yes && !no) return;
+  DcnSetVisible(&gWorkLayout, -1, kAskGroup, -1, 0);
+  gHotel.hovered = kDcnNoHit;
+  if (yes) {
+    SoundDecisionPlay();
+    ShowPricePanel(0);
+    gSubFrameStep = kStepPay;
+    return;
+  }
+  SoundCancelPlay();
+  F()[kFHotelA] = 0;
+  F()[kFHotelB] = 0;
+  SetHotelText(-1, nullptr);
+  gSubFrameStep = kStepRooms;
 }
 
 void PayStep() {
@@ -449,6 +505,9 @@ int HotelFunc(int32_t fadeIn, int32_t fadeOut) {
       return 0;
     case kStepRooms:
       RoomsStep();
+      return 0;
+    case kStepAsk:
+      AskStep();
       return 0;
     case kStepPay:
       PayStep();

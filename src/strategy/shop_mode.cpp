@@ -167,14 +167,20 @@ int InitWpShopFunc() {
   return 1;
 }
 
-void OpenCard(int32_t item) {
+// 0 when the card's layout is not there: the shop then ends with its box, as nothing on an empty
+// card could be clicked.
+int OpenCard(int32_t item) {
   RemoveDrawCallback(ShopListDraw);
   AddDrawCallback(ShopCardDraw);
-  LoadShopLayout(1);
+  if (!LoadShopLayout(1)) {
+    ErrorMessage("WpShopFunc", "LoadShopLayout Failed");
+    return 0;
+  }
   DrawBuySellCard(gShop.listMode, item);
   SoundDecisionPlay();
   gCardHover = kDcnNoHit;
   gSubFrameStep = gShop.listMode == kShopSell ? kStepSellCard : kStepBuyCard;
+  return 1;
 }
 
 void BackToList() {
@@ -188,14 +194,15 @@ void BackToList() {
   gButtonHover = kDcnNoHit;
 }
 
-void ShopListInput() {
+// 0 when the shop must end: the card could not open.
+int ShopListInput() {
   int32_t page = gShop.page;
   const int32_t item = ShopListScroll(In().x, In().y, kListX, kListY, &page);
   if (page != gShop.page) {
     gShop.page = page;
     gShop.hovered = -1;
     DrawShopPage(&gWorkLayout);
-    return;
+    return 1;
   }
   if (item != gShop.hovered) {
     gShop.hovered = item;
@@ -207,7 +214,8 @@ void ShopListInput() {
     }
     DcnSetRedraw(1);
   }
-  if (item >= 0 && In().leftPressed) OpenCard(item);
+  if (item >= 0 && In().leftPressed) return OpenCard(item);
+  return 1;
 }
 
 void ShopButtonInput() {
@@ -349,7 +357,11 @@ int ShopFunc(const ShopKind* kind, int32_t fadeIn, int32_t fadeOut) {
         gSubFrameStep = kStepStatus;
         return 0;
       }
-      ShopListInput();
+      if (!ShopListInput()) {
+        ReleaseShop();
+        gSubFrameStep = kStepInit;
+        return 1;
+      }
       if (gSubFrameStep == kStepList) ShopButtonInput();
       return 0;
     case kStepBuyCard:

@@ -6,9 +6,12 @@
 
 #include "base/app_frame.h"
 #include "graphics/d3d/dx_device.h"
+#include "graphics/d3d/screen_texture.h"
+#include "graphics/gdi/dib_surface.h"
 #include "platform/device3d.h"
 #include "app_window_fixture.h"
 #include "scenario/game_mode.h"
+#include "scenario/system_screens.h"
 
 namespace {
 
@@ -105,6 +108,63 @@ TEST_F(AppWindowTest, AFailedUploadEndsTheProgramWithMinusOne) {
   EXPECT_EQ(RunMainLoop(), -1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("QK: the screen could not be drawn"), std::string::npos);
   EXPECT_EQ(gMainWindow, 0u);
+  DxRelease();
+}
+
+// A still screen is drawn and presented once. The frame is shown again when the work screen
+// changes, when anything else drew on the back buffer, after a 3D screen's own frame, when the
+// window comes back from behind another, after a device reset (full screen), and the window's own
+// request for its picture (exposed) presents it as it stands; after each, a still screen is again
+// left alone.
+TEST_F(AppWindowTest, AStillScreenIsShownOnceAndAgainWhenItOrTheWindowNeedsIt) {
+  ASSERT_EQ(Open(), 1);
+  ASSERT_EQ(DxCreate(0), 1);
+  ASSERT_TRUE(gWorkScreen.CreateDibSurface(800, 600, 32));
+  gWorkScreen.FillDibRect(0, 0, 799, 599, 0x204060);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) gWorkScreen.ScreenRow(y)[4 * x + 3] = 0xFF;  // opaque, as pictures load
+  ASSERT_TRUE(ScreenTextureCreate(&gScreenTexture, &gWorkScreen));
+  gGameMode = 10;  // no screen of its own: only the frame runs
+  auto presents = [](int passes) {
+    const uint64_t before = Device3DPresentCount(gD3DDevice);
+    for (int i = 0; i < passes; ++i) EXPECT_EQ(RunMainLoopPass(), kPassContinue);
+    return Device3DPresentCount(gD3DDevice) - before;
+  };
+  auto shown = [](int x, int y) {
+    DibSurface frame;
+    EXPECT_TRUE(CaptureBackBuffer(&frame));
+    const uint8_t* p = frame.ScreenRow(y) + 3 * x;
+    return (uint32_t)(p[0] | p[1] << 8 | p[2] << 16);
+  };
+  EXPECT_EQ(presents(1), 1u) << "the first frame";
+  EXPECT_EQ(shown(10, 10), 0x204060u) << "the first frame";
+  EXPECT_EQ(presents(5), 0u) << "a still screen";
+  const struct Case {
+    const char* what;
+    void (*change)();
+  } cases[] = {
+      {"a changed pixel", [] { reinterpret_cast<uint32_t*>(gWorkScreen.ScreenRow(300))[2] = 0xFF0000FFu; }},
+      {"a draw on the back buffer by another", [] {
+         Device3DClear(gD3DDevice, 0, nullptr, CLEAR_TARGET, 0xFF00FF00u, 1.0f, 0);
+       }},
+      {"a 3D screen's frame", [] { gSkipScreenDraw = 1; }},
+      {"the window behind another", [] {
+         WindowTestInject(kTestFocusLost);
+         RunMainLoopPass();
+         WindowTestInject(kTestFocusGained);
+       }},
+      {"the window exposed", [] { WindowTestInject(kTestExposed); }},
+      {"full screen", [] { ToggleFullScreen(); }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_GE(presents(2), 1u) << c.what;
+    EXPECT_EQ(shown(10, 10), 0x204060u) << c.what;
+    EXPECT_EQ(shown(2, 300), 0x0000FFu) << c.what;
+    EXPECT_EQ(presents(3), 0u) << c.what;
+  }
+  ScreenTextureRelease(&gScreenTexture.texture);
+  gWorkScreen.ReleaseDibSurface();
   DxRelease();
 }
 

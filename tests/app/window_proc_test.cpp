@@ -187,6 +187,18 @@ TEST_F(AppWindowTest, ClosingRunsTheShutDownOnce) {
   EXPECT_EQ(WindowPumpMessages(), 1);
 }
 
+// Each window is closed by its own first close, so a program that makes its window again (the
+// benchmarks do) closes each of them.
+TEST_F(AppWindowTest, AWindowMadeAgainAfterACloseClosesToo) {
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(Open(), 1) << round;
+    WindowClose();
+    EXPECT_EQ(gMainWindow, 0u) << round;
+    EXPECT_EQ(WindowExists(), 0) << round;
+    EXPECT_EQ(WindowPumpMessages(), 0) << round;  // the shut-down's quit
+  }
+}
+
 TEST_F(AppWindowTest, AsyncCloseHappensAtTheNextPumpAndOnlyOnce) {
   ASSERT_EQ(Open(), 1);
   WindowCloseAsync();

@@ -77,27 +77,39 @@ TEST_F(GameFoldersTest, MissingSaveFolderIsCreated) {
 }
 
 // A player's folder names are theirs: a game folder and a save folder with characters that
-// Shift-JIS lacks are used as the system names them; one that cannot be used is named in a box.
-TEST_F(GameFoldersTest, FoldersOutsideShiftJisAreUsedAsTheSystemNamesThem) {
-  const std::string folder = game.file(qktest::U8(u8"josé"));
-  qktest::WriteHostFile(folder + "/Pack/SCRIPT.pak", "x");
-  qktest::SettingsSandbox settings("[QK]\nGameDir=" + folder + "\n" + kSection + "SaveDir=" + folder + "/saves\n");
-  ASSERT_EQ(InitGameDir(), 1);
-  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(folder));
-  GetSaveDir();
-  EXPECT_TRUE(std::filesystem::is_directory(folder + "/saves"));
-  CheckPackPresence();
-  EXPECT_EQ(gPackInGameDir[kPackScript], 1u);
-  EXPECT_EQ(HostPath((std::string(gSaveDir) + "\\System.dat").c_str()), folder + "/saves/System.dat");
+// Shift-JIS lacks, or with a backslash (an ordinary character of a name here), are used as the
+// system names them; one that cannot be used is named in a box.
+TEST_F(GameFoldersTest, FoldersAreUsedAsTheSystemNamesThem) {
+  const struct {
+    std::string name, shown;  // the folder's name, and as the box shows it (Shift-JIS)
+  } cases[] = {
+      {qktest::U8(u8"josé"), "jos?"},
+      {"back\\slash", "back\\slash"},
+      {"ends\\", "ends\\"},
+      {qktest::U8(u8"ゲーム\\データ"), "ゲーム\\データ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = game.file(c.name);
+    qktest::WriteHostFile(folder + "/Pack/SCRIPT.pak", "x");
+    qktest::SettingsSandbox settings("[QK]\nGameDir=" + folder + "\n" + kSection + "SaveDir=" + folder + "/saves\n");
+    ASSERT_EQ(InitGameDir(), 1);
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(folder));
+    GetSaveDir();
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/saves"));
+    CheckPackPresence();
+    EXPECT_EQ(gPackInGameDir[kPackScript], 1u);
+    EXPECT_EQ(HostPath((std::string(gSaveDir) + "\\System.dat").c_str()), folder + "/saves/System.dat");
 
-  settings.Rewrite("[QK]\nGameDir=" + folder + "/missing\n");
-  MessageBoxRecorderBegin(0);
-  EXPECT_EQ(InitGameDir(), 0);
-  MessageBoxRecorderEnd();
-  ASSERT_EQ(MessageBoxRecorded().size(), 1u);
-  EXPECT_EQ(MessageBoxRecorded()[0].title, "InitGameDir");
-  EXPECT_NE(MessageBoxRecorded()[0].text.find(game.path() + "/jos?/missing"), std::string::npos)
-      << MessageBoxRecorded()[0].text;
+    settings.Rewrite("[QK]\nGameDir=" + folder + "/missing\n");
+    MessageBoxRecorderBegin(0);
+    EXPECT_EQ(InitGameDir(), 0);
+    MessageBoxRecorderEnd();
+    ASSERT_EQ(MessageBoxRecorded().size(), 1u);
+    EXPECT_EQ(MessageBoxRecorded()[0].title, "InitGameDir");
+    EXPECT_NE(MessageBoxRecorded()[0].text.find(game.path() + "/" + c.shown + "/missing"), std::string::npos)
+        << MessageBoxRecorded()[0].text;
+  }
 }
 
 TEST_F(GameFoldersTest, PackPresenceAndTheSecondDataFolder) {

@@ -112,7 +112,7 @@ TEST_F(ActionEvents, ASkillWithoutFlightActsAtOnceOrAfterItsFirstPart) {
   EXPECT_EQ(target->hp, 70);
 }
 
-TEST_F(ActionEvents, ASkillWithNothingToCarryItActsAndEndsItsMotion) {
+TEST_F(ActionEvents, ASkillWithNothingToCarryItActsAtItsEventAndItsUserThenStands) {
   target->hp = 50;
   OverlayReset(6, 3);
   Unit* healer = Fighter(kSidePlayer, 3, 1);
@@ -126,39 +126,43 @@ TEST_F(ActionEvents, ASkillWithNothingToCarryItActsAndEndsItsMotion) {
                         {"a start effect still playing, no flight", 1001, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    healer->skillInUse = AddSkill({{kSkillKind, 4}, {kSkillArea, 1}, {kSkillWord11, 0}},
+    healer->skillInUse = AddSkill({{kSkillKind, 4}, {kSkillArea, 1}, {kSkillWord11, 5}},
                                   {{kLevelPower, 10}, {kLevelStartEffect, c.start}, {kLevelFlight, c.flight}});
     ASSERT_TRUE(OverlayReset(6, 3));
     OverlaySetMark(2, 1, 9);
     UnitSetAction(healer, kUnitActionSkill, nullptr);
+    UnitSetAnimation(healer, 5);  // the skill's animation, as the skill's start sets it
     const int32_t hp = target->hp;
     ASSERT_TRUE(UnitActionEvent(healer));
     EXPECT_EQ(target->hp, hp + 10);
-    EXPECT_EQ(healer->animation, 0) << "on to the skill's closing animation";
     int finished = 0;
     UnitAnimationEnd(healer, &finished);
-    EXPECT_EQ(healer->action, kUnitActionStand);
+    EXPECT_EQ(healer->action, kUnitActionStand) << "nothing of the skill is left to act";
   }
 }
 
-// A computer's skill starts in the looping skill animation, which fires the skill's event on
-// every loop: the end of its shot, by its picture ending or by its arrival, must take the unit to
-// the skill's closing animation, whose end stands it up.
-TEST_F(ActionEvents, TheEndOfItsShotTakesAComputersSkillToItsClosingAnimation) {
+// A skill whose animation starts in the held skill picture (4) turns to the skill's own animation
+// when the first of its user's effects ends: here its shot's picture, which starts again while it
+// flies. The shot acts only where it lands, and until then its user does not stand again, however
+// often its animation ends: standing would end the action before its hit.
+TEST_F(ActionEvents, AShotActsWhereItLandsAndHoldsItsUserUntilThen) {
   OverlayReset(6, 3);
+  target->hp = 50;
   struct Case {
     const char* name;
     int32_t kind;
-    int arrives;      // the shot arrives before its picture has ended
     size_t requests;  // the support skill's picture of its user at the target
   };
-  const Case cases[] = {{"attack skill", 1, 0, 0}, {"support skill", 2, 0, 1}, {"attack skill, arriving", 1, 1, 0}};
+  const Case cases[] = {{"attack skill", 1, 0}, {"support skill", 2, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     gEffects.Free();
     gUnitDisplayRequests.Free();
-    attacker->skillInUse = AddSkill({{kSkillKind, c.kind}, {kSkillArea, 1}, {kSkillWord11, 5}},
-                                    {{kLevelFlight, 3001}});
+    gDamagePopups.count = 0;
+    ASSERT_TRUE(OverlayReset(6, 3));
+    OverlaySetMark(2, 1, 9);
+    attacker->skillInUse = AddSkill({{kSkillKind, c.kind}, {kSkillArea, 1}, {kSkillWord11, 5}, {kSkillSpecial, 6}},
+                                    {{kLevelFlight, 3001}, {kLevelChance, 100}, {kLevelTurns, 3}, {kLevelHits, 1}});
     attacker->targetCell[0] = 2, attacker->targetCell[1] = 1;
     UnitSetAction(attacker, kUnitActionSkill, nullptr);
     ASSERT_EQ(attacker->animation, 4);
@@ -166,16 +170,61 @@ TEST_F(ActionEvents, TheEndOfItsShotTakesAComputersSkillToItsClosingAnimation) {
     ASSERT_EQ(gEffects.count, 1);
     EffectInstance& shot = gEffects.data[0];
     ASSERT_EQ(shot.owner, attacker->index);
-    if (c.arrives)
-      shot.word19 = shot.flightFrames;
-    else
+    shot.flightFrames = 100;
+    for (int run = 0; run < 2; ++run) {
       EffectWord(shot, 28) = 1000000;  // its picture ends in the next frame
+      ASSERT_TRUE(EffectsRun());
+      ASSERT_EQ(gEffects.count, 1) << "a flight runs its picture again";
+      EXPECT_EQ(attacker->animation, 5) << "the skill's animation";
+      EXPECT_EQ((size_t)gUnitDisplayRequests.count, c.requests);
+      EXPECT_TRUE(PopupValues().empty()) << "no hit before it lands";
+      int finished = 0;
+      UnitAnimationEnd(attacker, &finished);
+      EXPECT_EQ(attacker->action, kUnitActionSkill) << "its user waits for it";
+    }
+    shot.word19 = shot.flightFrames;
     ASSERT_TRUE(EffectsRun());
-    EXPECT_EQ(attacker->animation, 5) << "the skill's closing animation";
-    EXPECT_EQ((size_t)gUnitDisplayRequests.count, c.requests);
+    EXPECT_FALSE(EffectsStillToAct(attacker->index));
+    EXPECT_EQ(PopupValues().size(), c.kind == 1 ? 1u : 0u) << "one blow where it lands";
+    if (c.kind == 2) EXPECT_TRUE(UnitStatusActive(target, kStatusSleep)) << "the lullaby where it lands";
     int finished = 0;
     UnitAnimationEnd(attacker, &finished);
     EXPECT_EQ(attacker->action, kUnitActionStand);
+  }
+}
+
+// A skill whose flight stands an effect (here at the target cell) acts when that effect ends, once,
+// whether its user still holds the skill picture (and turns to the skill's animation then) or
+// shows the skill's animation already.
+TEST_F(ActionEvents, AStandingEffectWithTheRunFlagActsWhenItEnds) {
+  target->hp = 50;
+  Unit* healer = Fighter(kSidePlayer, 3, 1);
+  healer->targetCell[0] = 2, healer->targetCell[1] = 1;
+  struct Case {
+    const char* name;
+    int32_t animation;
+  };
+  for (const Case& c : {Case{"in the held skill picture", 4}, Case{"in the skill's animation", 5}}) {
+    SCOPED_TRACE(c.name);
+    gEffects.Free();
+    healer->skillInUse = AddSkill({{kSkillKind, 4}, {kSkillArea, 1}, {kSkillWord11, 5}},
+                                  {{kLevelPower, 10}, {kLevelFlight, 21 * 100000 + 3001}});
+    ASSERT_TRUE(OverlayReset(6, 3));
+    OverlaySetMark(2, 1, 9);
+    UnitSetAction(healer, kUnitActionSkill, nullptr);
+    UnitSetAnimation(healer, c.animation);
+    const int32_t hp = target->hp;
+    ASSERT_TRUE(UnitActionEvent(healer));
+    ASSERT_EQ(gEffects.count, 1);
+    EXPECT_EQ(gEffects.data[0].flightFrames, 0) << "it stands";
+    EXPECT_EQ(target->hp, hp) << "nothing before it ends";
+    EffectWord(gEffects.data[0], 28) = 1000000;  // its picture ends in the next frame
+    ASSERT_TRUE(EffectsRun());
+    EXPECT_EQ(gEffects.count, 0);
+    EXPECT_EQ(target->hp, hp + 10);
+    EXPECT_EQ(healer->animation, 5);
+    for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(EffectsRun());
+    EXPECT_EQ(target->hp, hp + 10) << "once";
   }
 }
 

@@ -1,13 +1,16 @@
 // The hotel of the demo's first city, walked by recorded input from a test's own script: the wheel
 // of the party members turned to a partner by a click on the partner's card, the partner chosen, a
 // room taken and paid for; what the stay sets, in the script's words and after a save and a load;
-// a room the money does not reach, and a full hotel.
+// a room the money does not reach, and a full hotel; and the hotel the demo story's town leads to,
+// on an X server with sound, where a room's price shows before it is chosen and the stay is asked
+// for before the money goes.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "graphics/gdi/dib_surface.h"
 #include "qk_process.h"
+#include "x_display.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ constexpr uint32_t kSoraCard = 0x40A060, kKaiCard = 0x906030, kYunaCard = 0x4060
 constexpr const char* kLeftOfTheFront = "140 220";
 constexpr const char* kChoose = "250 358";
 constexpr const char* kRoomOne = "190 158";
+constexpr const char* kYes = "570 504";
 
 int CountColour(const DibSurface& shot, uint32_t colour, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   int n = 0;
@@ -41,7 +45,7 @@ std::string MoveClick(int pass, const std::string& at) {
 
 // Kai (person 2), left of Sora at the front, is clicked on the wheel, which turns him to the front;
 // then Yuna (person 3), now on his left, is clicked on the turned wheel. She is chosen, speaks, and
-// room 1 (300 at 100 %) is taken. The stay is then saved from the town's system menu and loaded
+// room 1 (300 at 100 %) is taken, its question answered yes. The stay is then saved from the town's system menu and loaded
 // from the title.
 TEST(HotelE2e, AStayIsPaidForAndSwitchesOnThePartnersBonusThroughASaveAndALoad) {
   e2e::GameInstall install;
@@ -55,6 +59,7 @@ TEST(HotelE2e, AStayIsPaidForAndSwitchesOnThePartnersBonusThroughASaveAndALoad) 
                "118 capture words.bmp\n"
                "122 click 400 300\n" +  // after the words: the rooms
                MoveClick(140, kRoomOne) +
+               MoveClick(150, kYes) +
                "178 state\n" +
                MoveClick(188, "735 558") +  // the town's option button: the system menu
                MoveClick(206, "406 301") +  // save
@@ -116,9 +121,10 @@ TEST(HotelE2e, AStayIsPaidForAndSwitchesOnThePartnersBonusThroughASaveAndALoad) 
   for (int f : {153, 151, 63, 43, 183}) EXPECT_EQ(back->F[f], paid->F[f]) << "F[" << f << "]";
 }
 
-// With 100 the room of 300 is refused: the panel says so and nothing is paid; after its OK the
-// player leaves, with no partner. A second visit once the three rooms are given out finds the hotel
-// full: its message and no wheel buttons. The town then leads to the hotel by its place 3.
+// With 100 the room of 300, chosen and confirmed, is refused: the panel says so and nothing is
+// paid; after its OK the player leaves, with no partner. A second visit once the three rooms are
+// given out finds the hotel full: its message and no wheel buttons. The town then leads to the
+// hotel by its place 3.
 TEST(HotelE2e, ARoomTooDearIsRefusedAndAFullHotelOffersNobody) {
   e2e::GameInstall install;
   install.AddScript("T_HOTEL", HotelScript(100, "\t$FUNCTION[3][64][64];\n\tcalc(W[1] = V[0]);\n"
@@ -130,18 +136,19 @@ TEST(HotelE2e, ARoomTooDearIsRefusedAndAFullHotelOffersNobody) {
   options.input = MoveClick(44, kChoose) +  // Sora, at the front
                   "84 click 400 300\n" +    // after her words
                   MoveClick(100, kRoomOne) +
-                  "110 capture refused.bmp\n"
-                  "112 state\n" +
-                  MoveClick(114, "400 304") +  // the panel's OK
-                  MoveClick(120, "715 568") +  // leave
-                  "150 capture full.bmp\n" +
-                  MoveClick(152, "715 568") +  // leave the full hotel
-                  MoveClick(176, "635 218") +  // the town's hotel
-                  "200 state\n"
-                  "202 quit\n";
+                  MoveClick(106, kYes) +
+                  "114 capture refused.bmp\n"
+                  "116 state\n" +
+                  MoveClick(118, "400 304") +  // the panel's OK
+                  MoveClick(124, "715 568") +  // leave
+                  "154 capture full.bmp\n" +
+                  MoveClick(156, "715 568") +  // leave the full hotel
+                  MoveClick(180, "635 218") +  // the town's hotel
+                  "204 state\n"
+                  "206 quit\n";
   e2e::QkResult r = e2e::RunQk(install, options);
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
-  const e2e::StateBlock *refused = r.StateAt(112), *end = r.StateAt(200);
+  const e2e::StateBlock *refused = r.StateAt(116), *end = r.StateAt(204);
   ASSERT_TRUE(refused && end);
   EXPECT_EQ(refused->F[153], 100);
   EXPECT_EQ(refused->F[61], 0);
@@ -151,7 +158,7 @@ TEST(HotelE2e, ARoomTooDearIsRefusedAndAFullHotelOffersNobody) {
   EXPECT_EQ(end->F[151], 0) << "no partner";
   EXPECT_EQ(end->F[153], 100);
   EXPECT_EQ(end->W[3], 3) << "the town's hotel place";
-  EXPECT_EQ(r.frames[199].command, "LCLICKWAIT");
+  EXPECT_EQ(r.frames[203].command, "LCLICKWAIT");
 
   DibSurface refusedShot, full;
   ASSERT_TRUE(e2e::LoadBmp(install.file("refused.bmp"), refusedShot));
@@ -160,6 +167,51 @@ TEST(HotelE2e, ARoomTooDearIsRefusedAndAFullHotelOffersNobody) {
   EXPECT_NE(qktest::Pixel(full, 175, 345), 0xA04830u) << "no choose button";
   EXPECT_EQ(FrontCard(full, kSoraCard), 0) << "no wheel";
   EXPECT_GT(CountColour(full, 0xFFFFFF, 20, 420, 380, 520), 100) << "the full-house message";
+}
+
+// The story's town leads to its hotel with the story's money (2000). Sora is chosen; room 1
+// hovered shows its words, its price below them and the price in its panel; chosen, it asks
+// first: no keeps the money and goes back to the rooms, yes pays 300.
+TEST(HotelE2e, TheStorysHotelShowsThePriceAndAsksBeforeTheMoneyGoes) {
+  e2e::XDisplay x(true);
+  ASSERT_TRUE(x.ok()) << "no X server";
+  e2e::GameInstall install;
+  e2e::QkOptions options;
+  options.env = x.Env();
+  for (const auto& [name, value] : e2e::DiskSound(install)) options.env[name] = value;
+  options.hangGuardMs = 270000;
+  const int t = e2e::kStoryTownPass;
+  auto at = [&](int pass) { return std::to_string(t + pass) + " "; };
+  options.input = e2e::ThroughTheStoryToTheTown() + MoveClick(t, "635 218") +  // the town's hotel
+                  MoveClick(t + 40, kChoose) +                                 // Sora, at the front
+                  at(80) + "click 400 300\n" +                                // after her words
+                  at(110) + "move " + kRoomOne + "\n" + at(116) + "capture priced.bmp\n" +
+                  at(118) + "click " + kRoomOne + "\n" + at(126) + "capture asked.bmp\n" + at(126) + "state\n" +
+                  MoveClick(t + 128, "690 504") +  // no
+                  at(136) + "state\n" + MoveClick(t + 138, kRoomOne) + MoveClick(t + 146, kYes) +
+                  at(190) + "state\n" + at(192) + "quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  EXPECT_EQ(e2e::BoxTexts(r.stderrText), "");
+  const e2e::StateBlock *asked = r.StateAt(t + 126), *refused = r.StateAt(t + 136), *paid = r.StateAt(t + 190);
+  ASSERT_TRUE(asked && refused && paid);
+  EXPECT_EQ(asked->F[153], 2000) << "nothing paid while the question stands";
+  EXPECT_EQ(refused->F[153], 2000) << "nothing paid on no";
+  EXPECT_EQ(refused->F[151], 0) << "no partner";
+  EXPECT_EQ(refused->F[152], 0);
+  EXPECT_EQ(paid->F[153], 1700) << "the room paid on yes";
+  EXPECT_EQ(paid->F[61], 1) << "Sora's bonus";
+  EXPECT_EQ(paid->W[3], 3) << "the story's town sent the party to its hotel";
+
+  DibSurface priced, askedShot;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("priced.bmp"), priced));
+  EXPECT_GT(CountColour(priced, 0xFFFFFF, 400, 140, 488, 184), 40) << "the price written in its panel";
+  EXPECT_GT(CountColour(priced, 0xFFFFFF, 60, 420, 400, 452), 40) << "the room's words";
+  EXPECT_GT(CountColour(priced, 0xFFFFFF, 60, 454, 400, 486), 40) << "and its price below them";
+  ASSERT_TRUE(e2e::LoadBmp(install.file("asked.bmp"), askedShot));
+  EXPECT_EQ(qktest::Pixel(askedShot, 525, 494), 0x304878u) << "the question's yes";
+  EXPECT_EQ(qktest::Pixel(askedShot, 645, 494), 0x304878u) << "and its no";
+  EXPECT_GT(CountColour(askedShot, 0xFFFFFF, 60, 454, 400, 486), 40) << "the price under the question";
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // window manager: a damaged save loaded from the title shows "Load Error!" with its text and
 // button drawn; after Return the title is drawn again, the keyboard is the game's, and the save
 // loaded next opens the organisation screen with its textures, all on the screen as the game
-// presented them.
+// presented them. The window's and a box's titles as the desktop reads them, and a quit signal
+// while a box is up.
+#include <signal.h>
+
 #include <cstring>
 #include <memory>
 #include <set>
@@ -126,6 +129,39 @@ TEST_P(MessageBoxE2e, ABoxAfterTheDeviceIsDrawnAndTheGameGoesOnAfterIt) {
   EXPECT_EQ(e2e::CountOf(r.stderrText, "MemoryLoad"), 0u) << r.stderrText;
   ASSERT_GT(r.frames.size(), 540u);
   EXPECT_EQ(r.frames[539].command, "FUNCTION") << "the loaded game is in the organisation screen";
+}
+
+// The game's window and a box with a Japanese title carry their titles in both of the desktop's
+// names; a quit signal while the box is up closes it and ends the game as without a box.
+TEST_P(MessageBoxE2e, TitlesReadRightAndAQuitSignalEndsTheGameUnderABox) {
+  e2e::GameInstall install;
+  install.AddScript("T_BOX", "#(0)\n{\n\t$LCLICKWAIT;\n\t$NOSUCH;\n\t$LCLICKWAIT;\n}\n");
+  e2e::XDisplay x(GetParam());
+  ASSERT_TRUE(x.ok()) << "no X server";
+  e2e::QkOptions options;
+  options.startScript = "T_BOX";
+  options.env = e2e::DiskSound(install);
+  options.env.merge(x.Env());
+  options.hangGuardMs = 60000;
+  options.input = "40 click 400 300\n";  // on to the command that is none: its box
+  e2e::QkRun run = e2e::StartRecordedQk(install, options);
+  e2e::RunGuard guard{run};
+
+  const unsigned long game = x.WaitForWindow(kGameTitle, kGuardMs);
+  ASSERT_NE(game, 0u);
+  EXPECT_EQ(x.WmName(game), kGameTitle);
+  EXPECT_EQ(x.NetWmName(game), kGameTitle);
+  const std::string boxTitle = qktest::U8(u8"スクリプトエラー");
+  const unsigned long box = x.WaitForWindow(boxTitle, kGuardMs);
+  ASSERT_NE(box, 0u) << "no box";
+  EXPECT_EQ(x.WmName(box), boxTitle);
+  EXPECT_EQ(x.NetWmName(box), boxTitle);
+
+  e2e::SignalQk(run, SIGTERM);
+  const e2e::QkResult r = e2e::FinishRecordedQk(install, run, options);
+  EXPECT_EQ(r.exitCode, 1) << r.stderrText;
+  EXPECT_NE(r.End(), nullptr) << "the program ended through its own shut-down";
+  EXPECT_TRUE(x.WaitForWindowGone(boxTitle, kGuardMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, MessageBoxE2e, ::testing::Bool(),

@@ -350,6 +350,12 @@ std::string LoadFromTheTitle(int pass, int slotY) {
 
 const std::string kLoadTheFirstSlot = LoadFromTheTitle(212, 108);
 
+std::string ThroughTheStoryToTheTown() {
+  std::string input = "200 move 160 142\n202 click 160 142\n";
+  for (int pass = 330; pass <= 780; pass += 30) input += std::to_string(pass) + " click 300 215\n";
+  return input;
+}
+
 std::vector<int> ModesOf(const QkResult& result) {
   std::vector<int> modes;
   for (const FrameLine& f : result.frames)

@@ -150,6 +150,12 @@ std::string SaveFromTheSystemMenu(int pass, int slotY);
 // whose row is at slotY, yes; the loaded game runs about 42 passes after the last click.
 std::string LoadFromTheTitle(int pass, int slotY);
 
+// The demo story played as a player starts it: the title's new game, then a click on every message
+// and the choice's first answer, up to the town of the first city, which answers clicks from pass
+// kStoryTownPass on.
+std::string ThroughTheStoryToTheTown();
+constexpr int kStoryTownPass = 830;
+
 // A BMP the game wrote (a capture); its pixels through qktest::Pixel (support/dib_pixels.h).
 bool LoadBmp(const std::string& path, DibSurface& image);
 

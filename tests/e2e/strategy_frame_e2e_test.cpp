@@ -1,6 +1,6 @@
 // The strategy screens' common frame and layouts on the demo game, walked by recorded input: a
 // screen left for the title opens whole in the next game, a town without its layout gives way with
-// its box, and a patched loose layout is read whole.
+// its box, so does a shop without its card, and a patched loose layout is read whole.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -73,6 +73,15 @@ std::vector<PackSourceEntry> PackEntries(const std::string& pack) {
   return entries;
 }
 
+// Takes the named layout out of the install's frame pack; false when the pack did not hold it.
+bool RemoveFromFramePack(const e2e::GameInstall& install, const std::string& name) {
+  const std::string pack = HostToGamePath(install.gameDir() + "/SubFrame/Frame.pac");
+  std::vector<PackSourceEntry> entries = PackEntries(pack);
+  const size_t before = entries.size();
+  std::erase_if(entries, [&](const PackSourceEntry& e) { return e.name == name; });
+  return entries.size() + 1 == before && WritePackFile(pack.c_str(), entries);
+}
+
 const char* const kTownScript = "#(0)\n{\n\tcalc(F[100] = 1);\n\tcalc(V[0] = 5);\n\t$FUNCTION[0][64][64];\n"
                                 "\tcalc(W[1] = V[0]);\n\t$LCLICKWAIT;\n}\n";
 
@@ -80,12 +89,7 @@ const char* const kTownScript = "#(0)\n{\n\tcalc(F[100] = 1);\n\tcalc(V[0] = 5);
 // script goes on with V[0] as it was.
 TEST(StrategyFrameE2e, ATownWithoutItsLayoutGivesWayWithItsBox) {
   e2e::GameInstall install;
-  const std::string pack = HostToGamePath(install.gameDir() + "/SubFrame/Frame.pac");
-  std::vector<PackSourceEntry> entries = PackEntries(pack);
-  const size_t before = entries.size();
-  std::erase_if(entries, [](const PackSourceEntry& e) { return e.name == "City01.dcn"; });
-  ASSERT_EQ(entries.size() + 1, before) << "the demo's frames hold the town";
-  ASSERT_TRUE(WritePackFile(pack.c_str(), entries));
+  ASSERT_TRUE(RemoveFromFramePack(install, "City01.dcn")) << "the demo's frames hold the town";
   install.AddScript("T_TOWN", kTownScript);
   e2e::QkOptions options;
   options.startScript = "T_TOWN";
@@ -100,6 +104,32 @@ TEST(StrategyFrameE2e, ATownWithoutItsLayoutGivesWayWithItsBox) {
   const std::string boxes = e2e::BoxTexts(r.stderrText);
   EXPECT_EQ(e2e::CountOf(boxes, "\n"), 2u) << boxes;
   const std::string last = "\\SubFrame\\Frame\\City01.dcn\nCityFunc: InitCityFunc Failed\n";
+  EXPECT_EQ(e2e::CountOf(boxes, install.gameDir() + last), 1u) << boxes;
+}
+
+// The weapon shop's card layout taken out of the frame pack: a click on a weapon of the list
+// raises the file road's box, then the shop's own, and the shop gives way to the script.
+TEST(StrategyFrameE2e, AShopWithoutItsCardLayoutEndsWithItsBoxAtTheFirstCard) {
+  e2e::GameInstall install;
+  ASSERT_TRUE(RemoveFromFramePack(install, "WpBuySell.dcn")) << "the demo's frames hold the card";
+  install.AddScript("T_SHOP", "#(0)\n{\n\tcalc(F[100] = 1);\n\t$FUNCTION[25];\n\t$FUNCTION[7][64][64];\n"
+                              "\tcalc(W[1] = 1);\n\t$LCLICKWAIT;\n}\n");
+  e2e::QkOptions options;
+  options.startScript = "T_SHOP";
+  options.env = e2e::DiskSound(install);
+  options.input =
+      "50 move 200 226\n"
+      "52 click 200 226\n"  // the list's first weapon
+      "80 state\n"
+      "82 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_TRUE(r.StateAt(80));
+  EXPECT_EQ(r.StateAt(80)->W[1], 1) << "the script went on after the shop";
+  EXPECT_EQ(r.frames[79].command, "LCLICKWAIT");
+  const std::string boxes = e2e::BoxTexts(r.stderrText);
+  EXPECT_EQ(e2e::CountOf(boxes, "\n"), 2u) << boxes;
+  const std::string last = "\\SubFrame\\Frame\\WpBuySell.dcn\nWpShopFunc: LoadShopLayout Failed\n";
   EXPECT_EQ(e2e::CountOf(boxes, install.gameDir() + last), 1u) << boxes;
 }
 

@@ -46,7 +46,7 @@ void Stop(int& pid) {
   pid = -1;
 }
 
-std::string TitleOf(Display* d, Window w) {
+std::string NetWmNameOf(Display* d, Window w) {
   Atom utf8 = XInternAtom(d, "UTF8_STRING", False), netName = XInternAtom(d, "_NET_WM_NAME", False);
   Atom type;
   int format;
@@ -56,14 +56,27 @@ std::string TitleOf(Display* d, Window w) {
   if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success && data) {
     title.assign((const char*)data, count);
     XFree(data);
-    return title;
-  }
-  char* name = nullptr;
-  if (XFetchName(d, w, &name) && name) {
-    title = name;
-    XFree(name);
   }
   return title;
+}
+
+std::string WmNameOf(Display* d, Window w) {
+  XTextProperty property = {};
+  std::string title;
+  if (!XGetWMName(d, w, &property) || !property.value) return title;
+  char** list = nullptr;
+  int count = 0;
+  if (Xutf8TextPropertyToTextList(d, &property, &list, &count) >= Success && list) {
+    for (int i = 0; i < count; ++i) title += list[i];
+    XFreeStringList(list);
+  }
+  XFree(property.value);
+  return title;
+}
+
+std::string TitleOf(Display* d, Window w) {
+  std::string title = NetWmNameOf(d, w);
+  return title.empty() ? WmNameOf(d, w) : title;
 }
 
 // A shown window with the title, searched through the whole tree (a window manager puts the
@@ -157,6 +170,10 @@ XRect XDisplay::Place(unsigned long window) {
   r.height = a.height;
   return r;
 }
+
+std::string XDisplay::WmName(unsigned long window) { return WmNameOf(display_, window); }
+
+std::string XDisplay::NetWmName(unsigned long window) { return NetWmNameOf(display_, window); }
 
 XShot XDisplay::Capture() {
   XShot shot;

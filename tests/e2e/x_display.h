@@ -47,6 +47,10 @@ class XDisplay {
   // Waits until no shown window has that title; false after timeoutMs.
   bool WaitForWindowGone(const std::string& utf8Title, int timeoutMs);
   XRect Place(unsigned long window);
+  // The window's name as the desktop's tools read it, in UTF-8, from WM_NAME (in whatever text
+  // type it is stored) or from _NET_WM_NAME; empty when it is missing.
+  std::string WmName(unsigned long window);
+  std::string NetWmName(unsigned long window);
   XShot Capture();
   // The window that has the keyboard focus (0 none, 1 whatever is under the pointer).
   unsigned long Focus();

@@ -74,6 +74,22 @@ TEST(Paths, ResolvesGamePathsCaseInsensitively) {
   EXPECT_TRUE(PathIsDirectory((root + "/save/DEEP").c_str()));
 }
 
+// A folder the system gives (the game's, the saves') is taken as it stands: a backslash in its name
+// is no separator, and a case-twin beside it is never searched, even for a file it lacks.
+TEST(Paths, AGivenFolderIsTakenAsItStands) {
+  qktest::TempDir dir;
+  ASSERT_TRUE(qktest::WriteHostFile(dir.file("my\\games/QK/Data/one.cs"), "1"));
+  ASSERT_TRUE(qktest::WriteHostFile(dir.file("Game/Data/one.cs"), "1"));
+  ASSERT_TRUE(qktest::WriteHostFile(dir.file("GAME/Data/two.cs"), "2"));
+  const std::string slashed = HostToGamePath(dir.file("my\\games/QK"));
+  const std::string game = HostToGamePath(dir.file("Game"));
+  EXPECT_EQ(HostPath((slashed + "\\DATA\\ONE.CS").c_str()), dir.file("my\\games/QK/Data/one.cs"));
+  EXPECT_EQ(HostPath((game + "\\data\\one.cs").c_str()), dir.file("Game/Data/one.cs"));
+  EXPECT_EQ(HostPath((game + "\\Data\\two.cs").c_str()), dir.file("Game/Data/two.cs"));
+  // A folder given in another case than it has on disk is still found.
+  EXPECT_EQ(HostPath((HostToGamePath(dir.file("game")) + "\\Data\\one.cs").c_str()), dir.file("Game/Data/one.cs"));
+}
+
 TEST(Paths, ProgramFolderComesFromSettingsOrExecutable) {
   qktest::SettingsSandbox sandbox;
   std::string own = ProgramFolder();

@@ -1,6 +1,7 @@
 // The gallery driven frame by frame: which thumbnails it offers, the picture viewer's variations,
 // a scene replayed and returning, and the music room's wrapping, playing all and reopening.
 #include <cstring>
+#include <string>
 
 #include "mode_screen_fixture.h"
 #include "scenario/gallery_mode.h"
@@ -104,6 +105,43 @@ TEST_F(GalleryTest, CgViewOffersOnlyWhatWasSeenAndOpensOnTheSeenVariation) {
   // No later variation was seen: the next click goes back to the thumbnails.
   Click(Frame, 400, 300);
   EXPECT_EQ(gGallery.state, kGalleryCgPick);
+}
+
+// A scroll picture takes its own size in the viewer: one smaller or larger than the screen still
+// pushes the CG out, its top left part shown over black at the end.
+TEST_F(GalleryTest, ScrollPicturesOfAnotherSizeScrollIn) {
+  constexpr uint32_t kScrollColour = 0xC00060;
+  std::strcpy(gCgNameTable[0], "ev_a");
+  gGalleryGroupTable[0] = 0;
+  gCgSeenFlags[0] = 1;
+  ASSERT_TRUE(qktest::WriteHostFile(game_.file("Data/Graphic/CG/ev_a.bmp"),
+                                    commandtest::Picture(800, 600, kCgColour, 0)));
+  struct Case {
+    int32_t w, h, direction;
+  } cases[] = {{400, 300, 0}, {640, 480, 2}, {800, 1200, 1}, {1600, 600, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const std::string name = "scroll" + std::to_string(c.w);
+    ASSERT_TRUE(qktest::WriteHostFile(game_.file("Data/Graphic/CG/" + name + ".bmp"),
+                                      commandtest::Picture(c.w, c.h, kScrollColour, 0)));
+    std::snprintf(gCgScrollTable[0].name, kGalleryNameSize, "%s", name.c_str());
+    gCgScrollTable[0].direction = c.direction;
+    gGallery = GalleryState{};
+    Open(kGalleryCgOpen);
+    Click(Frame, ThumbX(0), ThumbY(0));
+    ASSERT_EQ(Step(Frame), 1);
+    ASSERT_EQ(gGallery.state, kGalleryCgView);
+    Click(Frame, 400, 300);
+    ASSERT_EQ(gGallery.state, kGalleryCgScroll) << "the scroll picture was taken";
+    for (int frame = 0; frame < 100 && gGallery.state == kGalleryCgScroll; ++frame) ASSERT_EQ(Step(Frame), 1);
+    ASSERT_EQ(gGallery.state, kGalleryCgScrolled);
+    int wrong = 0;
+    for (int32_t y = 0; y < 600; y += 4)
+      for (int32_t x = 0; x < 800; x += 4) wrong += Pixel(gWorkScreen, x, y) != (x < c.w && y < c.h ? kScrollColour : 0u);
+    EXPECT_EQ(wrong, 0);
+    Click(Frame, 400, 300);
+    EXPECT_EQ(gGallery.state, kGalleryCgPick);
+  }
 }
 
 TEST_F(GalleryTest, SubPageStepsSkipEmptySubPages) {

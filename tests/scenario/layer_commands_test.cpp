@@ -1,7 +1,9 @@
 // The layer commands: loading into the layers, the background transitions and what they leave as
 // the background, copying between layers, the screen clear and the place words.
 #include "scene_command_fixture.h"
+#include "scenario/bustup_commands.h"
 #include "scenario/layer_commands.h"
+#include "scenario/scroll_commands.h"
 
 namespace commandtest {
 namespace {
@@ -54,26 +56,33 @@ TEST_F(SceneCommandTest, CgLoadOfAMissingPictureKeepsTheLayer) {
   EXPECT_EQ(Pixel(*scene_->layerPtr[3], 5, 5), 0x00FF00u);
 }
 
-// A name longer than its field is refused whole: cut, it could name another picture.
+// A name longer than its field is refused whole (cut, it could name another picture): the layer or
+// slot keeps its picture and the name it had, which the next save records.
 TEST_F(SceneCommandTest, PictureNamesLongerThanTheFieldAreRefused) {
   WriteGraphic("CG", "abcdefghijklmnopqrstuvw.bmp", Picture(800, 600, 0x00FF00, 0));
   const struct {
+    int (*handler)(ScriptScene&, const char*&);
     const char* args;
+    char* field;
     const char* name;
-    uint32_t pixel;
   } cases[] = {
-      {"[4][abcdefghijklmnopqrstuvwxyz]", "", 0x444444},
-      {"[4][abcdefghijklmnopqrstuvw]", "abcdefghijklmnopqrstuvw", 0x00FF00},
+      {CgLoadCommand, "[4][abcdefghijklmnopqrstuvwxyz]", scene_->layerNames[4], "old"},
+      {CgLoadCommand, "[4][abcdefghijklmnopqrstuvw]", scene_->layerNames[4], "abcdefghijklmnopqrstuvw"},
+      {BgLoadCommand, "[ＡＢＣＤＥＦＧＨＩＪＫＬＭ]", scene_->layerNames[1], "old"},  // 26 bytes
+      {BustupLoadCommand, "[2][abcdefghijklmnopqrstuvwxyz][50][50][50]", scene_->bustupNames[2], "old"},
+      {ScrollCgCommand, "[abcdefghijklmnopqrstuvwxyz][0]", scene_->layerNames[1], "old"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     scene_->layerPtr[4]->FillDibRect(0, 0, 799, 599, 0x444444);
-    EXPECT_EQ(Run(CgLoadCommand, c.args), 1);
-    EXPECT_STREQ(scene_->layerNames[4], c.name);
-    EXPECT_EQ(Pixel(*scene_->layerPtr[4], 5, 5), c.pixel);
+    std::snprintf(c.field, kLayerNameSize, "old");
+    EXPECT_EQ(Run(c.handler, c.args), c.handler == ScrollCgCommand ? 0 : 1);
+    EXPECT_STREQ(c.field, c.name);
+    if (c.field == scene_->layerNames[4]) {
+      EXPECT_EQ(Pixel(*scene_->layerPtr[4], 5, 5), c.name[0] == 'o' ? 0x444444u : 0x00FF00u);
+    }
   }
-  Run(BgLoadCommand, "[ＡＢＣＤＥＦＧＨＩＪＫＬＭ]");  // 26 bytes
-  EXPECT_STREQ(scene_->layerNames[1], "");
+  EXPECT_EQ(scene_->bustupRed[2], 100) << "a refused bust-up keeps its colours";
 }
 
 TEST_F(SceneCommandTest, DrawCopiesTheInclusiveRectangle) {
@@ -85,6 +94,24 @@ TEST_F(SceneCommandTest, DrawCopiesTheInclusiveRectangle) {
   EXPECT_EQ(Pixel(d, 41, 60), 0u);
   EXPECT_EQ(Pixel(d, 40, 61), 0u);
   EXPECT_EQ(Pixel(d, 9, 20), 0u);
+}
+
+// A layer takes the size of the picture loaded into it: the rectangle is copied where both
+// layers have it.
+TEST_F(SceneCommandTest, DrawBetweenLayersOfOtherSizesCopiesWhatBothHold) {
+  ASSERT_TRUE(scene_->layerPtr[5]->CreateDibSurface(30, 20, 24));
+  scene_->layerPtr[5]->FillDibRect(0, 0, 29, 19, 0xABCDEF);
+  EXPECT_EQ(Run(DrawCommand, "[4][5][10][10][40][40]"), 1);
+  const DibSurface& d = *scene_->layerPtr[4];
+  EXPECT_EQ(Pixel(d, 10, 10), 0xABCDEFu);
+  EXPECT_EQ(Pixel(d, 29, 19), 0xABCDEFu);
+  EXPECT_EQ(Pixel(d, 30, 19), 0u);
+  EXPECT_EQ(Pixel(d, 29, 20), 0u);
+  EXPECT_EQ(Pixel(d, 9, 10), 0u);
+
+  EXPECT_EQ(Run(DrawCommand, "[5][4][0][0][799][599]"), 1) << "into the smaller one, cut at its edges";
+  EXPECT_EQ(Pixel(*scene_->layerPtr[5], 0, 0), 0u);
+  EXPECT_EQ(Pixel(*scene_->layerPtr[5], 29, 19), 0xABCDEFu);
 }
 
 TEST_F(SceneCommandTest, OutOfRangeLayersDoNothing) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "scene_fixture.h"
 #include "scenario/system_screens.h"
 
@@ -42,6 +44,34 @@ TEST_F(SceneComposeTest, BackgroundIsTheLayerOrOpaqueBlack) {
   scene_->backgroundLayer = 40;  // no such layer
   ComposeBackground(*scene_, &screen_);
   EXPECT_EQ(CountOther(0), 0);
+}
+
+// A layer holding a picture of another size (a layer takes the size of what a script loads) shows
+// it at the top left, cut at the screen's edges, over opaque black: never the screen of before.
+TEST_F(SceneComposeTest, ABackgroundOfAnotherSizeIsPlacedAtTheTopLeftOverBlack) {
+  struct Case {
+    int32_t w, h;
+    uint32_t bpp;
+  } cases[] = {{20, 10, 24}, {kW + 30, kH + 5, 24}, {kW, 7, 24}, {3, kH + 1, 32}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + "x" + std::to_string(c.bpp));
+    for (DibSurface* target : {&screen_, &compose_}) {
+      Solid(target, kW, kH, target->bpp, 0x777777);
+      Solid(scene_->layerPtr[3], c.w, c.h, c.bpp, kRed);
+      scene_->backgroundLayer = 3;
+      ComposeBackground(*scene_, target);
+      int wrong = 0;
+      for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) {
+          const uint32_t want = x < c.w && y < c.h ? Pixel(*scene_->layerPtr[3], 0, 0) : 0u;
+          wrong += Pixel(*target, x, y) != want;
+        }
+      EXPECT_EQ(wrong, 0) << target->bpp << "-bit target";
+      if (target == &screen_) {
+        EXPECT_EQ(screen_.ScreenRow(kH - 1)[4 * (kW - 1) + 3], 0xFF) << "opaque";
+      }
+    }
+  }
 }
 
 // Later slots cover earlier ones; a see-through pixel shows what lies under it; the picture is

@@ -11,6 +11,7 @@
 #include "graphics/gdi/cps_image.h"
 #include "scene_command_fixture.h"
 #include "scene_fixture.h"
+#include "scenario/system_screens.h"
 
 namespace {
 
@@ -136,11 +137,17 @@ TEST_F(SceneImagesTest, ScreenSizedSurfacesRefuseAPictureOfAnotherSize) {
   EXPECT_EQ(LayerLoad(*scene_, 6), 1) << "a picture layer still takes the picture's size";
   EXPECT_EQ(scene_->layerPtr[6]->width, 320);
 
-  DibSurface fadeTarget;
-  scenetest::Solid(&fadeTarget, 800, 600, 32, kBefore);
-  EXPECT_EQ(CgLoadToSurface(&fadeTarget, "Small"), 0);
-  EXPECT_EQ(fadeTarget.width, 800);
-  EXPECT_EQ(Pixel(fadeTarget, 5, 5), kBefore);
+  // The gallery's fade target keeps the screen's size; its scroll picture takes its own.
+  scenetest::Solid(&gNextScreen, 800, 600, 24, kBefore);
+  EXPECT_EQ(CgLoadToSurface(&gNextScreen, "Small"), 0);
+  EXPECT_EQ(gNextScreen.width, 800);
+  EXPECT_EQ(Pixel(gNextScreen, 5, 5), kBefore);
+  gNextScreen.ReleaseDibSurface();
+  DibSurface scrollPicture;
+  scenetest::Solid(&scrollPicture, 800, 600, 24, kBefore);
+  ASSERT_EQ(CgLoadToSurface(&scrollPicture, "Large"), 1);
+  EXPECT_EQ(scrollPicture.width, 1024);
+  EXPECT_EQ(Pixel(scrollPicture, 1000, 700), kLoose);
 }
 
 TEST_F(SceneImagesTest, EmptyNamesAndBadNumbers) {

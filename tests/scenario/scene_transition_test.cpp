@@ -70,6 +70,32 @@ TEST_F(SceneTransitionTest, EveryKindRunsItsFramesAndEndsOnItsPicture) {
   }
 }
 
+// A layer takes the size of the picture a script loads into it: every kind that moves to the
+// picture ends on it as the background shows it, at the top left over black.
+TEST_F(SceneTransitionTest, APictureOfAnotherSizeEndsPlacedAtTheTopLeft) {
+  struct Case {
+    int32_t kind, param, speed;
+  } cases[] = {{0, 0, 0}, {1, 0, 20}, {2, 0, 20}, {3, 0, 0}, {4, 5, 0},  {5, 0, 0},  {6, 2, 0},
+               {7, 0, 0}, {8, 0, 0},  {9, 0, 0},  {10, 0, 10}, {11, 0, 4}, {12, 2, 4}};
+  struct Size {
+    int32_t w, h;
+  } sizes[] = {{kW / 2, kH / 3}, {kW + 16, kH + 8}};
+  for (const Size& size : sizes) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + " kind " + std::to_string(c.kind));
+      SetUp();
+      scenetest::Solid(&screen_, kW, kH, 32, 0x405060);
+      scenetest::Solid(&picture_, size.w, size.h, 24, kNew);
+      ASSERT_GT(CallsToEnd(c.kind, c.param, c.speed), 0);
+      int wrong = 0;
+      for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) wrong += Pixel(screen_, x, y) != (x < size.w && y < size.h ? kNew : 0u);
+      EXPECT_EQ(wrong, 0);
+      EXPECT_EQ(picture_.width, size.w) << "the layer keeps its own size";
+    }
+  }
+}
+
 TEST_F(SceneTransitionTest, SkippingAndCtrlDoubleTheSpeed) {
   struct Case {
     int32_t kind, speed;

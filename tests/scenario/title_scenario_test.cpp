@@ -129,7 +129,9 @@ TEST_F(TitleTest, DuringAChoiceTheKeysLeaveTheMessageBarAlone) {
   ASSERT_EQ(gGameMode, kModeScenario);
   for (int frame = 0; frame < 200 && !gScriptScene.textDone; ++frame) ASSERT_EQ(ScenarioMode(0), 1);
   Click(400, 200, [] { ASSERT_EQ(ScenarioMode(0), 1); });
-  for (int frame = 0; frame < 50 && gChoiceStage != 2; ++frame) ASSERT_EQ(ScenarioMode(0), 1);
+  // The choice's stage is only the choice's once its command runs: another choice may have left it.
+  auto choiceShown = [] { return gScriptScene.commandIndex == kCommandSelectWord && gChoiceStage == 2; };
+  for (int frame = 0; frame < 50 && !choiceShown(); ++frame) ASSERT_EQ(ScenarioMode(0), 1);
   ASSERT_EQ(gScriptScene.commandIndex, kCommandSelectWord);
   ASSERT_EQ(gChoiceStage, 2u);
   for (uint8_t key : {kVkLeft, kVkRight, kVkReturn, kVkDown}) {

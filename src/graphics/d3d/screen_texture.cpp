@@ -48,15 +48,37 @@ int ScreenTextureCreate(ScreenTexture* screen, DibSurface* surface) {
   return 1;
 }
 
+namespace {
+
+// Texture row of the surface's memory row y: the first memory row is the bottom screen row.
+uint8_t* TextureRow(const ScreenTexture* screen, const LockedRect3D& locked, uint32_t y) {
+  return static_cast<uint8_t*>(locked.bits) + static_cast<size_t>(screen->height - 1 - y) * locked.pitch;
+}
+
+}  // namespace
+
 int ScreenTextureUpload(ScreenTexture* screen) {
   if (!screen || !screen->pixels || !screen->texture) return 0;
+  // Only the band of rows that differs from what the texture holds is written: a still screen
+  // costs a comparison, and a changed cursor or button sends its own rows, not the whole screen.
   LockedRect3D locked;
-  if (!Texture3DLockRect(screen->texture, 0, &locked, nullptr, 0)) return 0;
-  // The surface's first memory row is the bottom screen row: it goes to texture row height - 1.
+  if (!Texture3DLockRect(screen->texture, 0, &locked, nullptr, LOCK_READONLY)) return 0;
   const uint32_t rowBytes = screen->stride < static_cast<uint32_t>(locked.pitch) ? screen->stride : locked.pitch;
-  const uint8_t* from = screen->pixels;
-  uint8_t* to = static_cast<uint8_t*>(locked.bits) + static_cast<size_t>(screen->height - 1) * locked.pitch;
-  for (uint32_t y = 0; y < screen->height; y++, from += screen->stride, to -= locked.pitch) memcpy(to, from, rowBytes);
+  uint32_t first = screen->height, last = 0;  // memory rows that differ
+  for (uint32_t y = 0; y < screen->height; y++)
+    if (memcmp(TextureRow(screen, locked, y), screen->pixels + static_cast<size_t>(y) * screen->stride, rowBytes)) {
+      if (first == screen->height) first = y;
+      last = y;
+    }
+  if (!Texture3DUnlockRect(screen->texture, 0)) return 0;
+  if (first == screen->height) return 1;
+  const Rect3D band = {0, static_cast<int32_t>(screen->height - 1 - last), static_cast<int32_t>(screen->width),
+                       static_cast<int32_t>(screen->height - first)};
+  if (!Texture3DLockRect(screen->texture, 0, &locked, &band, 0)) return 0;
+  // The lock hands out the band's top row, which is memory row `last`.
+  uint8_t* to = static_cast<uint8_t*>(locked.bits);
+  for (uint32_t y = last + 1; y-- > first; to += locked.pitch)
+    memcpy(to, screen->pixels + static_cast<size_t>(y) * screen->stride, rowBytes);
   return Texture3DUnlockRect(screen->texture, 0);
 }
 

@@ -3,6 +3,9 @@
 // device.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "d3d_fixture.h"
 #include "graphics/d3d/screen_texture.h"
 #include "platform/message_box.h"
@@ -74,6 +77,36 @@ TEST_F(ScreenTextureTest, LaterChangesToTheSurfaceShowInTheNextFrame) {
   Capture();
   EXPECT_EQ(Pixel(799, 599), 0x123456u);
   EXPECT_EQ(Pixel(798, 599), Pattern(798, 599));
+}
+
+// What the texture holds is the surface, top row first, whatever rows changed; a surface that did
+// not change is not written again (its write stamp stays).
+TEST_F(ScreenTextureTest, AnUploadWritesTheRowsThatChangedAndNothingForAStillSurface) {
+  ASSERT_TRUE(ScreenTextureCreate(&screen_, &work_));
+  ASSERT_TRUE(ScreenTextureUpload(&screen_));
+  const struct Case {
+    const char* what;
+    std::vector<int> rows;  // screen rows changed
+  } cases[] = {{"nothing", {}}, {"the top row", {0}}, {"the bottom row", {599}}, {"two rows apart", {100, 400}}};
+  for (const Case& c : cases) {
+    for (int y : c.rows) reinterpret_cast<uint32_t*>(work_.ScreenRow(y))[y % 800] = 0xFF000000u | (uint32_t)(y + 1);
+    const uint64_t before = Texture3DWriteStamp(screen_.texture);
+    ASSERT_TRUE(ScreenTextureUpload(&screen_)) << c.what;
+    EXPECT_EQ(Texture3DWriteStamp(screen_.texture) == before, c.rows.empty()) << c.what;
+    LockedRect3D locked;
+    ASSERT_TRUE(Texture3DLockRect(screen_.texture, 0, &locked, nullptr, LOCK_READONLY));
+    int wrong = 0;
+    for (int y = 0; y < 600; y++)
+      if (memcmp(static_cast<uint8_t*>(locked.bits) + y * locked.pitch, work_.ScreenRow(y), 800 * 4)) ++wrong;
+    Texture3DUnlockRect(screen_.texture, 0);
+    EXPECT_EQ(wrong, 0) << c.what;
+  }
+  ShowFrame();
+  Capture();
+  EXPECT_EQ(Pixel(0, 0), 1u);
+  EXPECT_EQ(Pixel(599 % 800, 599), 600u);
+  EXPECT_EQ(Pixel(400, 400), 401u);
+  EXPECT_EQ(Pixel(401, 400), Pattern(401, 400));
 }
 
 TEST_F(ScreenTextureTest, RefusesWrongSurfacesAndUploadsOnlyWhenBound) {

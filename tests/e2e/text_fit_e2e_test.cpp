@@ -294,9 +294,9 @@ bool SameArea(const DibSurface& a, Box b, int32_t dy) {
 }
 
 // The demo story from new game as a player walks it: its opening clicked through (the choice's
-// first answer) into the town; the hotel, its partner and a room; the weapon shop's list and card;
-// the status screen; leaving for the watchtower, the organisation screen and the status screen
-// again; the level mode of the stay, the story pages, and the battle (each of the leader's turns
+// first answer) into the town; the hotel, its partner and a room, confirmed; the weapon shop's
+// list and card; the status screen; leaving for the watchtower, the organisation screen and the
+// status screen again; the level mode of the stay, the story pages, and the battle (each of the leader's turns
 // ended at once) up to the result screen.
 std::string StoryRoad() {
   std::string in;
@@ -304,7 +304,8 @@ std::string StoryRoad() {
   for (int pass = 316; pass <= 460; pass += 12) in += std::to_string(pass) + " click 400 100\n";
   in += "480 move 5 5\n490 capture town.bmp\n" + MoveClick(500, "630 218") +  // the hotel
         "550 capture wheel.bmp\n" + MoveClick(552, "250 358") + "600 capture words.bmp\n"
-        "602 click 400 300\n" + MoveClick(630, "190 158") +  // the first room
+        "602 click 400 300\n" + MoveClick(620, "190 158") +  // the first room,
+        MoveClick(636, "570 504") +                            // its stay confirmed
         MoveClick(680, "315 218") +                            // the weapon shop
         "720 move 600 100\n724 capture shop.bmp\n" + MoveClick(726, "200 226") + "750 capture card.bmp\n"
         "752 click 400 300 right\n" + MoveClick(770, "715 568") +  // leave
@@ -379,9 +380,10 @@ TEST(TextFitE2e, TheStorysRoadReadsWholeAtEveryScreen) {
 }
 
 
-// The battle's skill and item windows on the archer's first turn (the leader asleep), on an X server
-// of the test's own with sound: each row's name and costs in 12-pixel glyphs, the AP and SP costs
-// one above the other in the row.
+// The battle's skill and item windows and the archer's status window on the archer's first turn
+// (the leader asleep), on an X server of the test's own with sound: each row's name and costs in
+// 12-pixel glyphs, the AP and SP costs one above the other in the row; the status window's skill
+// page and equipment names in glyphs as high.
 TEST(TextFitE2e, TheBattlesSkillAndItemRowsRead) {
   e2e::XDisplay x(true);
   ASSERT_TRUE(x.ok()) << "no X server";
@@ -397,28 +399,37 @@ TEST(TextFitE2e, TheBattlesSkillAndItemRowsRead) {
   options.input = "1 move 0 0\n40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n"
                   "160 click 600 300\n200 click 600 300\n" +
                   MoveClick(250, "50 153") + "270 capture skill.bmp\n280 click 400 300 right\n" +
-                  MoveClick(300, "50 181") + "320 capture item.bmp\n330 quit\n";
+                  MoveClick(300, "50 181") + "320 capture item.bmp\n330 click 400 300 right\n" +
+                  MoveClick(350, "200 520") + "380 capture status.bmp\n390 quit\n";
   e2e::QkResult r = e2e::RunQk(install, options);
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
   EXPECT_EQ(e2e::BoxTexts(r.stderrText), "");
-  DibSurface skill, item;
+  DibSurface skill, item, status;
   ASSERT_TRUE(e2e::LoadBmp(install.file("skill.bmp"), skill));
   ASSERT_TRUE(e2e::LoadBmp(install.file("item.bmp"), item));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("status.bmp"), status));
   EXPECT_GE(LightRows(skill, {34, 144, 150, 170}), 9) << "the wind arrow's name";
   EXPECT_GE(LightSpan(skill, {156, 144, 190, 170}), 17) << "its AP and SP costs, a line each";
   EXPECT_GE(LightRows(item, {10, 176, 60, 189}), 10) << "the herb's name";
   EXPECT_GE(LightRows(item, {90, 176, 124, 189}), 7) << "its AP cost";
+  // The status window at (176, 161): its skill page's first row and the first equipment name.
+  EXPECT_GE(LightSpan(status, {222, 346, 330, 364}), 9) << "the wind arrow's name in the window";
+  EXPECT_GE(LightSpan(status, {515, 218, 600, 236}), 8) << "the armour's name";
 }
 
-// The configuration screen opened from the title, and the gallery's three views: each option's
-// label stands above its pair in 16-pixel glyphs, and each view shows which it is as the tab in
-// force ahead of the two tabs, which carry their names without tally marks.
+// The configuration screen opened from the title, and the gallery's three views, on an X server of
+// the test's own with sound: each option's label stands above its pair in 16-pixel glyphs, and
+// each view shows which it is as the tab in force ahead of the two tabs, which carry their names
+// without tally marks.
 TEST(TextFitE2e, TheConfigurationLabelsAndTheGalleryTabsRead) {
+  e2e::XDisplay x(true);
+  ASSERT_TRUE(x.ok()) << "no X server";
   e2e::GameInstall install;
   install.AddScript("T_DONE", "#(0)\n{\n\tcalc(S[0] = 1);\n}\n");
   e2e::QkOptions options;
   options.startScript = "T_DONE";
-  options.env = e2e::DiskSound(install);
+  options.env = x.Env();
+  for (const auto& [name, value] : e2e::DiskSound(install)) options.env[name] = value;
   options.input = MoveClick(100, "160 278") + "170 move 5 5\n180 capture config.bmp\n" +
                   MoveClick(190, "660 560") +  // close
                   MoveClick(270, "160 346") + "330 capture cg.bmp\n" + MoveClick(340, "552 20") +

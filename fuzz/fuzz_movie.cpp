@@ -1,5 +1,5 @@
-// The movie reader on arbitrary files: open, then play to the end on a hand-driven clock, once
-// without sound and once with the sound track on a hand-mixed device.
+// The movie reader on arbitrary files: open, then play to the end on a hand-driven clock, without
+// sound or with the sound track on a hand-mixed device.
 // fuzz-links: qk_platform qk_movie_writer
 #include <cstdint>
 #include <string>
@@ -80,7 +80,8 @@ QK_FUZZ_SEEDS(dir) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ClockSetManual(true, 1000);
   const std::string path = FuzzWriteScratch("movie.pak", data, size);
-  Play(path, nullptr);
-  Play(path, Mixer());
+  // One play an input, with or without the sound track by the input's length: opening a movie is
+  // most of what an input costs, and both kinds see every shape of file.
+  Play(path, size & 1 ? Mixer() : nullptr);
   return 0;
 }

@@ -1,5 +1,6 @@
 // What the fuzz targets share: a scratch file for readers that take a path, and seeds from code.
 #pragma once
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -27,11 +28,18 @@ inline const std::string& FuzzScratchDir() {
 }
 
 // Writes bytes to the scratch file of that name (replacing it); returns its path.
+// Plain descriptors: a stream's buffer, allocated and filled under the sanitizers, cost as much as
+// a small reader's whole run.
 inline std::string FuzzWriteScratch(const char* name, const uint8_t* data, size_t size) {
   std::string path = FuzzScratchDir() + "/" + name;
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    for (size_t done = 0; done < size;) {
+      const ssize_t n = write(fd, data + done, size - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    close(fd);
   }
   return path;
 }

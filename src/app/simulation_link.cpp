@@ -1,6 +1,7 @@
 #include "app/simulation_link.h"
 
 #include "battle/battle_frame.h"
+#include "battle/battle_release.h"
 #include "battle/battle_setup.h"
 #include "battle/camera_orbit.h"
 #include "battle/command_menu.h"
@@ -94,6 +95,7 @@ void RegisterSimulationEntries() {
   // The battle's set-up, frame, drawing and camera.
   gSimHooks.startBattle = StartBattle;
   gSimHooks.snapshotRebuild = SimSnapshotBuild;
+  gSimHooks.releaseBattle = ReleaseBattle;
   gSimHooks.battleFrame = RunBattleFrame;
   gSimHooks.drawFrame = DrawBattleFrame;
   gSimHooks.drawBattleOnce = DrawBattleOnce;

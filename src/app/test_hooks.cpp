@@ -19,6 +19,7 @@
 #include "platform/crt_rand.h"
 #include "platform/input.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/window.h"
 #include "scenario/bridge_entries.h"
 #include "scenario/game_mode.h"
@@ -32,13 +33,13 @@
 
 namespace {
 
-enum EventKind { kDown, kUp, kMove, kWheel, kKeyDown, kKeyUp, kCapture, kState, kQuit };
+enum EventKind { kDown, kUp, kMove, kWheel, kKeyDown, kKeyUp, kCapture, kMemory, kState, kQuit };
 
 struct InputEvent {
   uint32_t pass;
   EventKind kind;
   int x, y, button;  // button: kVkLButton, kVkRButton or kVkMButton
-  std::string text;  // the key's name, the capture's file
+  std::string text;  // the key's name, the capture's or the memory line's file
 };
 
 bool gOpen = false;
@@ -109,9 +110,9 @@ std::string ParseLine(const std::string& line, std::vector<InputEvent>* out) {
     e.text = rest;
     out->push_back(e);
     if (event == "key") out->push_back({pass + 2, kKeyUp, 0, 0, 0, rest});
-  } else if (event == "capture") {
+  } else if (event == "capture" || event == "memory") {
     if (rest.empty()) return "expected a file";
-    e.kind = kCapture;
+    e.kind = event == "capture" ? kCapture : kMemory;
     e.text = FromStartFolder(rest);
     out->push_back(e);
   } else if (event == "state" || event == "quit") {
@@ -224,6 +225,12 @@ void RunEvent(const InputEvent& e) {
       break;
     case kCapture:
       WriteCapture(e.text);
+      break;
+    case kMemory:
+      if (FILE* out = std::fopen(e.text.c_str(), "a")) {
+        std::fprintf(out, "%u %llu\n", gPass, (unsigned long long)ProcessResidentKb());
+        std::fclose(out);
+      }
       break;
     case kState:
       WriteState(("pass " + std::to_string(gPass)).c_str());

@@ -22,6 +22,7 @@
 //                                    Left Alt, Up, F1, A ...; it may hold spaces)
 //     capture FILE                   the frame last presented is written to FILE as a 24-bit BMP,
 //                                    and the work screen beside it as "FILE.work.bmp"
+//     memory FILE                    appends "<pass> <kB>" to FILE: the program's resident memory
 //     state                          the state lines below, after a line "pass N"
 //     quit                           the window's close request, as the desktop's close button
 //                        Coordinates are those of the 800x600 picture; in full screen they are

@@ -542,7 +542,9 @@ int BattleFrame(int displayOnly, int fading) {
     const Unit& u = gUnits.data[gFocusUnit];
     gCameraTarget = {u.position[0], u.position[1], u.position[2]};
   }
-  if (!displayOnly && !gSimEventsHeld && !gSpecialInProgress && !paused && !menuHolds) CameraKeys();
+  // A turn change under way (the next turn waits for a poisoned unit's damage to play) holds the
+  // camera keys back as a held event queue does: the camera then goes to the next unit unturned.
+  if (!displayOnly && !gSimEventsHeld && !gTurnBusy && !gSpecialInProgress && !paused && !menuHolds) CameraKeys();
   const float target[3] = {gCameraTarget.x, gCameraTarget.y, gCameraTarget.z};
   CameraFollow(&gSimCamera, gCameraYaw, -gCameraPitch, -gCameraDistance, target);
   gViewEye = gSimCamera.eye;

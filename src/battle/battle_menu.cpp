@@ -4,6 +4,7 @@
 #include "battle/battle_message_box.h"
 #include "battle/command_menu.h"
 #include "battle/sim_file.h"
+#include "battle/sim_hooks.h"
 #include "battle/sim_state.h"
 #include "battle/unit_loop_sound.h"
 #include "platform/input.h"
@@ -36,6 +37,7 @@ ButtonRecord MenuButton(int32_t i) {
 int LeaveForTitle(int suspend) {
   UnitLoopSoundsStop();
   if (suspend && !(gCommandHooks.suspendWrite && gCommandHooks.suspendWrite())) return 0;
+  if (gSimHooks.releaseBattle) gSimHooks.releaseBattle();
   return TitleMode(1);
 }
 

@@ -276,5 +276,5 @@ int StartBattle(int32_t n, int32_t, int32_t) {
   if (!FadeScreenToBlack()) return Fail();
   ColorQuadStart(&gSimFade, 0, 16, 0x00000000u);
   gHoverItem = -1;
-  return 0;
+  return 1;
 }

@@ -22,7 +22,7 @@ extern GrowArray<UnitDisplayRequest> gUnitDisplayRequests;
 extern TextureObject gPartyBarTexture, gRoundPanelTexture, gActionListTexture, gScreenFlashTexture;
 extern uint32_t gScreenFlash;  // the special attacks' white flash is showing
 
-// SIMULATION 1: builds the battle on map n. Every failing step ends the build (the steps show
+// SIMULATION 1: builds the battle on map n; 1/0. Every failing step ends the build (the steps show
 // their own boxes).
 int StartBattle(int32_t mapNumber, int32_t a2, int32_t a3);
 int NowLoadingBegin();

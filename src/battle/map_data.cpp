@@ -61,7 +61,7 @@ void MapObjectInit() {
   MapObjectFree();
   gMapObject.width = gMapObject.height = 0;
   std::memset(gMapObject.meshes, 0, sizeof gMapObject.meshes);
-  gMapObject.textureSet = 0;
+  gMapObject.textureSet = gSimTreeSet = gSimBuildingSet = 0;
   Material3D* m = gMapObject.materials;
   MaterialSet(&m[0], 1.0f, 1.0f, 0.4f, 0.0f, 0.1f);
   MaterialSet(&m[1], 1.0f, 1.0f, 0.4f, 0.0f, 0.1f);
@@ -72,10 +72,21 @@ void MapObjectInit() {
 }
 
 void MapObjectFree() {
+  MapObjectRelease();
+  TextureObjectRelease(&gMapObject.textures[2]);
+}
+
+void MapObjectRelease() {
   gMapObject.cells.Free();
-  for (TextureObject& t : gMapObject.textures) TextureObjectRelease(&t);
+  gMapObject.width = gMapObject.height = 0;
+  TextureObjectRelease(&gMapObject.textures[0]);
+  TextureObjectRelease(&gMapObject.textures[1]);
+  TextureObjectRelease(&gMapObject.textures[3]);
   if (gMapHooks.releaseMeshes) gMapHooks.releaseMeshes();
   std::memset(gMapObject.meshes, 0, sizeof gMapObject.meshes);
+  gMapPlacements.Free();
+  gMapCellRandom.Free();
+  gMapObject.textureSet = gSimTreeSet = gSimBuildingSet = kNoMapSet;
 }
 
 int MapTexturesLoad(int32_t set) {

@@ -49,6 +49,12 @@ int32_t MapTrunc(double value);
 void MapObjectInit();
 // Frees the cells, releases the textures and meshes.
 void MapObjectFree();
+// The map's own data, whatever loaded it: cells, meshes, placements, cell randoms, the floor and wall
+// atlases and the prop shadow picture (the layer mask atlas, loaded once at start-up, stays). The
+// map is then of no size and its set numbers are none, so the next map or snapshot makes and loads
+// all of it again (the battle's end).
+void MapObjectRelease();
+constexpr uint32_t kNoMapSet = 0xFFFFFFFFu;  // a set number no map names
 
 // Loads the floor and wall atlases of the texture set (set >= 0 replaces the map's set first).
 int MapTexturesLoad(int32_t set);

@@ -217,8 +217,9 @@ int DataLoad(int32_t mapNumber) {
   std::snprintf(name, sizeof name, "MAP_%02d.DAT", mapNumber);
   uint8_t* data = nullptr;
   uint32_t size = 0;
-  int ok = SimFileLoad(name, &data, &size) && DataSet(data, size);
+  // A file that is there but cannot be applied has had its own box from DataSet.
+  if (!SimFileLoad(name, &data, &size)) return ErrorMessage("■DataLoad", "マップデータが見つかりません。\n%s", name);
+  const int ok = DataSet(data, size);
   FreeBuffer(data);
-  if (!ok) return ErrorMessage("■DataLoad", "マップデータが見つかりません。\n%s", name);
-  return 1;
+  return ok;
 }

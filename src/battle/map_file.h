@@ -43,5 +43,6 @@ void MapFileEncode(const MapFileHeader& header, const MapCell* cells, const MapP
 // Applies a whole map file to the map object, the per-map values and the placements. A failure
 // shows the "■DataSet" box; what was applied before it stays.
 int DataSet(const void* file, uint32_t size);
-// Loads "MAP_%02d.DAT" from the battle's data and applies it.
+// Loads "MAP_%02d.DAT" from the battle's data and applies it; only a file that is not there gets the
+// "■DataLoad" box (one that cannot be applied has DataSet's).
 int DataLoad(int32_t mapNumber);

@@ -155,6 +155,14 @@ int LoadTreeSet(int32_t set) {
   return Recompute();
 }
 
+void ReleaseProps() {
+  for (int32_t kind = 0; kind < 5; ++kind) ClearSet(kind);
+  ModelRelease(&gTreeModels);
+  ModelRelease(&gStillModels);
+  FreeBuildingModel();
+  std::vector<PropRecord>().swap(gPropRecords);
+}
+
 int LoadBuildingPieces(int32_t set) {
   if (set >= 0) gPieceSet = (uint32_t)set;
   MarkEntries(kKindPiece, kPieceGroup);

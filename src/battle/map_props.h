@@ -27,6 +27,8 @@ int LoadTreeSet(int32_t set);
 int LoadStillSet(int32_t set);
 int LoadBuildingSet(int32_t set);
 int LoadBuildingPieces(int32_t set);
+// Frees the tree, still and building models and forgets which sets were loaded (the battle's end).
+void ReleaseProps();
 // Clears the props of that kind whose model number is not present.
 void ClearMissingProps(int32_t kind);
 // The building box of group 1 entry `id` (the passability of the cells under buildings).

@@ -45,6 +45,7 @@ int DrawBuilding(int32_t tick, int32_t group, int32_t entry, const Matrix4* worl
 void SetBuildingDrawMode(int flag) { SetLayerMeshDrawMode((uint32_t)flag); }
 
 int LoadEffectModel(const char* path) { return LoadOnce(&gEffectModel, path); }
+void FreeEffectModel() { FreeLayerMeshObject(&gEffectModel); }
 
 int32_t GetEffectLength(int32_t group, int32_t entry) {
   if (!Loaded(gEffectModel)) return 1;

@@ -19,6 +19,7 @@ int GetBuildingBox(int32_t group, int32_t entry, Vec3* minimum, Vec3* maximum);
 int DrawBuilding(int32_t tick, int32_t group, int32_t entry, const Matrix4* world);
 void SetBuildingDrawMode(int flag);
 int LoadEffectModel(const char* path);
+void FreeEffectModel();
 // Frames of an effect entry: the length its end-marker layer carries, 1 without one.
 int32_t GetEffectLength(int32_t group, int32_t entry);
 // *ended becomes 1 when the entry's end marker was reached.

@@ -34,24 +34,47 @@ constexpr int32_t kShadowSize = 1024;
 uint32_t gTileLight[16], gTileDark[16];
 int32_t gTileSet = -1;
 
+// The atlas's pixels as X8R8G8B8 words, read by the decoder the floor texture is made with, so that
+// every file the floor shows also colours the radar.
+int LoadAtlasPixels(const char* name, uint32_t* width, uint32_t* height, std::vector<uint32_t>* pixels) {
+  uint8_t* data = nullptr;
+  uint32_t size = 0;
+  if (!SimFileLoad(name, &data, &size)) return 0;
+  ImageInfo3D info;
+  Surface3D* surface = nullptr;
+  LockedRect3D locked;
+  int ok = GetImageInfoFromFileInMemory(data, size, &info) &&
+           Device3DCreateImageSurface(gD3DDevice, info.width, info.height, FORMAT_X8R8G8B8, &surface) &&
+           LoadSurface3DFromFileInMemory(surface, nullptr, data, size, nullptr, FILTER_NONE, 0, nullptr) &&
+           Surface3DLockRect(surface, &locked, nullptr, 0);
+  FreeBuffer(data);
+  if (ok) {
+    *width = info.width, *height = info.height;
+    pixels->resize((size_t)info.width * info.height);
+    for (uint32_t y = 0; y < info.height; ++y)
+      std::memcpy(&(*pixels)[(size_t)y * info.width], static_cast<const uint8_t*>(locked.bits) + (size_t)y * locked.pitch,
+                  (size_t)info.width * 4);
+    Surface3DUnlockRect(surface);
+  }
+  Surface3DRelease(surface);
+  return ok;
+}
+
 int LoadTileColours(uint32_t set) {
   if ((int32_t)set == gTileSet) return 1;
   char name[64];
   std::snprintf(name, sizeof name, "MAP_TEXTURE\\TEXTURE_%02u_F.BMP", set);
-  DibSurface loaded, atlas;
-  // The floor texture may be stored at any depth; its colours are averaged at 24 bits.
-  if (!SimImageLoad(&loaded, name) || !atlas.CreateDibSurface(loaded.width, loaded.height, 24) ||
-      !atlas.CopyDibSurface(&loaded))
-    return 0;
-  const int32_t tw = atlas.width / 4, th = atlas.height / 4, bytes = 3;
-  for (int32_t t = 0; t < 16; ++t) {
+  uint32_t width = 0, height = 0;
+  std::vector<uint32_t> atlas;
+  if (!LoadAtlasPixels(name, &width, &height, &atlas)) return 0;
+  const uint32_t tw = width / 4, th = height / 4;
+  for (uint32_t t = 0; t < 16; ++t) {
     uint64_t r = 0, g = 0, b = 0, n = 0;
-    for (int32_t y = (t >> 2) * th; y < ((t >> 2) + 1) * th; ++y) {
-      const uint8_t* row = atlas.ScreenRow(y);
-      for (int32_t x = (t & 3) * tw; x < ((t & 3) + 1) * tw; ++x, ++n) {
-        b += row[x * bytes], g += row[x * bytes + 1], r += row[x * bytes + 2];
+    for (uint32_t y = (t >> 2) * th; y < ((t >> 2) + 1) * th; ++y)
+      for (uint32_t x = (t & 3) * tw; x < ((t & 3) + 1) * tw; ++x, ++n) {
+        const uint32_t p = atlas[(size_t)y * width + x];
+        r += p >> 16 & 0xFF, g += p >> 8 & 0xFF, b += p & 0xFF;
       }
-    }
     if (n == 0) n = 1;
     const uint32_t rr = (uint32_t)(r / n), gg = (uint32_t)(g / n), bb = (uint32_t)(b / n);
     gTileLight[t] = rr << 16 | gg << 8 | bb;

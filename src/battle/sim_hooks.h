@@ -10,6 +10,7 @@
 struct SimHooks {
   int (*startBattle)(int32_t map, int32_t a2, int32_t a3);  // builds the battle, 1/0
   int (*snapshotRebuild)();                                 // takes the in-memory snapshot anew
+  void (*releaseBattle)();                                  // gives back what the battle loaded
   int (*battleFrame)();                                     // runs one battle frame, 1/0
   // Draws one battle frame without running it; displayOnly with its first argument (the fades).
   int (*drawFrame)(int32_t displayOnly, int32_t arg);

@@ -14,6 +14,7 @@
 #include "scenario/scene_compose.h"
 #include "scenario/script_scene.h"
 #include "scenario/system_screens.h"
+#include "scenario/title_mode.h"
 #include "strategy/battle_arithmetic.h"
 
 namespace {
@@ -27,8 +28,12 @@ int StartBattleOp(const int32_t* a) {
   SimActsReset();
   gSimMapNumber = a[1];
   gRoundLimit = RoundLimitOf(a[1]);
-  if (gSimHooks.startBattle) gSimHooks.startBattle(a[1], a[2], a[3]);
-  return 1;
+  if (!gSimHooks.startBattle || gSimHooks.startBattle(a[1], a[2], a[3])) return 1;
+  // A battle that could not be built is no battle to play: its step has shown the box for what
+  // failed, and the script stops here for the title rather than running on over a half-made screen.
+  EnableSystemMenu(1);
+  TitleMode(1);
+  return 0;
 }
 
 // One event to the script, or else one battle frame.
@@ -47,6 +52,7 @@ int FrameOp() {
 int EndBattleOp(const int32_t* a) {
   gSkipScreenDraw = 1;
   if (a[1] == 0 && !SimOpResult(a)) return 0;
+  if (gSimHooks.releaseBattle) gSimHooks.releaseBattle();  // the battle is over
   EnableSystemMenu(1);
   RestoreSceneScreen();
   return 1;

@@ -81,6 +81,23 @@ void ReleaseUnitSprites() {
   gUnitSpriteTexture = nullptr;
 }
 
+void ReleaseUnitSpriteSets() {
+  std::vector<std::unique_ptr<TextTexture>>().swap(gGaugeLabels);
+  if (!gUnitSets) return;
+  for (int32_t unitClass = 0; unitClass < kUnitSpriteClasses; ++unitClass)
+    if (gUnitSetLoaded[unitClass]) {
+      ReleaseUnitAmf(&gUnitSets[unitClass]);
+      gUnitSetLoaded[unitClass] = 0;
+    }
+  // The shared texture is rewritten for every figure drawn, and the device keeps a copy of it for
+  // each write that recent frames still read; a new one starts without them.
+  Texture3D* fresh = nullptr;
+  if (CreateTexture3D(gD3DDevice, kSpriteTextureSize, kSpriteTextureSize, 1, 0, FORMAT_A8R8G8B8, POOL_MANAGED, &fresh)) {
+    Texture3DRelease(gUnitSpriteTexture);
+    gUnitSpriteTexture = fresh;
+  }
+}
+
 int LoadUnitSprite(int32_t unitClass) {
   if (unitClass == 0 || unitClass >= kUnitSpriteClasses || SetOf(unitClass)) return 1;
   if (!gUnitSets || unitClass < 0) return 0;

@@ -31,6 +31,9 @@ extern UnitShadow gUnitShadow;
 
 int InitUnitSprites();
 void ReleaseUnitSprites();
+// Frees every class's loaded flip-books and the gauges' labels; the holders and the shared texture
+// stay, so the next battle loads its classes again (the battle's end).
+void ReleaseUnitSpriteSets();
 // "UNIT_%02d.amf" of the class; a failure releases every set.
 int LoadUnitSprite(int32_t unitClass);
 int LoadAllUnitSprites();

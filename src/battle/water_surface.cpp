@@ -54,6 +54,7 @@ void WaterVertices(float w, float h, float out[20][8]) {
 void WaterRelease(WaterSurface* water) {
   MapMeshRelease(&water->mesh);
   TextureObjectRelease(&water->texture);
+  water->number = 0;  // without its picture, so that the next water loads one
 }
 
 int WaterCreate(WaterSurface* water, int32_t width, int32_t height, int32_t number) {

@@ -1,6 +1,7 @@
 #include "battle/window_picture.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "battle/sim_file.h"
 #include "graphics/gdi/glyph_text.h"
@@ -36,6 +37,20 @@ int32_t WindowTextWidth(int32_t height, const char* text) {
   return text && MeasureGlyphText(&style.font, text, &size) ? size.cx : 0;
 }
 
+namespace {
+
+std::vector<DibSurface*> gLoadedPictures;  // what WindowPictureOnce filled since the last release
+
+}  // namespace
+
 int WindowPictureOnce(DibSurface* surface, const char* name) {
-  return !surface->IsEmpty() || SimImageLoad(surface, name);
+  if (!surface->IsEmpty()) return 1;
+  if (!SimImageLoad(surface, name)) return 0;
+  gLoadedPictures.push_back(surface);
+  return 1;
+}
+
+void ReleaseWindowPictures() {
+  for (DibSurface* surface : gLoadedPictures) surface->ReleaseDibSurface();
+  std::vector<DibSurface*>().swap(gLoadedPictures);
 }

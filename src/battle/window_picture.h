@@ -18,3 +18,6 @@ int DrawWindowText(DibSurface* target, int32_t x, int32_t y, int32_t height, uin
 int32_t WindowTextWidth(int32_t height, const char* text);
 // A picture of the battle's data folder loaded once into *surface; 1 when it is there.
 int WindowPictureOnce(DibSurface* surface, const char* name);
+// Frees every picture WindowPictureOnce loaded, so that the next battle loads them anew (the
+// battle's end).
+void ReleaseWindowPictures();

@@ -22,6 +22,42 @@ namespace {
 
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
+// Whether every Huffman table of a JPEG lists at most 256 codes. The decoder writes one entry per
+// code into a table of 257 before it checks them, so a forged count would write past it; such a
+// file is refused unread. The walk meets each marker the decoder can reach: segments by their
+// lengths, and after a scan's header the coded data up to its next marker other than a restart.
+bool JpegTablesFit(const uint8_t* p, uint32_t size) {
+  auto at = [&](size_t i) -> uint32_t { return i < size ? p[i] : 0u; };  // the decoder reads 0 past the end
+  size_t i = 2;
+  while (i + 1 < size) {
+    if (p[i] != 0xFF || p[i + 1] == 0xFF) {
+      ++i;  // padding and fill bytes
+      continue;
+    }
+    const uint32_t marker = p[i + 1];
+    i += 2;
+    if (marker == 0xD9) break;
+    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+    const size_t length = at(i) << 8 | at(i + 1);
+    if (length < 2) break;
+    if (marker == 0xC4) {
+      size_t t = i + 2;
+      for (long left = static_cast<long>(length) - 2; left > 0;) {
+        if ((at(t) >> 4) > 1 || (at(t) & 15) > 3) break;
+        uint32_t codes = 0;
+        for (int k = 1; k <= 16; ++k) codes += at(t + k);
+        if (codes > 256) return false;
+        t += 17 + codes;
+        left -= 17 + static_cast<long>(codes);
+      }
+    }
+    i += length;
+    if (marker == 0xDA)
+      while (i + 1 < size && !(p[i] == 0xFF && p[i + 1] != 0 && (p[i + 1] < 0xD0 || p[i + 1] > 0xD7))) ++i;
+  }
+  return true;
+}
+
 // The file's own format, from its header; 0 when the header is not one we know.
 int DescribeHeader(const uint8_t* p, uint32_t size, ImageInfo3D* info) {
   *info = {};
@@ -42,6 +78,7 @@ int DescribeHeader(const uint8_t* p, uint32_t size, ImageInfo3D* info) {
     return 1;  // the format follows from the decoder's channel count
   }
   if (size >= 3 && p[0] == 0xFF && p[1] == 0xD8) {
+    if (!JpegTablesFit(p, size)) return 0;
     info->imageFileFormat = IFF_JPG;
     info->format = FORMAT_X8R8G8B8;
     return 1;
@@ -79,6 +116,11 @@ uint32_t Lerp(uint32_t a, uint32_t b, float t) {
 
 int GetImageInfoFromFileInMemory(const void* data, uint32_t size, ImageInfo3D* out) {
   if (!data || !size || size > 0x7FFFFFFF || !out) return 0;
+  std::vector<uint8_t> unpacked;
+  if (BmpUnpackRunLength(static_cast<const uint8_t*>(data), size, &unpacked)) {
+    data = unpacked.data();
+    size = static_cast<uint32_t>(unpacked.size());
+  }
   const uint8_t* p = static_cast<const uint8_t*>(data);
   ImageInfo3D info;
   int w = 0, h = 0, comp = 0;
@@ -98,6 +140,11 @@ int GetImageInfoFromFileInMemory(const void* data, uint32_t size, ImageInfo3D* o
 int DecodeImageFile(const void* data, uint32_t size, ImageInfo3D* info, ArgbImage* out) {
   ImageInfo3D local;
   if (!info) info = &local;
+  std::vector<uint8_t> unpacked;
+  if (data && size && BmpUnpackRunLength(static_cast<const uint8_t*>(data), size, &unpacked)) {
+    data = unpacked.data();
+    size = static_cast<uint32_t>(unpacked.size());
+  }
   if (!GetImageInfoFromFileInMemory(data, size, info)) return 0;
   // No texture can be larger than 4096 a side; refusing before decoding also keeps a forged
   // header in a few bytes (a run-length image, say) from asking for gigabytes.

@@ -10,6 +10,9 @@ struct ArgbImage {
   std::vector<uint32_t> pixels;
 };
 
+// A BMP packed by runs (4 or 8 bits a pixel) as the plain file of the same picture, which the image
+// decoder reads; 0 for any other file and for one whose codes are cut short.
+int BmpUnpackRunLength(const uint8_t* p, uint32_t size, std::vector<uint8_t>* out);
 // Decodes a BMP, TGA, PNG or JPEG file in memory; opaque formats come out with alpha 0xFF.
 int DecodeImageFile(const void* data, uint32_t size, ImageInfo3D* info, ArgbImage* out);
 // Every pixel equal to the key becomes transparent black; key 0 does nothing.

@@ -13,9 +13,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/sjis.h"
+
+// One character as GlyphGetOutline gives it: what it returned, its metrics and its bitmap.
+struct CachedGlyph {
+  int32_t result;
+  GlyphMetrics metrics;
+  std::vector<uint8_t> bits;
+};
 
 struct GlyphFont {
   FT_Face face;  // null once FreeType has been shut down
@@ -26,6 +34,9 @@ struct GlyphFont {
   std::string name;
   int32_t height, width, weight;
   int users;
+  // Characters already rendered, by code and format: a character is asked for twice (its size, then
+  // its bitmap) and texts are drawn over and over, while a render runs the face's hinting program.
+  std::unordered_map<uint64_t, CachedGlyph> glyphs;
 };
 
 namespace {
@@ -298,11 +309,11 @@ void GlyphFontGetMetrics(const GlyphFont* font, GlyphTextMetrics* out) {
   if (font && out) *out = font->metrics;
 }
 
-int32_t GlyphGetOutline(GlyphFont* font, uint32_t code, uint32_t format, GlyphMetrics* metrics,
-                        uint32_t bufferSize, void* buffer) {
-  if (!font || !font->face || !metrics) return kGlyphError;
-  if (format != kGlyphBitmap && format != kGlyphGray2 && format != kGlyphGray4 && format != kGlyphGray8)
-    return kGlyphError;
+namespace {
+
+// Renders one character for the cache: the result GlyphGetOutline gives, with metrics and bitmap.
+CachedGlyph RenderGlyph(GlyphFont* font, uint32_t code, uint32_t format) {
+  CachedGlyph g{kGlyphError, {}, {}};
   FT_Face face = font->face;
   FT_Activate_Size(font->size);
   FT_UInt index = FT_Get_Char_Index(face, CodeToUnicode(code));
@@ -311,21 +322,23 @@ int32_t GlyphGetOutline(GlyphFont* font, uint32_t code, uint32_t format, GlyphMe
   // grey levels: stems fall on whole pixels, which keeps the small sizes of the battle windows and
   // the figures readable (a fit in height only leaves every upright stroke a blur).
   FT_Int32 flags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO;
-  if (FT_Load_Glyph(face, index, flags) != 0) return kGlyphError;
+  if (FT_Load_Glyph(face, index, flags) != 0) return g;
   FT_GlyphSlot slot = face->glyph;
   FT_Pos advance = slot->advance.x;
   if (font->emboldenStrength && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
     FT_Outline_EmboldenXY(&slot->outline, font->emboldenStrength, font->emboldenStrength / 2);
     advance += font->emboldenStrength;
   }
-  if (FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return kGlyphError;
+  if (FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return g;
   const FT_Bitmap& bm = slot->bitmap;
+  GlyphMetrics* metrics = &g.metrics;
   metrics->cellIncX = (int16_t)((advance + 32) >> 6);
   metrics->cellIncY = 0;
   if (bm.width == 0 || bm.rows == 0) {
     metrics->blackBoxX = metrics->blackBoxY = 1;
     metrics->originX = metrics->originY = 0;
-    return 0;
+    g.result = 0;
+    return g;
   }
   metrics->blackBoxX = bm.width;
   metrics->blackBoxY = bm.rows;
@@ -333,20 +346,43 @@ int32_t GlyphGetOutline(GlyphFont* font, uint32_t code, uint32_t format, GlyphMe
   metrics->originY = slot->bitmap_top;
   uint32_t rowBytes = mono ? (bm.width + 7) / 8 : bm.width;
   uint32_t pitch = (rowBytes + 3) & ~3u;
-  uint32_t needed = pitch * bm.rows;
-  if (!buffer) return (int32_t)needed;
-  if (bufferSize < needed) return kGlyphError;
-  uint8_t* out = (uint8_t*)buffer;
-  memset(out, 0, needed);
+  g.bits.assign((size_t)pitch * bm.rows, 0);
   uint32_t levels = format == kGlyphGray8 ? 64 : format == kGlyphGray4 ? 16 : 4;
   for (uint32_t y = 0; y < bm.rows; ++y) {
     const uint8_t* src = bm.buffer + (bm.pitch >= 0 ? (int64_t)y * bm.pitch : (int64_t)(bm.rows - 1 - y) * -bm.pitch);
-    uint8_t* dst = out + y * pitch;
+    uint8_t* dst = g.bits.data() + y * pitch;
     if (mono) {
       memcpy(dst, src, rowBytes);
     } else {
       for (uint32_t x = 0; x < bm.width; ++x) dst[x] = (uint8_t)((src[x] * levels + 127) / 255);
     }
   }
-  return (int32_t)needed;
+  g.result = (int32_t)g.bits.size();
+  return g;
+}
+
+// Characters kept a font; past it the font starts its cache afresh (a text of arbitrary codes must
+// not grow it without end).
+constexpr size_t kCachedGlyphs = 4096;
+
+}  // namespace
+
+int32_t GlyphGetOutline(GlyphFont* font, uint32_t code, uint32_t format, GlyphMetrics* metrics,
+                        uint32_t bufferSize, void* buffer) {
+  if (!font || !font->face || !metrics) return kGlyphError;
+  if (format != kGlyphBitmap && format != kGlyphGray2 && format != kGlyphGray4 && format != kGlyphGray8)
+    return kGlyphError;
+  const uint64_t key = (uint64_t)code << 8 | format;
+  auto found = font->glyphs.find(key);
+  if (found == font->glyphs.end()) {
+    if (font->glyphs.size() >= kCachedGlyphs) font->glyphs.clear();
+    found = font->glyphs.emplace(key, RenderGlyph(font, code, format)).first;
+  }
+  const CachedGlyph& g = found->second;
+  if (g.result == kGlyphError) return kGlyphError;
+  *metrics = g.metrics;
+  if (g.result == 0 || !buffer) return g.result;
+  if (bufferSize < (uint32_t)g.result) return kGlyphError;
+  memcpy(buffer, g.bits.data(), g.bits.size());
+  return g.result;
 }

@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <malloc.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -133,3 +136,16 @@ int StartProcess(const char* sjisCommandLine) {
   }).detach();
   return 1;
 }
+
+uint64_t ProcessResidentKb() {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[256];
+  unsigned long long kb = 0;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmRSS: %llu", &kb) == 1) break;
+  std::fclose(status);
+  return kb;
+}
+
+void ProcessReturnFreedMemory() { malloc_trim(0); }

@@ -1,5 +1,6 @@
 // Starting another program, never through a shell.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,3 +16,9 @@ std::vector<std::string> SplitCommandLine(const std::string& utf8CommandLine);
 // (paths.h); one without is looked up in PATH. 1 when the program started, 0 when it could not be
 // (no such executable file, an empty command line).
 int StartProcess(const char* sjisCommandLine);
+
+// The resident memory of this process in kilobytes (VmRSS of /proc/self/status); 0 when unknown.
+uint64_t ProcessResidentKb();
+// Hands the heap's free pages back to the system (the C library keeps what was freed for the
+// process's next allocations); after a large release, so that the process's size comes down.
+void ProcessReturnFreedMemory();

@@ -24,8 +24,18 @@ namespace {
 constexpr uint32_t kHeaderWords = 7 + 3 + kPartyFlagCount;  // the words in front of the thumbnail
 static_assert(kHeaderWords * 4 + kThumbnailBytes == kSaveSlotHeaderBytes, "slot header layout");
 
+// Adds `amount` to every byte, eight bytes a step: the low seven bits of each byte are added apart,
+// so no carry crosses into the next byte, and each top bit then takes the sum's.
 void ShiftBytes(uint8_t* buffer, uint32_t size, uint8_t amount) {
-  for (uint32_t i = 0; i < size; ++i) buffer[i] = (uint8_t)(buffer[i] + amount);
+  const uint64_t add = 0x0101010101010101ull * amount, low = 0x7F7F7F7F7F7F7F7Full;
+  uint32_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, buffer + i, 8);
+    word = ((word & low) + (add & low)) ^ ((word ^ add) & ~low);
+    std::memcpy(buffer + i, &word, 8);
+  }
+  for (; i < size; ++i) buffer[i] = (uint8_t)(buffer[i] + amount);
 }
 
 // Every save this game writes is exactly one record long; a file of any other size is not one.

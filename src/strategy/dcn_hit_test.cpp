@@ -35,6 +35,10 @@ void Changed(DcnLayout* layout, uint32_t index) {
 
 }  // namespace
 
+// The buttons are read from the strategy screens' own input copy, the one they act on: the pumped
+// mouse sees a press that came while the frame waited one frame later than the button's physical
+// state does, and a check box toggled on another frame than the screen's click would show a change
+// the screen never applied.
 int32_t DcnHitTestGroup(DcnLayout* layout, int32_t dx, int32_t dy, int32_t* group) {
   const int64_t ox = (int64_t)layout->header.originX + dx, oy = (int64_t)layout->header.originY + dy;
   if (layout->header.clickMap && !layout->clickMap) return kDcnNoHit;
@@ -67,7 +71,7 @@ int32_t DcnHitTestGroup(DcnLayout* layout, int32_t dx, int32_t dy, int32_t* grou
       }
       break;
     case kDcnRadio:
-      if (!gMouse.leftPressed) {
+      if (!gSubFrameInput.leftPressed) {
         DcnClearState(layout, kDcnHoverButton, -1);
         return kDcnNoHit;
       }
@@ -81,13 +85,13 @@ int32_t DcnHitTestGroup(DcnLayout* layout, int32_t dx, int32_t dy, int32_t* grou
       break;
     case kDcnGaugeH:
     case kDcnGaugeV:
-      if (!gMouse.leftDown) return kDcnNoHit;
+      if (!gSubFrameInput.leftHeld) return kDcnNoHit;
       item.state = item.type == kDcnGaugeH ? Percent((int64_t)gMouse.x - item.x - ox, item.w)
                    : item.h == 0 ? 0 : 100 - Percent((int64_t)gMouse.y - item.y - oy, item.h);
       Changed(layout, index);
       break;
     case kDcnCheckBox:
-      if (!gMouse.leftPressed || item.state == 2) return kDcnNoHit;
+      if (!gSubFrameInput.leftPressed || item.state == 2) return kDcnNoHit;
       item.state = item.state == 0 ? 1 : 0;
       Changed(layout, index);
       break;

@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/input.h"
@@ -20,6 +22,7 @@
 #include "battle/effect_instance.h"
 #include "battle/map_cursor.h"
 #include "battle/map_data.h"
+#include "battle/map_file.h"
 #include "battle/map_props.h"
 #include "battle/radar_map.h"
 #include "battle/sim_camera.h"
@@ -34,6 +37,7 @@
 #include "graphics/d3d/texture_object.h"
 #include "graphics/gdi/dib_surface.h"
 #include "platform/message_box.h"
+#include "map_fixture.h"
 #include "sim_data_fixture.h"
 #include "support/dib_pixels.h"
 
@@ -373,6 +377,137 @@ TEST_F(RadarDevice, AnEightBitFloorAtlasColoursTheRadarAndWithoutOneTheFrameStil
   ASSERT_TRUE(Device3DBeginScene(gD3DDevice));
   EXPECT_TRUE(DrawRadar(0)) << "the rest of the battle's drawing goes on";
   Device3DEndScene(gD3DDevice);
+}
+
+// An 8 x 8 BMP file of the given depth and compression: palette entries 0xRRGGBB, then the pixel
+// block as stored (bottom-up rows, or the run-length codes).
+std::string AtlasBmp(uint16_t bpp, uint32_t compression, const std::vector<uint32_t>& palette,
+                     const std::string& pixels) {
+  const uint32_t offset = 54 + 4 * (uint32_t)palette.size();
+  std::string b(offset, '\0');
+  auto put = [&](size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; i++) b[at + i] = char(v >> (8 * i));
+  };
+  b[0] = 'B', b[1] = 'M';
+  put(2, offset + (uint32_t)pixels.size(), 4);
+  put(10, offset, 4);
+  put(14, 40, 4);
+  put(18, 8, 4);
+  put(22, 8, 4);
+  put(26, 1, 2);
+  put(28, bpp, 2);
+  put(30, compression, 4);
+  put(34, (uint32_t)pixels.size(), 4);
+  put(46, (uint32_t)palette.size(), 4);
+  for (size_t i = 0; i < palette.size(); i++) put(54 + 4 * i, palette[i], 4);  // blue, green, red, 0
+  return b + pixels;
+}
+
+// Rows of an 8 x 8 image, bottom-up, each padded to 4 bytes: the top left 2 x 2 pixels (tile 0 of the
+// atlas) in `a`, the rest in `b`, each pixel written by `put` into its row.
+std::string AtlasRows(int rowBytes, void (*put)(std::string& row, int x, bool inTile)) {
+  std::string rows;
+  for (int r = 0; r < 8; r++) {
+    std::string row((size_t)rowBytes, '\0');
+    for (int x = 0; x < 8; x++) put(row, x, r >= 6 && x < 2);
+    rows += row;
+  }
+  return rows;
+}
+
+// Every depth the floor texture reads colours the radar: its averaging goes through the same
+// loader, and that loader reads run-length files too, so the floor and its radar are both made.
+TEST_F(RadarDevice, EveryDepthOfFloorAtlasLoadsAndColoursTheRadar) {
+  const uint32_t a = 0xC86428, b = 0x102030;  // tile 0's colour and the rest's
+  const std::string rle8 = std::string("\x08\x02\x00\x00", 4) + std::string("\x08\x02\x00\x00", 4) +
+                           std::string("\x08\x02\x00\x00", 4) + std::string("\x04\x02\x04\x02\x00\x00", 6) +
+                           std::string("\x08\x02\x00\x00", 4) + std::string("\x08\x02\x00\x00", 4) +
+                           // an absolute run of three indexes, padded to a whole word
+                           std::string("\x00\x03\x01\x01\x02\x00\x05\x02\x00\x00", 10) +
+                           std::string("\x02\x01\x06\x02\x00\x00\x00\x01", 8);
+  const std::string rle4 = std::string("\x08\x22\x00\x00", 4) + std::string("\x08\x22\x00\x00", 4) +
+                           std::string("\x08\x22\x00\x00", 4) + std::string("\x08\x22\x00\x00", 4) +
+                           std::string("\x08\x22\x00\x00", 4) + std::string("\x08\x22\x00\x00", 4) +
+                           std::string("\x00\x03\x11\x20\x05\x22\x00\x00", 8) +
+                           std::string("\x02\x11\x06\x22\x00\x00\x00\x01", 8);
+  struct Case {
+    const char* what;
+    std::string file;
+    uint32_t light;
+  } cases[] = {
+      {"1 bit", AtlasBmp(1, 0, {b, a}, AtlasRows(4, [](std::string& r, int x, bool t) {
+                          if (t) r[0] = char(r[0] | 0x80 >> x);
+                        })),
+       a},
+      {"4 bits", AtlasBmp(4, 0, {0, a, b}, AtlasRows(4, [](std::string& r, int x, bool t) {
+                           r[x / 2] = char(r[x / 2] | (t ? 1 : 2) << (x & 1 ? 0 : 4));
+                         })),
+       a},
+      {"4 bits run-length", AtlasBmp(4, 2, {0, a, b}, rle4), a},
+      {"8 bits", AtlasBmp(8, 0, {0, a, b}, AtlasRows(8, [](std::string& r, int x, bool t) { r[x] = t ? 1 : 2; })), a},
+      {"8 bits run-length", AtlasBmp(8, 1, {0, a, b}, rle8), a},
+      // 5-5-5 channels (25, 12, 5) widen to (206, 99, 41)
+      {"16 bits", AtlasBmp(16, 0, {}, AtlasRows(16, [](std::string& r, int x, bool t) {
+                            const uint16_t v = t ? 25 << 10 | 12 << 5 | 5 : 2 << 10 | 4 << 5 | 6;
+                            r[2 * x] = char(v), r[2 * x + 1] = char(v >> 8);
+                          })),
+       0xCE6329},
+      {"24 bits", AtlasBmp(24, 0, {}, AtlasRows(24, [](std::string& r, int x, bool t) {
+                            const uint32_t c = t ? 0xC86428 : 0x102030;
+                            r[3 * x] = char(c), r[3 * x + 1] = char(c >> 8), r[3 * x + 2] = char(c >> 16);
+                          })),
+       a},
+      {"32 bits", AtlasBmp(32, 0, {}, AtlasRows(32, [](std::string& r, int x, bool t) {
+                            const uint32_t c = t ? 0xC86428 : 0x102030;
+                            r[4 * x] = char(c), r[4 * x + 1] = char(c >> 8), r[4 * x + 2] = char(c >> 16);
+                          })),
+       a},
+  };
+  gMapObject.cells.rows[0][1].blocked = 1;
+  uint32_t set = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    char name[64];
+    std::snprintf(name, sizeof name, "MAP_TEXTURE/TEXTURE_%02u_F.BMP", set);
+    WriteLoose(name, c.file);
+    std::snprintf(name, sizeof name, "MAP_TEXTURE/TEXTURE_%02u_W.BMP", set);
+    WriteLoose(name, c.file);
+    EXPECT_TRUE(MapTexturesLoad((int32_t)set)) << "the floor and wall atlases load";
+    TextureObjectRelease(&gRadarImage);
+    ASSERT_TRUE(RadarImageCreate(&gMapObject));
+    EXPECT_EQ(RadarPixel(1, 1), c.light) << "the open cell in tile 0's colour";
+    EXPECT_EQ(RadarPixel(5, 1), c.light >> 1 & 0x7F7F7Fu) << "the blocked cell in its dark half";
+    ++set;
+  }
+  TextureObjectRelease(&gMapObject.textures[0]);
+  TextureObjectRelease(&gMapObject.textures[1]);
+}
+
+// A map whose floor atlas cannot be read fails with the loader's box naming that file and the map
+// file's own; only a map file that is not there is called missing.
+TEST_F(RadarDevice, AnUnreadableFloorAtlasIsNamedAndOnlyAMissingMapIsCalledMissing) {
+  MapFileHeader header = FlatHeader(2, 1);
+  header.textureSet = 41;
+  std::vector<MapCell> cells(2);
+  std::memset(cells.data(), 0, sizeof(MapCell) * cells.size());
+  std::vector<uint8_t> file;
+  MapFileEncode(header, cells.data(), nullptr, &file);
+  WriteLoose("MAP_40.DAT", std::string(file.begin(), file.end()));
+  WriteLoose("MAP_TEXTURE/TEXTURE_41_F.BMP", "BM not a picture");
+  MessageBoxRecorderClear();
+  EXPECT_FALSE(DataLoad(40));
+  std::vector<std::string> titles;
+  for (const MessageBoxRecord& r : MessageBoxRecorded()) titles.push_back(r.title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"■MemoryLoad", "■DataSet"}));
+  ASSERT_FALSE(MessageBoxRecorded().empty());
+  EXPECT_NE(MessageBoxRecorded()[0].text.find("TEXTURE_41_F.BMP"), std::string::npos);
+
+  MessageBoxRecorderClear();
+  EXPECT_FALSE(DataLoad(42));
+  ASSERT_EQ(MessageBoxRecorded().size(), 1u);
+  EXPECT_EQ(MessageBoxRecorded()[0].title, "■DataLoad");
+  EXPECT_NE(MessageBoxRecorded()[0].text.find("MAP_42.DAT"), std::string::npos);
+  gMapObject.textureSet = 0;
 }
 
 TEST_F(RadarDevice, TheShadowPictureIsTakenFromAboveTheMap) {

@@ -1,7 +1,7 @@
 // What a player sees of a battle on the demo game, from a script: the loading screen with its full
 // bar, the map title over the first picture, the map with its units, house, radar, round panel and
-// party bar, and the view turning while Q is held. (The battle's end and its result screen are the whole
-// battle's run, battle_e2e_test.cpp.)
+// party bar, and the view turning while Q is held but not while a turn change waits for a poisoned
+// unit's damage. (The battle's end and its result screen are the whole battle's run, battle_e2e_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,6 +88,41 @@ TEST(BattleScreenE2e, LoadingTitleMapAndCameraAsThePlayerSeesThem) {
   // Q turns the view: the compass letters have gone round the radar, the frame has stayed.
   EXPECT_NE(qktest::Pixel(after, 659, 142), 0xE0E0E0u);
   EXPECT_EQ(qktest::Pixel(after, 612, 100), 0x203050u);
+}
+
+// The partner Sora (slot 2, the fastest) is the player's and poisoned; the leader sleeps. Ending
+// Sora's turn bites her with the poison, and the next turn waits until her damage has played; Q held
+// meanwhile turns nothing (the compass letter stays), as it would not while the script holds the
+// event queue. W[1] counts the events.
+TEST(BattleScreenE2e, TheCameraKeysWaitWhileATurnChanges) {
+  e2e::GameInstall install;
+  install.AddScript("T_POISONED",
+                    "#(0)\n{\n\tcalc(F[110] = 2);\n\tcalc(F[111] = 2);\n"
+                    "\t$SIMULATION[5][1][6];\n\t$SIMULATION[1][1];\n"
+                    "\t$SIMULATION[6][10][1][6][999][0][0];\n\t$SIMULATION[6][10][2][1][3][5][0];\n"
+                    "\t$SIMULATION[2][1];\n"
+                    "\twhile (1)\n\t{\n\t\t$SIMULATION[3];\n\t\tcalc(W[1] = W[1] + 1);\n\t}\n}\n");
+  e2e::QkOptions options;
+  options.startScript = "T_POISONED";
+  options.seed = 17;
+  // The map title clicked away, the command menu at (0, 84) (the pointer at the top left when the
+  // battle is built); its end entry and the yes of its confirmation over the same place.
+  options.input =
+      "1 move 0 0\n40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n"
+      "160 click 600 300\n200 click 600 300\n"
+      "240 capture before.bmp\n250 click 50 293\n260 click 50 290\n"
+      "264 keydown Q\n270 keyup Q\n272 state\n275 capture held.bmp\n"
+      "320 state\n330 quit\n";
+  const e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_TRUE(r.StateAt(272) && r.StateAt(320));
+  EXPECT_EQ(r.StateAt(272)->W[1], 2) << "the turn change still waits for the poison's damage";
+  EXPECT_GT(r.StateAt(320)->W[1], 2) << "and then goes on";
+  DibSurface before, held;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("before.bmp"), before));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("held.bmp"), held));
+  EXPECT_EQ(qktest::Pixel(before, 659, 142), 0xE0E0E0u) << "a compass letter";
+  EXPECT_EQ(qktest::Pixel(held, 659, 142), 0xE0E0E0u) << "Q turned nothing while the turn changed";
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 // blow takes the HP the damage rules give and fills its gauge, the status window shows it, its
 // healing item restores HP and is used up, and its own special attack plays the cut-in; that run
 // is played again on an X server under a window manager, with real boxes and sound, as a player's
-// desktop has them.
+// desktop has them, and so is a look at the windows, which hide the units and their names beneath.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -83,25 +83,25 @@ TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn)
 
   ASSERT_TRUE(e2e::LoadBmp(install.file("move.bmp"), shot));
   EXPECT_NE(qktest::Pixel(shot, 20, kMoveEntryY), 0x2A3A5Cu) << "the menu gives way to the move screen";
-  EXPECT_EQ(qktest::Pixel(shot, 750, 440), 0x152130u) << "the AP panel under the pointed cell";
+  EXPECT_EQ(qktest::Pixel(shot, 750, 440), 0x101828u) << "the AP panel under the pointed cell";
   int digitPixels = 0;
   for (int y = 433; y < 456; ++y)
-    for (int x = 752; x < 766; ++x) digitPixels += qktest::Pixel(shot, x, y) != 0x152130u;
+    for (int x = 752; x < 766; ++x) digitPixels += qktest::Pixel(shot, x, y) != 0x101828u;
   EXPECT_GT(digitPixels, 10) << "the AP left is written on the panel";
 
   ASSERT_TRUE(e2e::LoadBmp(install.file("system.bmp"), shot));
-  EXPECT_EQ(qktest::Pixel(shot, 300, 120), 0x17252Au) << "Escape opened the system menu and its release kept it";
+  EXPECT_EQ(qktest::Pixel(shot, 300, 120), 0x101828u) << "Escape opened the system menu and its release kept it";
   EXPECT_EQ(qktest::Pixel(shot, 350, 160), 0x2A3A5Cu) << "back to the title";
   EXPECT_EQ(qktest::Pixel(shot, 350, 215), 0x3A3A3Au) << "no save to load";
 
   ASSERT_TRUE(e2e::LoadBmp(install.file("closed.bmp"), shot));
-  EXPECT_NE(qktest::Pixel(shot, 300, 120), 0x17252Au) << "the next Escape closed it";
+  EXPECT_NE(qktest::Pixel(shot, 300, 120), 0x101828u) << "the next Escape closed it";
   EXPECT_EQ(qktest::Pixel(shot, 20, kWaitEntryY), 0x3A3A3Au) << "AP spent: no wait";
   EXPECT_EQ(qktest::Pixel(shot, 20, kRestartEntryY), 0x2A3A5Cu) << "moved: the restart is offered";
 
   ASSERT_TRUE(e2e::LoadBmp(install.file("attacking.bmp"), shot));
   EXPECT_NE(qktest::Pixel(shot, 440, 268), 0x4A6AA0u) << "the confirmation's yes is gone while the attack plays";
-  EXPECT_NE(qktest::Pixel(shot, 400, 230), 0x202838u) << "and so is its AP panel";
+  EXPECT_NE(qktest::Pixel(shot, 400, 230), 0x101828u) << "and so is its AP panel";
 
   ASSERT_TRUE(e2e::LoadBmp(install.file("attacked.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 20, kAttackEntryY), 0x2A3A5Cu) << "two AP left: another attack is offered";
@@ -213,20 +213,25 @@ e2e::QkResult RunPartner(e2e::GameInstall& install, int banditX, e2e::QkOptions 
   return e2e::RunQk(install, options);
 }
 
-// Run offscreen (false) or on an X server of its own under a window manager (true).
-class PartnerE2e : public ::testing::TestWithParam<bool> {};
+// Run offscreen (false) or on an X server of its own under a window manager (true), with sound.
+class PartnerE2e : public ::testing::TestWithParam<bool> {
+ protected:
+  // The display of the run: none offscreen, else a started X server (null when it did not start).
+  std::unique_ptr<e2e::XDisplay> Display(const e2e::GameInstall& install, e2e::QkOptions& options) {
+    if (!GetParam()) return nullptr;
+    auto x = std::make_unique<e2e::XDisplay>(true);
+    options.env = x->Env();
+    options.hangGuardMs = 270000;  // a window manager's desktop is slower to draw on a busy machine
+    for (const auto& [name, value] : e2e::DiskSound(install)) options.env[name] = value;
+    return x;
+  }
+};
 
 TEST_P(PartnerE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCutin) {
   e2e::GameInstall install;
   e2e::QkOptions options;
-  std::unique_ptr<e2e::XDisplay> x;
-  if (GetParam()) {
-    x = std::make_unique<e2e::XDisplay>(true);
-    ASSERT_TRUE(x->ok()) << "no X server";
-    options.env = x->Env();
-    options.hangGuardMs = 270000;  // a window manager's desktop is slower to draw on a busy machine
-    for (const auto& [name, value] : e2e::DiskSound(install)) options.env[name] = value;
-  }
+  const std::unique_ptr<e2e::XDisplay> x = Display(install, options);
+  ASSERT_TRUE(!GetParam() || x->ok()) << "no X server";
   options.input =
       std::string(kToThePlayersTurn) +
       // Round 1: move two cells, strike the bandit, look at the status window, end the turn.
@@ -253,7 +258,7 @@ TEST_P(PartnerE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCu
 
   DibSurface shot;
   ASSERT_TRUE(e2e::LoadBmp(install.file("status.bmp"), shot));
-  EXPECT_EQ(qktest::Pixel(shot, 180, 165), 0x121926u) << "the status window at (176, 161)";
+  EXPECT_EQ(qktest::Pixel(shot, 180, 165), 0x101828u) << "the status window at (176, 161)";
   EXPECT_EQ(qktest::Pixel(shot, 250, 210), 0xE0C040u) << "with Sora's face (its fair hair)";
   EXPECT_EQ(qktest::Pixel(shot, 536, 413), 0x2A3A5Cu) << "and its close button";
 
@@ -264,7 +269,7 @@ TEST_P(PartnerE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCu
   EXPECT_EQ(qktest::Pixel(shot, 20, kSpecialEntryY), 0x2A3A5Cu) << "the blow filled Sora's gauge";
   ASSERT_TRUE(e2e::LoadBmp(install.file("item.bmp"), shot));
   EXPECT_EQ(qktest::Pixel(shot, 60, 184), 0x4A6AA0u) << "the item window's first item, under the mouse";
-  EXPECT_EQ(qktest::Pixel(shot, 10, 160), 0x1C2739u) << "the item window at (0, 151), over the sky";
+  EXPECT_EQ(qktest::Pixel(shot, 10, 160), 0x101828u) << "the item window at (0, 151)";
   int whole = 0;  // the item's name, small as it is, in whole pixels of its white
   for (int32_t y = 176; y < 192; ++y)
     for (int32_t x = 8; x < 44; ++x) whole += qktest::Pixel(shot, x, y) == 0xFFFFFFu;
@@ -305,6 +310,47 @@ TEST_P(PartnerE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCu
   EXPECT_LT(w[44], w[42]) << "the special attack struck the bandit";
   EXPECT_GE(w[50], 1) << "the computer's side played between Sora's turns";
   EXPECT_EQ(w[52], 2) << "and began its turn again after the cut-in's";
+}
+
+// The battle's windows hide what lies beneath them, the units' names too. The pointer rests at
+// the middle of the picture when the battle is built, so the command menu stands there (at (348,
+// 212)) over the units about Sora, and so do the skill window opened from it (at (300, 202), its
+// description panel at (526, 319)), the system menu and its suspend box; every blank part of them
+// shows only the windows' own colour.
+TEST_P(PartnerE2e, TheWindowsHideTheUnitsAndTheirNamesBeneath) {
+  e2e::GameInstall install;
+  e2e::QkOptions options;
+  const std::unique_ptr<e2e::XDisplay> x = Display(install, options);
+  ASSERT_TRUE(!GetParam() || x->ok()) << "no X server";
+  options.input =
+      "1 move 400 300\n40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n"
+      "160 click 600 300\n200 click 600 300\n230 move 400 300\n"
+      "250 click 400 268\n262 move 350 268\n270 capture skill.bmp\n272 click 400 300 right\n"
+      "290 key Escape\n302 capture system.bmp\n310 move 400 275\n312 click 400 275\n330 capture suspend.bmp\n"
+      "340 quit\n";
+  const e2e::QkResult r = RunPartner(install, 4, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  struct Blank {
+    const char* shot;
+    int32_t x0, y0, x1, y1;
+    const char* what;
+  };
+  const Blank blanks[] = {
+      {"skill.bmp", 303, 206, 360, 228, "the skill window's caption"},
+      {"skill.bmp", 530, 360, 786, 450, "the skill's description panel below its text"},
+      {"system.bmp", 280, 150, 326, 480, "the system menu left of its buttons"},
+      {"system.bmp", 474, 150, 520, 480, "the system menu right of its buttons"},
+      {"suspend.bmp", 204, 300, 596, 334, "the suspend box between its question and its buttons"},
+      {"suspend.bmp", 204, 372, 596, 388, "the suspend box below its buttons"},
+  };
+  for (const Blank& b : blanks) {
+    DibSurface shot;
+    ASSERT_TRUE(e2e::LoadBmp(install.file(b.shot), shot)) << b.shot;
+    int other = 0;
+    for (int32_t y = b.y0; y < b.y1; ++y)
+      for (int32_t xx = b.x0; xx < b.x1; ++xx) other += qktest::Pixel(shot, xx, y) != 0x101828u;
+    EXPECT_EQ(other, 0) << b.what;
+  }
 }
 
 // Sora stays beside the sleeping leader and strikes the bandit on her other side (east, under

@@ -241,6 +241,11 @@ void XDisplay::Type(const std::string& key) {
   ::waitpid(pid, nullptr, 0);
 }
 
+void XDisplay::LeftButton(bool down) {
+  int pid = Spawn({"xdotool", down ? "mousedown" : "mouseup", "1"}, name_);
+  ::waitpid(pid, nullptr, 0);
+}
+
 void XDisplay::Close(unsigned long window) {
   XEvent e = {};
   e.xclient.type = ClientMessage;

@@ -66,6 +66,9 @@ class XDisplay {
   void PassOver(unsigned long window);
   // A key typed (down and up) as the keyboard sends it, named as xdotool names keys ("Return").
   void Type(const std::string& key);
+  // The left mouse button going down or up where the pointer is, as the player's hand presses it:
+  // the window system has the button's state before the game's pump takes the event.
+  void LeftButton(bool down);
   // The window's close request, as the desktop's close button sends it.
   void Close(unsigned long window);
 

@@ -7,6 +7,15 @@
 #include <string>
 #include <vector>
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
 #include "platform/d3dx.h"
 #include "platform/d3dx_internal.h"
 
@@ -238,4 +247,82 @@ TEST(D3dxImage, ImagesEmptyOrLargerThanAnyTextureAreRefusedBeforeDecoding) {
   ImageInfo3D info;
   ArgbImage image;
   EXPECT_EQ(DecodeImageFile(empty.data(), static_cast<uint32_t>(empty.size()), &info, &image), 0);
+}
+
+namespace {
+
+// A BMP packed by runs: `bpp` 8 (RLE8) or 4 (RLE4), a palette of four colours, then `codes`.
+std::string RunLengthBmp(uint32_t bpp, uint32_t w, uint32_t h, const std::string& codes) {
+  const uint32_t palette[4] = {0x000000, 0x112233, 0x445566, 0x778899};
+  std::string f(54 + sizeof palette, '\0');
+  auto put32 = [&](size_t at, uint32_t v) { memcpy(&f[at], &v, 4); };
+  f[0] = 'B', f[1] = 'M';
+  put32(2, (uint32_t)(f.size() + codes.size()));
+  put32(10, (uint32_t)f.size());
+  put32(14, 40);
+  put32(18, w);
+  put32(22, h);
+  f[26] = 1;
+  f[28] = (char)bpp;
+  put32(30, bpp == 8 ? 1 : 2);
+  put32(34, (uint32_t)codes.size());
+  put32(46, 4);
+  memcpy(&f[54], palette, sizeof palette);
+  return f + codes;
+}
+
+}  // namespace
+
+// Packed BMPs decode to their picture: runs, verbatim indexes (padded to a word, odd nibble counts
+// too), jumps that leave pixels at index 0, and codes past the last line are ignored; codes cut short
+// and headers larger than any texture are refused.
+TEST(D3dxImage, RunLengthBmpsDecodeToTheirPixels) {
+  const uint32_t k0 = 0xFF000000, k1 = 0xFF112233, k2 = 0xFF445566, k3 = 0xFF778899;
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<uint32_t> pixels;  // top row first; empty when the file is refused
+  } cases[] = {
+      {"8 bits: run, jump, verbatim",
+       RunLengthBmp(8, 4, 3, std::string("\x02\x01\x00\x02\x01\x01\x01\x02\x00\x00\x00\x03\x03\x03\x03\x00\x00\x01", 18)),
+       {k3, k3, k3, k0, k0, k0, k0, k2, k1, k1, k0, k0}},
+      {"4 bits: alternating run, odd verbatim count",
+       RunLengthBmp(4, 5, 2, std::string("\x05\x12\x00\x00\x00\x05\x12\x31\x20\x00\x00\x01", 12)),
+       {k1, k2, k3, k1, k2, k1, k2, k1, k2, k1}},
+      {"codes past the last line", RunLengthBmp(8, 2, 1, std::string("\x02\x01\x00\x00\x05\x02", 6)), {k1, k1}},
+      {"verbatim indexes cut short", RunLengthBmp(8, 4, 1, std::string("\x00\x03\x03\x03", 4)), {}},
+      {"jump cut short", RunLengthBmp(8, 4, 1, std::string("\x00\x02\x01", 3)), {}},
+      {"larger than any texture", RunLengthBmp(8, 60000, 60000, std::string("\x00\x01", 2)), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImageInfo3D info;
+    ArgbImage image;
+    const int decoded = DecodeImageFile(c.file.data(), (uint32_t)c.file.size(), &info, &image);
+    ASSERT_EQ(decoded, c.pixels.empty() ? 0 : 1);
+    if (!decoded) continue;
+    EXPECT_EQ(info.imageFileFormat, (uint32_t)IFF_BMP);
+    EXPECT_EQ(image.pixels, c.pixels);
+  }
+}
+
+// A JPEG's Huffman table may count more codes than a table holds; the decoder would write past its
+// table before checking, so such a file is refused, and a sound one beside it still loads.
+TEST(D3dxImage, AJpegWhoseTableCountsTooManyCodesIsRefused) {
+  std::string jpeg;
+  const std::vector<uint8_t> rgb(8 * 8 * 3, 0x80);
+  stbi_write_jpg_to_func([](void* to, void* data, int size) { static_cast<std::string*>(to)->append(static_cast<char*>(data), size); },
+                         &jpeg, 8, 8, 3, rgb.data(), 90);
+  ImageInfo3D info;
+  ArgbImage image;
+  ASSERT_EQ(DecodeImageFile(jpeg.data(), static_cast<uint32_t>(jpeg.size()), &info, &image), 1);
+  EXPECT_EQ(info.imageFileFormat, IFF_JPG);
+  EXPECT_EQ(image.width, 8u);
+
+  const size_t dht = jpeg.find("\xFF\xC4");
+  ASSERT_NE(dht, std::string::npos);
+  std::string forged = jpeg;
+  forged[dht + 4 + 16] = char(0xFF);  // the count of 16-bit codes: the table now counts 267
+  EXPECT_EQ(GetImageInfoFromFileInMemory(forged.data(), static_cast<uint32_t>(forged.size()), &info), 0);
+  EXPECT_EQ(DecodeImageFile(forged.data(), static_cast<uint32_t>(forged.size()), &info, &image), 0);
 }

@@ -41,12 +41,18 @@ inline DcnItem Item(int32_t type, int32_t group, int32_t id, int32_t x, int32_t 
   return it;
 }
 
+// The mouse as one frame sees it, in the pumped mouse and in the strategy screens' copy alike.
 inline void Mouse(int32_t x, int32_t y, int pressed = 0, int down = 0) {
   std::memset(&gMouse, 0, sizeof gMouse);
   gMouse.x = x;
   gMouse.y = y;
   gMouse.leftPressed = pressed;
   gMouse.leftDown = down;
+  gSubFrameInput = {};
+  gSubFrameInput.x = x;
+  gSubFrameInput.y = y;
+  gSubFrameInput.leftPressed = pressed;
+  gSubFrameInput.leftHeld = down;
 }
 
 }  // namespace dcntest

@@ -168,6 +168,28 @@ TEST_F(DcnLayoutTest, RadioButtonsCheckBoxesAndGauges) {
   EXPECT_EQ(layout_.items[4].state, 100);
 }
 
+// The press reaches the strategy screens' input copy a frame before the pumped mouse when it came
+// while the frame waited: radio buttons, check boxes and gauges answer the copy alone.
+TEST_F(DcnLayoutTest, ClicksAreTakenFromTheScreensInputCopy) {
+  Build({Item(kDcnRadio, 3, 2, 20, 0, 10, 10), Item(kDcnCheckBox, 0, 5, 40, 0, 10, 10),
+         Item(kDcnGaugeH, 0, 6, 100, 50, 200, 10)});
+  struct Case {
+    int32_t x, y, copyPressed, copyHeld, mousePressed, mouseDown, result;
+  } cases[] = {
+      {25, 5, 0, 0, 1, 1, kDcnNoHit}, {45, 5, 0, 0, 1, 1, kDcnNoHit}, {150, 55, 0, 0, 0, 1, kDcnNoHit},
+      {25, 5, 1, 1, 0, 0, 2},         {45, 5, 1, 1, 0, 0, 5},         {150, 55, 0, 1, 0, 0, 6},
+  };
+  for (const Case& c : cases) {
+    Mouse(c.x, c.y, c.mousePressed, c.mouseDown);
+    gSubFrameInput.leftPressed = c.copyPressed;
+    gSubFrameInput.leftHeld = c.copyHeld;
+    EXPECT_EQ(DcnHitTest(&layout_, 0, 0), c.result) << c.x << " copy " << c.copyPressed << c.copyHeld;
+  }
+  EXPECT_EQ(layout_.items[0].state, 1) << "chosen once, on the copy's press";
+  EXPECT_EQ(layout_.items[1].state, 1) << "toggled once";
+  EXPECT_EQ(layout_.items[2].state, 25);
+}
+
 TEST_F(DcnLayoutTest, LinkedItemHidesWithItsLink) {
   std::vector<DcnItem> items = {Item(kDcnPicture, 0, 0, 0, 0, 10, 10), Item(kDcnButton, 0, 3, 50, 50, 10, 10)};
   items[1].link = 0;

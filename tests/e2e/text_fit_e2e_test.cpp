@@ -313,7 +313,8 @@ std::string StoryRoad() {
         "990 move 400 590\n996 capture status.bmp\n998 move 120 300\n1000 wheel -1\n1002 move 400 590\n"
         "1010 capture status2.bmp\n" +
         MoveClick(1026, "735 570") +  // leave
-        MoveClick(1070, "150 218") +  // for the watchtower: the organisation screen
+        MoveClick(1070, "150 218") +  // for the watchtower: the organisation screen,
+        "1126 move 60 60\n1132 capture org.bmp\n" +  // the list's first person in its panel
         MoveClick(1136, "735 488") +  // leave it: the status screen
         MoveClick(1188, "735 570") +  // leave: the level mode
         "1194 move 400 300\n1300 capture level.bmp\n" + MoveClick(1302, "715 558") +
@@ -330,8 +331,9 @@ std::string StoryRoad() {
 // they count; the shop's page numbers are set apart by a slash and its card labels the most that
 // can be taken and the grid of who may wear the item; the status screen says what its two HP
 // figures are, names the face list's figures, writes its skill rows in glyphs that read and shows
-// every spare with a face of their own; the level mode shows all nine rows, magic included, with
-// the mouse on no button; the result card carries the person's name, not a number.
+// every spare with a face of their own; the organisation panel names its HP, AP and SP figures;
+// the level mode shows all nine rows, magic included, with the mouse on no button; the result
+// card carries the person's name, not a number.
 TEST(TextFitE2e, TheStorysRoadReadsWholeAtEveryScreen) {
   e2e::XDisplay x(true);
   ASSERT_TRUE(x.ok()) << "no X server";
@@ -347,10 +349,10 @@ TEST(TextFitE2e, TheStorysRoadReadsWholeAtEveryScreen) {
   EXPECT_EQ(e2e::BoxTexts(r.stderrText), "");
   ASSERT_GE(r.frames.size(), 2850u);
   EXPECT_EQ(r.frames[2849].command, "FUNCTION") << "the result screen after the battle";
-  DibSurface town, words, shop, card, status, status2, level, result;
+  DibSurface town, words, shop, card, status, status2, org, level, result;
   for (auto [name, shot] : {std::pair{"town.bmp", &town}, {"words.bmp", &words}, {"shop.bmp", &shop},
                             {"card.bmp", &card}, {"status.bmp", &status}, {"status2.bmp", &status2},
-                            {"level.bmp", &level}, {"result.bmp", &result}})
+                            {"org.bmp", &org}, {"level.bmp", &level}, {"result.bmp", &result}})
     ASSERT_TRUE(e2e::LoadBmp(install.file(name), *shot)) << name;
 
   EXPECT_GT(Ink(town, {172, 450, 600, 530}), 100) << "the town's description";
@@ -372,6 +374,8 @@ TEST(TextFitE2e, TheStorysRoadReadsWholeAtEveryScreen) {
   for (int32_t row = 0; row + 1 < 5; ++row)
     EXPECT_FALSE(SameArea(status2, {face.x0, face.y0 + 112 * row, face.x1, face.y1 + 112 * row}, 112))
         << "the spares of rows " << row << " and " << row + 1 << " of the second page have faces of their own";
+
+  EXPECT_GT(Ink(org, {630, 366, 652, 408}), 40) << "the panel's HP, AP and SP rows named beside the face";
 
   EXPECT_GT(Ink(level, {120, 414, 210, 440}), 20) << "the magic row's figures";
 

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Device3D* device = FuzzDevice3D()) Device3DCreateTexture(device, 8, 8, 1, 0, FORMAT_A8R8G8B8, POOL_MANAGED, &t);
     return t;
   }();
-  MessageBoxRecorderClear();
+  const FuzzBoxesForgottenAtReturn boxes;
   std::string path = FuzzWriteScratch("set.amf", data, size);
   for (char& c : path)
     if (c == '/') c = '\\';

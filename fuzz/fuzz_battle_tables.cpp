@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::snprintf(gGameDir, sizeof gGameDir, "%s", HostToGamePath(FuzzScratchDir()).c_str());
     return std::string("DATA/SIMULATION/");
   }();
-  MessageBoxRecorderClear();
+  const FuzzBoxesForgottenAtReturn boxes;
   for (const char* name : {"TYPE.CSV", "SKILL.CSV", "VOICE.CSV"}) FuzzWriteScratch((folder + name).c_str(), data, size);
   TypeDataLoad();
   SkillDataLoad();

@@ -51,8 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CreateTargaSurface(s, 0, 0, kDcnScreenW, kDcnScreenH, 32);
     return s;
   }();
-  MessageBoxRecorderClear();
-  std::string path = HostToGamePath(FuzzWriteScratch("fuzz.dcn", data, size));
+  const FuzzBoxesForgottenAtReturn boxes;
+  // The layout's images are named beside it, in the game's own form of its folder.
+  static const std::string folder = HostToGamePath(FuzzScratchDir());
+  FuzzWriteScratch("fuzz.dcn", data, size);
+  const std::string path = folder + "\\fuzz.dcn";
   DcnLayout layout;
   if (!DcnLoad(&layout, path.c_str())) return 0;
   SetClipRect(0, 0, kDcnScreenW, kDcnScreenH);

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)quiet;
-  MessageBoxRecorderClear();
+  const FuzzBoxesForgottenAtReturn boxes;
   if (size < 1) return 0;
   TargaSurface surface;
   CreateTargaSurface(&surface, 0, 0, 96, 48, (data[0] & 1) ? 32 : 24);

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)quiet;
-  MessageBoxRecorderClear();
+  const FuzzBoxesForgottenAtReturn boxes;
   // Texture, tree and building sets stay as they are: only the reader is under test here.
   std::vector<uint8_t> block(data, data + size);
   if (block.size() >= 24) std::memset(block.data() + 12, 0, 12);

@@ -13,15 +13,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = (MessageBoxRecorderBegin(0), true);
   (void)quiet;
-  MessageBoxRecorderClear();
+  const FuzzBoxesForgottenAtReturn boxes;
   std::string pack = FuzzWriteScratch("Data.pac", data, size);
   // The scratch folder stands for the game's, given by the system as the game's folder is.
   static const std::string folder = HostToGamePath(FuzzScratchDir()) + "\\Data\\";
   std::vector<std::string> names = {"CityInfo.dat", "CITYINFO.DAT", "a"};
-  // A few of the pack's own names reach every road of the lookup; each further one only repeats it,
-  // at the price of a path resolution and three reads.
+  // Three of the pack's own names (its first, middle and last) reach every road of the lookup; each
+  // further one only repeats it, at the price of path resolutions and three reads.
   if (OpenPackFile(pack.c_str())) {
-    for (uint32_t i = 0; i < gPackInfo->header.entryCount && i < 8; ++i) names.push_back(gPackInfo->entries[i].name);
+    const uint32_t count = gPackInfo->header.entryCount;
+    for (uint32_t i : {0u, count / 2, count - 1})
+      if (i < count && (names.size() == 3 || names.back() != gPackInfo->entries[i].name)) names.push_back(gPackInfo->entries[i].name);
     ClosePackFile();
   }
   for (const std::string& name : names) {

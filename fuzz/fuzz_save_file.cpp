@@ -78,7 +78,7 @@ QK_FUZZ_SEEDS(dir) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = (MessageBoxRecorderBegin(0), MessageBoxRecorderSetEcho(false), SetUp(), true);
   (void)ready;
-  MessageBoxRecorderClear();
+  const FuzzBoxesForgottenAtReturn boxes;
   FuzzWriteScratch("Save_00.ssd", data, size);
   ReadSlotHeader(0);
   // Valid records only: an empty one starts its scene in the scene player, which needs the screens.

@@ -139,6 +139,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ClockAdvance(33);
     }
   }
-  MessageBoxRecorderClear();
+  const FuzzBoxesForgottenAtReturn boxes;
   return 0;
 }

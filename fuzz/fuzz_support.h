@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/device3d.h"
+#include "platform/message_box.h"
 
 // This process's scratch folder under TMPDIR, removed at exit. The name outlives every static
 // destructor, since the removal runs among them.
@@ -43,6 +44,16 @@ inline std::string FuzzWriteScratch(const char* name, const uint8_t* data, size_
   }
   return path;
 }
+
+// Forgets the boxes an input raised as the input returns. Records left for the next input would be
+// allocations the run did not free, which libFuzzer takes for a possible leak and answers by running
+// the input again under the leak checker: a scan of the whole heap for every input that raised one.
+struct FuzzBoxesForgottenAtReturn {
+  FuzzBoxesForgottenAtReturn() = default;
+  FuzzBoxesForgottenAtReturn(const FuzzBoxesForgottenAtReturn&) = delete;
+  FuzzBoxesForgottenAtReturn& operator=(const FuzzBoxesForgottenAtReturn&) = delete;
+  ~FuzzBoxesForgottenAtReturn() { MessageBoxRecorderClear(); }
+};
 
 // The process's 3D device, headless, made once. It is made directly rather than by the game's
 // DxCreate, which first asks the desktop for its display mode and so starts the desktop video (and

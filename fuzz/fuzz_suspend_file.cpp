@@ -98,7 +98,7 @@ QK_FUZZ_SEEDS(dir) { FuzzWriteSeed(dir, "small-battle", SmallBattle()); }
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = (MessageBoxRecorderBegin(0), MessageBoxRecorderSetEcho(false), SetUpFolders(), true);
   (void)ready;
-  MessageBoxRecorderClear();
+  const FuzzBoxesForgottenAtReturn boxes;
   if (size < 1) return 0;
   const std::string file = data[0] & 1 ? std::string(reinterpret_cast<const char*>(data + 1), size - 1)
                                        : Spliced(data + 1, size - 1);

@@ -106,7 +106,7 @@ QK_FUZZ_SEEDS(dir) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = (MessageBoxRecorderBegin(0), MessageBoxRecorderSetEcho(false), true);
   (void)quiet;
-  MessageBoxRecorderClear();
+  const FuzzBoxesForgottenAtReturn boxes;
   if (size == 0) return 0;
   if (data[0] & 1) FuzzLpc(data + 1, size - 1);
   else FuzzTarga(data + 1, size - 1);

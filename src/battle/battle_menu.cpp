@@ -1,5 +1,6 @@
 #include "battle/battle_menu.h"
 
+#include "base/error_message.h"
 #include "base/input.h"
 #include "battle/battle_message_box.h"
 #include "battle/command_menu.h"
@@ -35,8 +36,13 @@ ButtonRecord MenuButton(int32_t i) {
 }
 
 int LeaveForTitle(int suspend) {
+  if (suspend && !(gCommandHooks.suspendWrite && gCommandHooks.suspendWrite())) {
+    // Nothing of the battle would be kept: the player is told and it goes on from the menu.
+    ErrorMessage("ERROR", "中断データの保存に失敗しました。\nＨＤＤの残り容量などをご確認ください。");
+    gSystemMenuState = 1;
+    return 1;
+  }
   UnitLoopSoundsStop();
-  if (suspend && !(gCommandHooks.suspendWrite && gCommandHooks.suspendWrite())) return 0;
   if (gSimHooks.releaseBattle) gSimHooks.releaseBattle();
   return TitleMode(1);
 }

@@ -1,7 +1,9 @@
 // The drawing of the command screens' interface over the battle, once a frame.
+#include <cmath>
 #include <cstdio>
 
 #include "base/input.h"
+#include "base/main_window.h"
 #include "battle/battle_menu.h"
 #include "battle/battle_message_box.h"
 #include "battle/command_menu.h"
@@ -13,11 +15,13 @@
 #include "graphics/d3d/text_texture.h"
 
 TextTexture gCoverText;
+TextTexture gConfirmQuestion;
 
 namespace {
 
 constexpr int32_t kMapCursorFrame = 19, kSelectCursorFrame = 17;
 constexpr float kApPanelX = 686, kApPanelY = 426;
+constexpr uint32_t kConfirmQuestionBack = 0xFF101828u;  // the AP panel's ground
 
 // Up to three of the party bar's large digits, the units digit rightmost, without leading zeros.
 int DrawLargeDigits(float x, float y, int32_t value) {
@@ -32,11 +36,42 @@ int DrawLargeDigits(float x, float y, int32_t value) {
   return 1;
 }
 
+// What the confirmation of an act without AP cost asks above its buttons, which say only yes and no;
+// none for the acts whose marked cells show what is asked.
+const char* ConfirmQuestion() {
+  switch (gCommandState) {
+    case kCommandWait:
+      return "待機しますか？";
+    case kCommandEnd:
+      return "行動を終了しますか？";
+    default:
+      return nullptr;
+  }
+}
+
+// The question on the AP panel's colour, centred over the buttons and ending where they begin.
+int DrawConfirmQuestion(const char* question, float x, float y) {
+  constexpr int32_t kPad = 12, kGlyphHeight = 14;
+  TextTexture* t = &gConfirmQuestion;
+  if (t->logFont.height != kGlyphHeight) {
+    t->logFont.height = kGlyphHeight;
+    TextTextureDeleteFont(t);
+  }
+  t->background = kConfirmQuestionBack;
+  if (!TextTextureSetText(t, question, kPad, kPad, 0xFFFFFFFFu)) return 0;
+  float left = x + 52 - t->width / 2.0f;
+  if (left + t->width > (float)gScreenWidth) left = (float)gScreenWidth - t->width;
+  if (left < 0) left = 0;
+  return TextTextureDraw(t, std::floor(left), y + 32 - t->height, 0xFFFFFFFFu);
+}
+
 int DrawConfirm() {
   const float x = (float)gConfirmMenu.x, y = (float)gConfirmMenu.y;
   if (gActionCost && (!TextureObjectDrawPart(&gPartyBarTexture, x, y, 800, 128, 104, 32, 0xFFFFFFFFu) ||
                       !DrawLargeDigits(x + 38, y + 7, gActionCost)))
     return 0;
+  const char* question = gActionCost ? nullptr : ConfirmQuestion();
+  if (question && !DrawConfirmQuestion(question, x, y)) return 0;
   return DrawButtonsFrom(&gConfirmMenu, &gPartyBarTexture);
 }
 

@@ -11,6 +11,7 @@
 #include "battle/sim_state.h"
 #include "battle/status_window.h"
 #include "battle/turn_order.h"
+#include "battle/unit_sprites.h"
 #include "battle/unit_status.h"
 #include "platform/input.h"
 #include "scenario/script_scene.h"
@@ -188,6 +189,31 @@ void ActionMenuDisabled(const Unit* u, int32_t disabled[kActionEntries]) {
   disabled[kActionEnd] = 0;
 }
 
+namespace {
+
+// The menu keeps the place it was first given, unless there it would hide the unit whose turn it
+// is (the camera has just been put on it): it then stands beside the unit, right of it where the
+// screen has room, else left of it.
+void KeepMenuOffUnit(const Unit* u) {
+  constexpr int32_t kGap = 8;
+  int32_t box[4];
+  if (!UnitScreenBox(u, box)) return;
+  auto hides = [&](int32_t x, int32_t y) {
+    return x < box[2] && x + kMenuAreaWidth > box[0] && y < box[3] && y + kMenuAreaHeight > box[1];
+  };
+  if (!hides(gMenuX, gMenuY)) return;
+  const int32_t beside[2] = {box[2] + kGap, box[0] - kGap - kMenuAreaWidth};
+  for (const int32_t x : beside) {
+    int32_t px, py;
+    PlaceMenuAt(&px, &py, x, gMenuY, kMenuAreaWidth, kMenuAreaHeight);
+    if (hides(px, py)) continue;
+    gMenuX = px, gMenuY = py;
+    return;
+  }
+}
+
+}  // namespace
+
 int OpenActionList() {
   gMenuHidden = 0;
   gSpecialMenuOpen = 0;
@@ -200,7 +226,8 @@ int OpenActionList() {
     return 1;
   }
   gCommandState = kCommandMenu;
-  if (gMenuX == 0 && gMenuY == 0) PlaceMenu(&gMenuX, &gMenuY, -52, -14, 208, 252);
+  if (gMenuX == 0 && gMenuY == 0) PlaceMenu(&gMenuX, &gMenuY, -52, -14, kMenuAreaWidth, kMenuAreaHeight);
+  KeepMenuOffUnit(u);
   ButtonGroupInit(&gActionMenu, gActionMenuButtons, kActionEntries, gMenuX, gMenuY);
   int32_t disabled[kActionEntries];
   ActionMenuDisabled(u, disabled);
@@ -228,8 +255,11 @@ void SpecialMenuInit(int32_t kind) {
 }
 
 void PlaceMenu(int32_t* x, int32_t* y, int32_t dx, int32_t dy, int32_t w, int32_t h) {
+  PlaceMenuAt(x, y, gMouse.x + dx, gMouse.y + dy, w, h);
+}
+
+void PlaceMenuAt(int32_t* x, int32_t* y, int32_t px, int32_t py, int32_t w, int32_t h) {
   const int32_t sw = (int32_t)gScreenWidth, sh = (int32_t)gScreenHeight;
-  int32_t px = gMouse.x + dx, py = gMouse.y + dy;
   if (px < 0) px = 0;
   if (py < 0) py = 0;
   if (px + w > sw) px = sw - w;

@@ -42,6 +42,8 @@ extern ButtonGroup gActionMenu, gSpecialMenu;
 extern uint32_t gMenuHidden;       // the space key hides the command menu
 extern uint32_t gSpecialMenuOpen;  // the special submenu shows over entry 5
 extern int32_t gMenuX, gMenuY;     // the command menu's origin; both 0 until it is first placed
+// The area the command menu and its special submenu take from its origin.
+constexpr int32_t kMenuAreaWidth = 208, kMenuAreaHeight = 252;
 extern int32_t gBoxAnswer;         // the yes/no box's answer: 0 yes, 1 no
 
 // The special submenu's layout: the leader's two buttons or everyone else's three.
@@ -64,6 +66,8 @@ int OpenActionList();
 // The w x h window near the mouse: mouse + (dx, dy), kept on the screen and off the round panel,
 // the radar and the party bar, never above y = 80.
 void PlaceMenu(int32_t* x, int32_t* y, int32_t dx, int32_t dy, int32_t w, int32_t h);
+// The same rules for a window wanted at (px, py).
+void PlaceMenuAt(int32_t* x, int32_t* y, int32_t px, int32_t py, int32_t w, int32_t h);
 
 // 1 when the group's decision was closeButton (-1 none), or Escape was released or the right
 // button clicked this frame; those two are then used up and the group's cancel sound plays.

@@ -48,19 +48,22 @@ struct LoadedSets {
 
 LoadedSets SetsNow() { return {gMapObject.textureSet, gSimTreeSet, gSimBuildingSet}; }
 
-// What a restored snapshot does not carry is built again from it: meshes, marks, water, radar,
-// textures and prop sets (when their numbers changed), panels, sprites, camera, the command menu,
-// effects, display requests and status effects.
-int RebuildFromSnapshot(const LoadedSets& old, int showProgress) {
-  auto progress = [showProgress](int32_t p) { return !showProgress || NowLoadingProgress(p); };
-  if (!progress(50) || !ShadowQuadCreate(&gMapObject, &gSimCamera) || !progress(60) || !MapRebuild() ||
+// What a restored snapshot does not carry is built again from it: meshes, marks, water, the radar's
+// shadow picture, panels, sprites, camera, the command menu, effects, display requests and status
+// effects. A resume enters a battle anew and also makes the unit shadow and the radar's ground
+// picture and loads the texture and prop sets whose numbers changed, showing its progress; a
+// restart stays in the battle that made those, and rebuilds none of them.
+int RebuildFromSnapshot(const LoadedSets& old, int resume) {
+  auto progress = [resume](int32_t p) { return !resume || NowLoadingProgress(p); };
+  if (!progress(50) || (resume && !ShadowQuadCreate(&gMapObject, &gSimCamera)) || !progress(60) || !MapRebuild() ||
       !HindranceMarkCreate(&gMapObject) || !EventMarkCreate(&gMapObject) ||
-      !WaterCreate(&gWater, (int32_t)gMapObject.width, (int32_t)gMapObject.height, (int32_t)gSimWaterNumber) ||
-      !RadarImageCreate(&gMapObject))
+      !WaterCreate(&gWater, (int32_t)gMapObject.width, (int32_t)gMapObject.height, (int32_t)gSimWaterNumber))
     return 0;
-  if (gMapObject.textureSet != old.texture && !MapTexturesLoad(-1)) return 0;
-  if (!progress(70) || (gSimTreeSet != old.tree && !LoadTreeSet(-1))) return 0;
-  if (!progress(75) || (gSimBuildingSet != old.building && !LoadBuildingSet(-1))) return 0;
+  if (resume) {
+    if (!RadarImageCreate(&gMapObject) || (gMapObject.textureSet != old.texture && !MapTexturesLoad(-1))) return 0;
+    if (!progress(70) || (gSimTreeSet != old.tree && !LoadTreeSet(-1))) return 0;
+    if (!progress(75) || (gSimBuildingSet != old.building && !LoadBuildingSet(-1))) return 0;
+  }
   MiniMapCreate(3);
   gSystemMenuOpen = 0;
   gTurnBusy = 0;
@@ -88,6 +91,15 @@ int ResumeFailed(uint8_t* block) {
   std::free(block);
   gScriptScene.V[kRestartAllowed] = gScriptScene.V[kMovedThisTurn] = 0;
   return SnapshotFailed();
+}
+
+// The restart point kept before the move copied over the current snapshot and the battle restored
+// from it.
+int RestoreRestartPoint(const LoadedSets& old) {
+  SimSnapshotHeader header;
+  if (!gSimSnapshot || !SimSnapshotCheck(gSimSnapshot + gSimSnapshotSize, gSimSnapshotSize, &header)) return 0;
+  std::memcpy(gSimSnapshot, gSimSnapshot + gSimSnapshotSize, gSimSnapshotSize);
+  return SimSnapshotRestore(gSimSnapshot, header, 0) && RebuildFromSnapshot(old, 0);
 }
 
 // One battle frame drawn and captured into the picture.
@@ -156,14 +168,14 @@ int RestartCommand(int32_t start) {
 }
 
 int RestartSimulation() {
-  if (!CaptureBattle(&gWorkScreen)) return 0;
-  SimSnapshotHeader header;
-  if (!gSimSnapshot || !SimSnapshotCheck(gSimSnapshot + gSimSnapshotSize, gSimSnapshotSize, &header))
-    return SnapshotFailed();
-  std::memcpy(gSimSnapshot, gSimSnapshot + gSimSnapshotSize, gSimSnapshotSize);
   const LoadedSets old = SetsNow();
-  if (!SimSnapshotRestore(gSimSnapshot, header, 0)) return SnapshotFailed();
-  if (!RebuildFromSnapshot(old, 0) || !CaptureBattle(&gNextScreen)) return 0;
+  if (!CaptureBattle(&gWorkScreen) || !RestoreRestartPoint(old) || !CaptureBattle(&gNextScreen)) {
+    // The player hears of it and the turn goes on from its menu: left in the restart state, the
+    // battle would try again every frame and take no other input.
+    SnapshotFailed();
+    if (gCommandState == kCommandRestart) OpenActionList();
+    return 0;
+  }
   CrossFadeScreen(32, nullptr, 1);
   return 1;
 }

@@ -242,12 +242,9 @@ int SimSnapshotRestore(const uint8_t* image, const SimSnapshotHeader& h, int sho
     for (int k = 0; k < kSimEventWords; ++k)
       gSimEvents.data[i].word[k] = LoadI32LE(image + l.events + (size_t)i * kSimEventBytes + 4 * k);
 
-  // The saved script is loaded again; when it cannot be, the scene keeps no name of it.
-  const uint8_t* state = image + l.scriptState;
-  gScriptScene.scriptName[0] = 0;
-  ScriptRestoreState(gScriptScene, state);
-  if (!gScriptScene.scriptName[0] || std::strncmp(gScriptScene.scriptName, (const char*)state, sizeof gScriptScene.scriptName) != 0)
-    return 0;
+  // The saved script is loaded again; a state it no longer holds (a script changed since, say by
+  // a patch) is refused, for its position and stacks would point into another text.
+  if (!ScriptRestoreState(gScriptScene, image + l.scriptState)) return 0;
   SkipBattleStart(gScriptScene);
   return 1;
 }

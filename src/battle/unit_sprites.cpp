@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "base/main_window.h"
 #include "battle/map_data.h"
 #include "battle/map_props.h"
 #include "battle/sim_camera.h"
@@ -33,6 +34,7 @@ constexpr int32_t kSpriteTextureSize = 512;
 constexpr int32_t kGaugeWidth = 60, kGaugeHeight = 9, kGaugeBar = 58;
 constexpr uint32_t kGaugeBack = 0xFF10189Cu, kGaugeHp = 0xFF10EF21u, kGaugeSp = 0xFF1863DEu, kGaugeEmpty = 0xFF424242u;
 constexpr int32_t kTreasureElement = 7;
+constexpr float kNameBelowGauge = 12.0f, kNameHeight = 18.0f;  // the name label's place and line
 
 UnitAmfSet* gUnitSets = nullptr;  // kUnitSpriteClasses holders; null once released
 uint8_t gUnitSetLoaded[kUnitSpriteClasses];
@@ -218,8 +220,35 @@ int DrawUnitGauges(int) {
       return 0;
     TextTexture* label = LabelOf(slot);
     if (!TextTextureSetText(label, u.subName, 0, 0, 0xFFFFFFFFu)) continue;
-    TextTextureDraw(label, std::floor(s.x - label->width / 2.0f), std::floor(s.y + 12.0f), 0xFFFFFFFFu);
+    TextTextureDraw(label, std::floor(s.x - label->width / 2.0f), std::floor(s.y + kNameBelowGauge), 0xFFFFFFFFu);
   }
+  return 1;
+}
+
+int UnitScreenBox(const Unit* unit, int32_t box[4]) {
+  if (gSimCamera.projection._34 == 0.0f) return 0;  // no projection made yet
+  const Viewport3D viewport = {0, 0, gScreenWidth, gScreenHeight, 0.0f, 1.0f};
+  const Vec3 right = {gSimCamera.view._11 * 0.5f, gSimCamera.view._21 * 0.5f, gSimCamera.view._31 * 0.5f};
+  const Vec3 at = {unit->position[0], unit->position[1], unit->position[2]};
+  // The figure's top corners, its feet and the point its gauge hangs from.
+  const Vec3 points[4] = {{at.x - right.x, at.y + 2.0f - right.y, at.z - right.z},
+                          {at.x + right.x, at.y + 2.0f + right.y, at.z + right.z},
+                          at,
+                          {at.x, at.y - 0.4f, at.z}};
+  float left = 1e9f, top = 1e9f, rightEdge = -1e9f, bottom = -1e9f;
+  for (const Vec3& p : points) {
+    Vec3 s;
+    Vec3Project(&s, &p, &viewport, &gSimCamera.projection, &gSimCamera.view, nullptr);
+    if (!(s.z >= 0.0f && s.z <= 1.0f)) return 0;
+    left = std::fmin(left, s.x), rightEdge = std::fmax(rightEdge, s.x);
+    top = std::fmin(top, s.y), bottom = std::fmax(bottom, s.y);
+  }
+  // The gauge is 60 pixels wide under that point, the name one line below it.
+  const float middle = (left + rightEdge) / 2.0f;
+  left = std::fmin(left, middle - kGaugeWidth / 2.0f), rightEdge = std::fmax(rightEdge, middle + kGaugeWidth / 2.0f);
+  bottom += kNameBelowGauge + kNameHeight;
+  box[0] = (int32_t)std::floor(left), box[1] = (int32_t)std::floor(top);
+  box[2] = (int32_t)std::ceil(rightEdge), box[3] = (int32_t)std::ceil(bottom);
   return 1;
 }
 

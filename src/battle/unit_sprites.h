@@ -9,6 +9,7 @@
 
 struct MapObject;
 struct SimCamera;
+struct Unit;
 
 constexpr int32_t kUnitSpriteClasses = 66;
 
@@ -48,3 +49,7 @@ int DrawUnitGauges(int flag);
 // Paints a unit's gauge picture: HP in rows 1..3, SP in rows 5..7 of a 60 x 9 ARGB image.
 void PaintUnitGauge(uint32_t* pixels, int32_t pitchWords, int32_t hp, int32_t hpMax, int32_t sp, int32_t spMax);
 void PickUnit(const float rayOrigin[3], const float rayDirection[3]);
+// The screen rectangle {left, top, right, bottom} of the unit as the camera shows it now: its figure
+// (1 x 2 map units standing on its position) and its gauge and name below it. 0 when the unit
+// stands behind the camera or the camera has no projection yet.
+int UnitScreenBox(const Unit* unit, int32_t box[4]);

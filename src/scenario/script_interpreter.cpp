@@ -113,6 +113,9 @@ int ScriptRun(ScriptScene& scene, int line) {
         scene.needsEntry = 1;
         return 1;
       }
+      // While it runs, the statement is the scene's position: a snapshot or a save taken by it
+      // must resume at this statement, not before the braces and blanks already counted.
+      scene.textPos = p;
       const char* text = scene.textStart;
       int result = ExecStatement(scene, p);
       // A "load_txt" may have replaced the text: the position then belongs to the old one and the

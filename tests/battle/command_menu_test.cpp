@@ -6,11 +6,14 @@
 
 #include "base/input.h"
 #include "battle/battle_menu.h"
+#include "battle/camera_orbit.h"
 #include "battle/battle_message_box.h"
 #include "battle/command_screens.h"
 #include "battle/map_cursor.h"
 #include "battle/range_overlay.h"
+#include "battle/sim_camera.h"
 #include "battle/status_window.h"
+#include "battle/unit_sprites.h"
 #include "battle/unit_status.h"
 #include "platform/input.h"
 #include "rules_fixture.h"
@@ -183,6 +186,53 @@ TEST_F(CommandMenu, TheOpenedMenuIsPlacedOnceAndDisablesItsEntries) {
   u->side = kSideEnemy;
   ASSERT_TRUE(OpenActionList());
   EXPECT_EQ(gCommandState, kCommandNone) << "a unit the player does not command goes to the computer";
+}
+
+// The turn puts the camera on the unit, so it stands mid-screen, where a menu first placed by a
+// pointer at rest there would hide it and its gauge; a menu placed elsewhere keeps its place.
+TEST_F(CommandMenu, TheMenuNeverHidesTheUnitWhoseTurnItIs) {
+  struct Case {
+    const char* name;
+    int32_t mouseX, mouseY;
+    float distance;
+  };
+  const Case cases[] = {
+      {"placed over the unit", 400, 300, 50.0f},
+      {"placed over the unit, zoomed in", 400, 300, 20.0f},
+      {"placed over the unit, zoomed out", 420, 320, 90.0f},
+      {"placed beside the unit", 100, 300, 50.0f},
+  };
+  gUnits.count = 1;
+  Unit* u = Member(2, 2);
+  u->position[0] = 2.5f, u->position[2] = 2.5f;
+  gCurrentUnit = gFocusUnit = u->index;
+  CameraSetPerspective(&gSimCamera, 600 * 0.01875f * 0.017453292f, 4.0f / 3.0f, 1.0f, 1000.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(CameraReset());
+    gCameraDistance = c.distance;
+    ASSERT_TRUE(CameraMoveTo(u->position[0], u->position[1], u->position[2]));
+    int32_t box[4];
+    ASSERT_TRUE(UnitScreenBox(u, box));
+    EXPECT_LT(box[0], 400);
+    EXPECT_GT(box[2], 400) << "the camera shows the unit mid-screen";
+    gMouse.x = c.mouseX, gMouse.y = c.mouseY;
+    int32_t placedX, placedY;
+    PlaceMenu(&placedX, &placedY, -52, -14, kMenuAreaWidth, kMenuAreaHeight);
+    gMenuX = gMenuY = 0;
+    ASSERT_TRUE(OpenActionList());
+    const bool hides = gMenuX < box[2] && gMenuX + kMenuAreaWidth > box[0] && gMenuY < box[3] &&
+                       gMenuY + kMenuAreaHeight > box[1];
+    EXPECT_FALSE(hides) << "menu at " << gMenuX << "," << gMenuY << ", unit in " << box[0] << "," << box[1] << " - "
+                        << box[2] << "," << box[3];
+    if (placedX + kMenuAreaWidth <= box[0]) {
+      EXPECT_EQ(gMenuX, placedX) << "a menu off the unit stays where it was put";
+    }
+    EXPECT_GE(gMenuY, 80);
+    EXPECT_LE(gMenuX + kMenuAreaWidth, 800);
+    EXPECT_LE(gMenuY + kMenuAreaHeight, 464) << "above the party bar";
+  }
+  gSimCamera = SimCamera();
 }
 
 TEST_F(CommandMenu, EveryWindowFindsTheButtonUnderTheMouse) {

@@ -53,13 +53,19 @@ constexpr const char* kToThePlayersTurn =
     "200 click 600 300\n";
 constexpr int kMoveEntryY = 97, kAttackEntryY = 125, kWaitEntryY = 200, kRestartEntryY = 260, kEndEntryY = 293;
 
-TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn) {
-  e2e::GameInstall install;
+// The leader's battle of CommandScript played with the input given.
+e2e::QkResult RunCommandBattle(e2e::GameInstall& install, const std::string& input) {
   install.AddScript("T_COMMAND", CommandScript());
   e2e::QkOptions options;
   options.startScript = "T_COMMAND";
   options.seed = 17;
-  options.input =
+  options.input = input;
+  return e2e::RunQk(install, options);
+}
+
+TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn) {
+  e2e::GameInstall install;
+  const e2e::QkResult r = RunCommandBattle(install,
       std::string(kToThePlayersTurn) + "240 capture menu.bmp\n250 click 50 " +
       std::to_string(kMoveEntryY) +
       "\n"
@@ -70,8 +76,7 @@ TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn)
       "500 click 50 " +
       std::to_string(kEndEntryY) +
       "\n510 capture confirm.bmp\n520 click 50 290\n"
-      "900 quit\n";
-  const e2e::QkResult r = e2e::RunQk(install, options);
+      "900 quit\n");
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
   ASSERT_TRUE(r.End());
   EXPECT_EQ(e2e::CountOf(r.stderrText, "ERROR"), 0u) << r.stderrText;
@@ -116,6 +121,37 @@ TEST(CommandE2e, APartyUnitMovesTwoCellsAttacksOpensTheSystemMenuAndEndsItsTurn)
   EXPECT_GT(w[25], 0);
   EXPECT_LT(w[24], w[25]) << "the leader's blow took HP from the bandit next to it";
   EXPECT_GT(w[1], 4) << "the computer's side played on after the leader's turn";
+}
+
+// The wait and the end of the turn cost no AP, so their confirmation has no AP panel: it asks its
+// question there instead, above its yes and no. No to the wait goes back to the menu.
+TEST(CommandE2e, TheWaitAndTheEndOfTheTurnAskWhatTheirYesAnswers) {
+  e2e::GameInstall install;
+  const e2e::QkResult r = RunCommandBattle(
+      install, std::string(kToThePlayersTurn) + "240 click 50 " + std::to_string(kWaitEntryY) +
+                   "\n250 capture wait.bmp\n252 click 50 225\n262 click 50 " + std::to_string(kEndEntryY) +
+                   "\n272 capture end.bmp\n274 quit\n");
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  // The confirmation opens at the pointer + (-52, -46), kept on the screen: its buttons begin 32
+  // pixels below its origin, the question stands in the rows just above them.
+  struct Shot {
+    const char* file;
+    int buttonsY;
+  };
+  for (const Shot& s : {Shot{"wait.bmp", kWaitEntryY - 46 + 32}, Shot{"end.bmp", kEndEntryY - 46 + 32}}) {
+    SCOPED_TRACE(s.file);
+    DibSurface shot;
+    ASSERT_TRUE(e2e::LoadBmp(install.file(s.file), shot));
+    EXPECT_EQ(qktest::Pixel(shot, 50, s.buttonsY + 14), 0x4A6AA0u) << "yes, under the pointer";
+    int panel = 0, glyphs = 0;
+    for (int y = s.buttonsY - 22; y < s.buttonsY; ++y)
+      for (int x = 0; x < 104; ++x) {
+        panel += qktest::Pixel(shot, x, y) == 0x101829u;
+        glyphs += qktest::Pixel(shot, x, y) == 0xFFFFFFu;
+      }
+    EXPECT_GT(panel, 104 * 22 / 2) << "the question's panel above the buttons";
+    EXPECT_GT(glyphs, 40) << "and its words";
+  }
 }
 
 // Quick clicks, the button down and up within one frame with the mouse moved away at once, count
@@ -313,10 +349,10 @@ TEST_P(PartnerE2e, APartnerFillsItsGaugeWithItsBlowHealsWithItsItemAndPlaysItsCu
 }
 
 // The battle's windows hide what lies beneath them, the units' names too. The pointer rests at
-// the middle of the picture when the battle is built, so the command menu stands there (at (348,
-// 212)) over the units about Sora, and so do the skill window opened from it (at (300, 202), its
-// description panel at (526, 319)), the system menu and its suspend box; every blank part of them
-// shows only the windows' own colour.
+// the middle of the picture when the battle is built, where the command menu would hide Sora,
+// whose turn it is: it stands beside her (at (438, 212)) over the units east of her, and so do the
+// skill window opened from it (at (390, 202), its description panel at (10, 319)), the system menu
+// and its suspend box; every blank part of them shows only the windows' own colour.
 TEST_P(PartnerE2e, TheWindowsHideTheUnitsAndTheirNamesBeneath) {
   e2e::GameInstall install;
   e2e::QkOptions options;
@@ -325,7 +361,7 @@ TEST_P(PartnerE2e, TheWindowsHideTheUnitsAndTheirNamesBeneath) {
   options.input =
       "1 move 400 300\n40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n"
       "160 click 600 300\n200 click 600 300\n230 move 400 300\n"
-      "250 click 400 268\n262 move 350 268\n270 capture skill.bmp\n272 click 400 300 right\n"
+      "250 click 490 268\n262 move 440 268\n270 capture skill.bmp\n272 click 400 300 right\n"
       "290 key Escape\n302 capture system.bmp\n310 move 400 275\n312 click 400 275\n330 capture suspend.bmp\n"
       "340 quit\n";
   const e2e::QkResult r = RunPartner(install, 4, options);
@@ -336,8 +372,8 @@ TEST_P(PartnerE2e, TheWindowsHideTheUnitsAndTheirNamesBeneath) {
     const char* what;
   };
   const Blank blanks[] = {
-      {"skill.bmp", 303, 206, 360, 228, "the skill window's caption"},
-      {"skill.bmp", 530, 360, 786, 450, "the skill's description panel below its text"},
+      {"skill.bmp", 393, 206, 450, 228, "the skill window's caption"},
+      {"skill.bmp", 14, 360, 270, 450, "the skill's description panel below its text"},
       {"system.bmp", 280, 150, 326, 480, "the system menu left of its buttons"},
       {"system.bmp", 474, 150, 520, 480, "the system menu right of its buttons"},
       {"suspend.bmp", 204, 300, 596, 334, "the suspend box between its question and its buttons"},

@@ -130,10 +130,9 @@ TEST(DemoNames, AnEffectTheTablesNameWithoutAModelEntryIsListed) {
 // given such a pattern (in a loose SKILL.CSV, which the game reads before the archive's) needs it.
 TEST(DemoNames, AFlightPatternNeedsTheEffectItStartsBesideTheSkills) {
   struct Case {
-    int32_t pattern, group, number;
-    bool inDemo;  // the demo's model has the entry (emptied for the case), else it is missing already
+    int32_t pattern, group, number;  // the demo's model has the entry, emptied for the case
   };
-  const Case cases[] = {{20, 6, 32, true}, {24, 6, 35, false}, {25, 6, 38, false}, {26, 6, 33, false}};
+  const Case cases[] = {{20, 6, 32}, {24, 6, 35}, {25, 6, 38}, {26, 6, 33}};
   for (const Case& c : cases) {
     e2e::GameInstall install;
     PakArchive pak;
@@ -149,7 +148,7 @@ TEST(DemoNames, AFlightPatternNeedsTheEffectItStartsBesideTheSkills) {
     ASSERT_NE(at, std::string::npos);
     table.replace(at, 6, "," + std::to_string(c.pattern * 100000 + 3001) + ",");
     install.AddFile("Data\\SIMULATION\\SKILL.CSV", table);
-    if (c.inDemo) EmptyEffectEntry(install, c.group, c.number);
+    EmptyEffectEntry(install, c.group, c.number);
     std::string out;
     EXPECT_EQ(CheckNames(install, out), 1) << c.pattern;
     const std::string code = std::to_string(c.group * 1000 + c.number);

@@ -34,13 +34,17 @@ std::string Join(const std::vector<std::string>& parts, const std::string& by) {
   return text;
 }
 
-// The built table with the wind arrow's row changed (Shift-JIS never has a comma in a trail byte).
-// Its level 1 says all: the cells of levels 2 to 5 are emptied, so that they follow it.
-std::string SkillTable(int pattern) {
+std::vector<std::string> BuiltSkillLines() {
   const char* build = std::getenv("QK_BUILD_DIR");
   const std::string built = qktest::ReadHostFile(std::string(build ? build : ".") + "/demo/simulation/SKILL.CSV");
   EXPECT_FALSE(built.empty()) << "the built SKILL.CSV";
-  std::vector<std::string> lines = Split(built, "\r\n");
+  return Split(built, "\r\n");
+}
+
+// The built table with the wind arrow's row changed (Shift-JIS never has a comma in a trail byte).
+// Its level 1 says all: the cells of levels 2 to 5 are emptied, so that they follow it.
+std::string SkillTable(int pattern) {
+  std::vector<std::string> lines = BuiltSkillLines();
   for (std::string& line : lines) {
     if (line.rfind(std::to_string(kWindArrow) + ",", 0) != 0) continue;
     std::vector<std::string> cells = Split(line, ",");
@@ -55,7 +59,20 @@ std::string SkillTable(int pattern) {
     return Join(lines, "\r\n");
   }
   ADD_FAILURE() << "no wind arrow row";
-  return built;
+  return Join(lines, "\r\n");
+}
+
+// The built table with the archer's wind arrow turned into the demo's holy blade, row for row.
+std::string HolyBladeTable() {
+  constexpr int kHolyBlade = 1;
+  std::vector<std::string> lines = BuiltSkillLines();
+  std::string blade;
+  for (const std::string& line : lines)
+    if (line.rfind(std::to_string(kHolyBlade) + ",", 0) == 0) blade = line.substr(line.find(','));
+  EXPECT_FALSE(blade.empty()) << "the holy blade's row";
+  for (std::string& line : lines)
+    if (line.rfind(std::to_string(kWindArrow) + ",", 0) == 0) line = std::to_string(kWindArrow) + blade;
+  return Join(lines, "\r\n");
 }
 
 // The battle on map 1: the leader sleeps for good, and so do the map's bandit and wolf. W[9] holds
@@ -162,6 +179,29 @@ TEST_P(SkillFlightsE2e, EveryFlightPatternPlaysToItsEnd) {
     }
     EXPECT_GE(begun, 1) << "she began the skill";
   }
+}
+
+// The holy blade as the player gives it (here in the archer's hands, at the foe beside her): the
+// skill's own animations carry its blow, which lands and takes HP.
+TEST(DemoSkillsE2e, ThePlayersHolyBladeStrikes) {
+  constexpr int kHolyBladeSp = 6;
+  e2e::GameInstall install;
+  install.AddFile("Data\\SIMULATION\\SKILL.CSV", HolyBladeTable());
+  install.AddScript("T_FLIGHTS", Script(false));
+  e2e::QkOptions options;
+  options.startScript = "T_FLIGHTS";
+  options.seed = 5;
+  options.input = Input(false);
+  options.env = e2e::DiskSound(install);
+  const e2e::QkResult result = e2e::RunQk(install, options);
+  EXPECT_EQ(result.exitCode, 1) << result.stderrText;
+  EXPECT_EQ(e2e::BoxTexts(result.stderrText), "");
+  const e2e::StateBlock* end = result.End();
+  ASSERT_TRUE(end);
+  const std::vector<int32_t>& w = end->W;
+  ASSERT_GE(w[5], 1) << "her turn passed";
+  EXPECT_EQ(w[6], w[8] - kHolyBladeSp) << "it cost its SP";
+  EXPECT_LT(w[10], w[9]) << "and struck the foe";
 }
 
 std::vector<Group> Groups() {

@@ -1,12 +1,25 @@
 // A battle of the demo game suspended from the battle system menu after a move and its restart,
 // continued from the title in a second start of the program, and damaged suspend files refused
-// with the title still usable.
+// with the title still usable; a continued battle played on to the story's end; a suspend that
+// cannot be written and restarts that cannot bring everything back, the battle going on.
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/byte_order.h"
 #include "qk_process.h"
 #include "support/test_support.h"
+#include "x_display.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -59,6 +72,10 @@ std::string SuspendFile(const e2e::GameInstall& install) { return install.gameDi
 
 std::string Click(int pass, const char* at) { return std::to_string(pass) + " click " + at + "\n"; }
 
+// The skip key and clicks take the map title away; the leader's command menu answers by pass 240.
+const std::string kToThePlayersTurn = "40 keydown Left Ctrl\n90 keyup Left Ctrl\n" + Click(95, "600 300") +
+                                      Click(120, "600 300") + Click(160, "600 300") + Click(200, "600 300");
+
 TEST(SuspendE2e, ARestartedMoveIsSuspendedContinuedAsItWasAndDamagedFilesAreRefused) {
   e2e::GameInstall install;
   install.AddScript("T_SUSPEND", BattleScript());
@@ -67,8 +84,7 @@ TEST(SuspendE2e, ARestartedMoveIsSuspendedContinuedAsItWasAndDamagedFilesAreRefu
   e2e::QkOptions first;
   first.startScript = "T_SUSPEND";
   first.seed = 17;
-  first.input = "40 keydown Left Ctrl\n90 keyup Left Ctrl\n" + Click(95, "600 300") + Click(120, "600 300") +
-                Click(160, "600 300") + Click(200, "600 300") + "240 state\n" + Click(250, kMoveEntry) +
+  first.input = kToThePlayersTurn + "240 state\n" + Click(250, kMoveEntry) +
                 "260 move 485 260\n" + Click(268, "485 260") + "320 state\n" + Click(330, kRestartEntry) +
                 "400 state\n410 key Escape\n" + Click(430, kSuspendButton) + Click(450, kYes) +
                 "700 capture title.bmp\n710 quit\n";
@@ -112,13 +128,19 @@ TEST(SuspendE2e, ARestartedMoveIsSuspendedContinuedAsItWasAndDamagedFilesAreRefu
 
   // Damaged suspend files: the continue is refused with its box, the file is kept and the title
   // comes back and starts a new game.
+  // The last is an intact file whose script has been replaced since by a shorter one (as a patch
+  // may do): the state's position lies beyond the new text, which must not run instead.
   struct Damage {
     const char* what;
     std::string bytes;
-  } damages[] = {{"truncated", suspended.bytes.substr(0, suspended.bytes.size() / 2 - 1)}, {"bit-flipped", suspended.bytes}};
+    const char* script;
+  } damages[] = {{"truncated", suspended.bytes.substr(0, suspended.bytes.size() / 2 - 1), nullptr},
+                 {"bit-flipped", suspended.bytes, nullptr},
+                 {"script replaced", suspended.bytes, "#(0)\n{\n\tcalc(W[30] = 1);\n}\n"}};
   damages[1].bytes[4 * 6 + 2] ^= 0x10;  // the unit count: sections past the file's end
   for (const Damage& d : damages) {
     ASSERT_TRUE(qktest::WriteHostFile(SuspendFile(install), d.bytes));
+    if (d.script) install.AddScript("T_SUSPEND", d.script);
     e2e::QkOptions run;
     run.input = Click(240, kContinue) + "450 state\n" + Click(470, kNewGame) + "640 quit\n";
     const e2e::QkResult r = e2e::RunQk(install, run);
@@ -126,9 +148,152 @@ TEST(SuspendE2e, ARestartedMoveIsSuspendedContinuedAsItWasAndDamagedFilesAreRefu
     EXPECT_EQ(e2e::CountOf(r.stderrText, "DataSet"), 1u) << d.what << r.stderrText;
     EXPECT_EQ(r.frames[449].mode, 1) << d.what << ": back at the title";
     EXPECT_EQ(r.frames[629].mode, 2) << d.what << ": the title's new game still plays";
-    EXPECT_EQ(qktest::ReadHostFile(SuspendFile(install)), d.bytes) << d.what << ": the file is kept";
+    EXPECT_TRUE(qktest::ReadHostFile(SuspendFile(install)) == d.bytes) << d.what << ": the file is kept";
     ASSERT_TRUE(r.StateAt(450));
     EXPECT_EQ(r.StateAt(450)->V[253], 0);
+    EXPECT_EQ(r.StateAt(450)->W[30], 0) << d.what;
+  }
+}
+
+// A run under an X server of its own with sound, its boxes real windows: the boxes titled as
+// listed are waited for in turn and each answered with Return.
+e2e::QkResult RunOnX(const e2e::GameInstall& install, e2e::QkOptions options, const std::vector<std::string>& boxes = {}) {
+  e2e::XDisplay x(true);
+  EXPECT_TRUE(x.ok()) << "no X server";
+  options.env = e2e::DiskSound(install);
+  options.env.merge(x.Env());
+  // The desktop's pointer stands in the middle of the screen; the command menu opens where the
+  // pointer is, and the input is laid out for it in the corner, where an offscreen run has it.
+  options.input = "2 move 0 0\n" + options.input;
+  e2e::QkRun run = e2e::StartRecordedQk(install, options);
+  e2e::RunGuard guard{run};
+  for (const std::string& box : boxes) {
+    const unsigned long window = x.WaitForWindow(box, options.hangGuardMs);
+    if (!window) break;
+    // The key goes where the keyboard is: the box is answered once it has the focus.
+    for (int tries = 0; x.Focus() != window && tries < 250; ++tries) usleep(20000);
+    x.Type("Return");
+    EXPECT_TRUE(x.WaitForWindowGone(box, options.hangGuardMs)) << box;
+  }
+  e2e::QkResult r = e2e::FinishRecordedQk(install, run, options);
+  return r;
+}
+
+// The story's end as the demo's first battle has it: the loop on the battle's events left at the
+// round limit or an outcome, the result, a last message and the end of the script. Both of the
+// party sleep, so that the battle runs on its own.
+std::string StoryEndScript() {
+  return "#(0)\n{\n"
+         "\tcalc(F[110] = 2);\n\tcalc(F[111] = 2);\n"
+         "\t$SIMULATION[5][1][2];\n"
+         "\t$SIMULATION[1][1];\n"
+         "\t$SIMULATION[6][10][1][6][999][0][0];\n\t$SIMULATION[6][10][2][6][999][0][0];\n"
+         "\t$SIMULATION[2][1];\n"
+         "\twhile (1)\n\t{\n"
+         "\t\t$SIMULATION[3];\n"
+         "\t\tif (V[1] == 4)\n\t\t{\n\t\t\tif (V[14] != 0)\n\t\t\t{\n\t\t\t\tcalc(V[0] = V[14]);\n\t\t\t\tbreak;\n\t\t\t}\n\t\t}\n"
+         "\t\tif (V[1] == 1)\n\t\t{\n\t\t\tif (V[7] == 1)\n\t\t\t{\n\t\t\t\tcalc(V[0] = 0);\n\t\t\t\tbreak;\n\t\t\t}\n\t\t}\n"
+         "\t}\n"
+         "\t$SIMULATION[4][0];\n"
+         "\tcalc(W[9] = 1);\n"
+         "\t$MESSAGEWINDOWDRAW[20];\n"
+         "\t$MESSAGE[5][][――おしまい。];\n"
+         "\t$MESSAGEWINDOWERASE[20];\n"
+         "\tcalc(W[10] = 1);\n"
+         "}\n";
+}
+
+// Suspended from the battle system menu and continued from the title, the battle ends, its result
+// and the last message are clicked past, and the script ends at its last brace as it would have
+// without the suspend: no box, and the title again.
+TEST(SuspendE2e, AContinuedBattleRunsOnToTheStorysEnd) {
+  e2e::GameInstall install;
+  install.AddScript("T_END", StoryEndScript());
+  e2e::QkOptions first;
+  first.startScript = "T_END";
+  first.seed = 3;
+  first.input = kToThePlayersTurn + "240 key Escape\n" + Click(260, kSuspendButton) +
+                Click(280, kYes) + "500 quit\n";
+  const e2e::QkResult r1 = RunOnX(install, first);
+  ASSERT_EQ(r1.exitCode, 1) << r1.stderrText;
+  ASSERT_GT(r1.frames.size(), 490u);
+  EXPECT_EQ(r1.frames[489].mode, 1) << "suspended, at the title";
+  ASSERT_GE(qktest::ReadHostFile(SuspendFile(install)).size(), 188u) << "the suspend file was written";
+
+  e2e::QkOptions second;
+  second.seed = 3;
+  second.input = Click(240, kContinue);
+  // The battle runs to its end on its own; the clicks take the result and the last message past.
+  for (int pass = 400; pass < 1200; pass += 20) second.input += Click(pass, "400 300");
+  second.input += "1300 quit\n";
+  const e2e::QkResult r2 = RunOnX(install, second);
+  ASSERT_EQ(r2.exitCode, 1) << r2.stderrText;
+  EXPECT_EQ(e2e::BoxTexts(r2.stderrText), "");
+  ASSERT_TRUE(r2.End());
+  EXPECT_EQ(r2.End()->W[9], 1) << "the battle ended";
+  EXPECT_EQ(r2.End()->W[10], 1) << "the last message was clicked past";
+  EXPECT_EQ(e2e::ModesOf(r2).back(), 1) << "the script ended: the title again";
+}
+
+// A suspend file that cannot be written (a folder of its name stands there): the player is told,
+// and the battle goes on: the menu closes with Escape and the leader's move is restarted.
+TEST(SuspendE2e, ASuspendThatCannotBeWrittenIsReportedAndTheBattleGoesOn) {
+  e2e::GameInstall install;
+  install.AddScript("T_SUSPEND", BattleScript());
+  std::filesystem::create_directories(SuspendFile(install));
+  e2e::QkOptions run;
+  run.startScript = "T_SUSPEND";
+  run.seed = 17;
+  run.input = kToThePlayersTurn + Click(250, kMoveEntry) + "260 move 485 260\n" +
+              Click(268, "485 260") + "320 state\n330 key Escape\n" + Click(350, kSuspendButton) + Click(370, kYes) +
+              "400 key Escape\n" + Click(420, kRestartEntry) + "490 state\n500 quit\n";
+  const e2e::QkResult r = RunOnX(install, run, {"ERROR"});
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  EXPECT_EQ(e2e::BoxTexts(r.stderrText), qktest::U8(u8"ERROR: 中断データの保存に失敗しました。\nＨＤＤの残り容量などをご確認ください。\n"));
+  ASSERT_TRUE(r.StateAt(320) && r.StateAt(490));
+  EXPECT_EQ(r.StateAt(320)->V[253], 1) << "moved";
+  EXPECT_EQ(r.StateAt(490)->V[253], 0) << "after the box the menu closed and the restart ran";
+  EXPECT_EQ(r.frames[489].mode, 2) << "still in the battle";
+}
+
+// The restart's own road, where the battle's start did without a picture or the restart cannot
+// take the script back: a floor texture the radar cannot read (stored as PNG under its BMP name,
+// which the floor's loader reads) is no picture the restart makes; a script whose name is longer
+// than the state keeps cannot be loaded again by it. Either way the turn goes on: Escape opens the
+// battle system menu and the battle is suspended.
+TEST(SuspendE2e, ARestartGoesOnWithoutTheRadarPictureAndAfterAFailure) {
+  std::vector<uint8_t> rgb(64 * 64 * 3);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = (uint8_t)(i * 7);
+  std::string png;
+  stbi_write_png_to_func([](void* out, void* data, int size) { static_cast<std::string*>(out)->append((const char*)data, size); },
+                         &png, 64, 64, 3, rgb.data(), 64 * 3);
+  const std::string longName = "T_SUSPEND_WITH_A_NAME_LONGER_THAN_KEPT";
+  struct Case {
+    const char* what;
+    std::string script;
+    bool pngFloor;
+    std::vector<std::string> boxes;  // the loader's box, then the restart's
+  } cases[] = {{"floor without a radar picture", "T_SUSPEND", true, {}},
+               {"script not to be reloaded", longName, false, {"ERROR", qktest::U8(u8"■DataSet")}}};
+  for (const Case& c : cases) {
+    e2e::GameInstall install;
+    install.AddScript(c.script, BattleScript());
+    if (c.pngFloor) install.AddFile("Data\\SIMULATION\\MAP_TEXTURE\\TEXTURE_01_F.BMP", png);
+    e2e::QkOptions run;
+    run.startScript = c.script;
+    run.seed = 17;
+    run.input = kToThePlayersTurn + Click(250, kMoveEntry) + "260 move 485 260\n" +
+                Click(268, "485 260") + "320 state\n" + Click(330, kRestartEntry) + "400 state\n410 key Escape\n" +
+                Click(430, kSuspendButton) + Click(450, kYes) + "700 quit\n";
+    const e2e::QkResult r = RunOnX(install, run, c.boxes);
+    ASSERT_EQ(r.exitCode, 1) << c.what << r.stderrText;
+    EXPECT_EQ(e2e::CountOf(r.stderrText, "DataSet"), c.boxes.empty() ? 0u : 1u) << c.what << r.stderrText;
+    ASSERT_TRUE(r.StateAt(320) && r.StateAt(400)) << c.what;
+    EXPECT_EQ(r.StateAt(320)->V[253], 1) << c.what << ": moved";
+    if (c.boxes.empty()) {
+      EXPECT_EQ(r.StateAt(400)->V[253], 0) << c.what << ": restarted";
+    }
+    EXPECT_EQ(r.frames[689].mode, 1) << c.what << ": the turn went on and the battle was suspended";
   }
 }
 

@@ -7,6 +7,7 @@
 #include "base/main_window.h"
 #include "platform/message_box.h"
 #include "scenario/game_mode.h"
+#include "scenario/script_commands.h"
 #include "scenario/script_scene.h"
 #include "script_fixture.h"
 
@@ -234,6 +235,22 @@ TEST_F(ScriptTest, DispatcherTracksTheCommandAndTheBattleSnapshot) {
   EXPECT_EQ(scene_->commandIndex, -1);
   EXPECT_EQ(gSnapshotDirtyCount, 4);
   EXPECT_EQ(ScriptRun(*scene_, 0), 1);
+}
+
+// A battle snapshot or a save taken while a command runs holds the scene's position and brace
+// depth: the command itself, with every brace before it counted once, wherever it stands.
+std::vector<std::pair<std::string, uint32_t>> gPlaces;
+ScriptScene* gWatched = nullptr;
+void RecordPlace() { gPlaces.push_back({std::string(gWatched->textPos, 7), gWatched->braceDepth}); }
+
+TEST_F(ScriptTest, ACommandRunsAtItsOwnPositionAndBraceDepth) {
+  Load("#(0){ while (W[0] < 1) { $REC[a]; calc(W[0] = W[0] + 1); } if (1) { $REC[b]; } $REC[c]; }");
+  gWatched = scene_.get();
+  gPlaces.clear();
+  gScriptCommandHooks.simSnapshotDirty = RecordPlace;
+  EXPECT_EQ(RunFrames(), std::vector<int>{1});
+  const std::vector<std::pair<std::string, uint32_t>> expected = {{"$REC[a]", 2}, {"$REC[b]", 2}, {"$REC[c]", 1}};
+  EXPECT_EQ(gPlaces, expected);
 }
 
 TEST_F(ScriptTest, LeavingAChoiceRefreshesTheMenuItems) {

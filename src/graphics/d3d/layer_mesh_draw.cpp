@@ -17,6 +17,10 @@ namespace {
 
 Light3D gLayerLights[kLayerLightCount];
 int gNesting = 0;  // entries being drawn within each other
+// The entries being drawn, outermost first: an entry is never drawn within itself, since a file that
+// nests an entry in itself (or in one nested in it) would otherwise draw it again at every depth,
+// as many times over as it has nested layers.
+const LayerMeshEntry* gDrawing[kLayerNestingMax + 1] = {};
 
 struct DrawTables {
   Matrix4 matrix[kLayerSlotCount];
@@ -225,6 +229,8 @@ void Nested(const DrawCall& call, const LayerMeshLayer& layer, const LayerMeshKe
   if (layer.subGroup == -1 || !call.model) return;
   LayerMeshEntry* nested = LayerMeshEntryAt(call.model, layer.subGroup, layer.subEntry);
   if (!nested || gNesting >= kLayerNestingMax) return;
+  for (int i = 0; i <= gNesting; ++i)
+    if (gDrawing[i] == nested) return;
   DrawCall inner = call;
   inner.frame = t.frameOffset[layer.slot];
   inner.lightForce = t.lit[layer.slot];
@@ -254,6 +260,7 @@ int DrawEntry(const DrawCall& call, LayerMeshEntry* entry) {
   // A model without mesh layers has no holder array and, like one without holders, draws nothing.
   if (!call.holders || !call.holders->items || !entry || entry->layerCount <= 0 || !entry->layers || !entry->tracks) return 0;
   if (gLayerMeshDrawMode && entry->layers[0].subGroup == 1) return 0;
+  gDrawing[gNesting] = entry;
   DrawTables t;
   InitTables(&t, call);
   LayerMeshKey key;

@@ -41,6 +41,10 @@ int DrawLpcToTexture(const uint8_t* sheet, Texture3D* texture, int32_t dx, int32
 // texels that can be non-zero are touched: when the texture has not been written since the last
 // clearing copy into it, that is the rectangle this copy drew and the one it draws now.
 int ClearDrawLpcToTexture(const uint8_t* sheet, Texture3D* texture, int32_t dx, int32_t dy, int32_t index);
+// 1 with the rectangle the last clearing copy drew (empty when it drew nothing) while the texture
+// has not been written since: every texel outside it is 0. 0 when the texture's last write was
+// another.
+int ClearedTextureDrawn(const Texture3D* texture, Rect3D* drawn);
 // Fills right - left by bottom - top texels from (left, top), clipped with ClipFillRect; 16-bit
 // formats take the packed colour (the A1R5G5B5 alpha bit set for any a != 0). 0 when the lock fails
 // or nothing is left after clipping.

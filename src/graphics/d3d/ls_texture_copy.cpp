@@ -164,6 +164,12 @@ int BlitTargaToTexture(const TargaSurface* surface, Texture3D* texture, int32_t 
   return 1;
 }
 
+int ClearedTextureDrawn(const Texture3D* texture, Rect3D* drawn) {
+  if (!texture || gLastCleared.texture != texture || gLastCleared.stamp != Texture3DWriteStamp(texture)) return 0;
+  *drawn = gLastCleared.drawn;
+  return 1;
+}
+
 int DrawLpcToTexture(const uint8_t* sheet, Texture3D* texture, int32_t dx, int32_t dy, int32_t index) {
   return DrawLpc(sheet, texture, dx, dy, index, false);
 }

@@ -87,4 +87,48 @@ int DrawScreenStrip(Texture3D* texture, const ScreenVertex* vertices) {
          Device3DDrawPrimitiveUP(gD3DDevice, PT_TRIANGLESTRIP, 2, vertices, sizeof(ScreenVertex));
 }
 
+namespace {
+
+ScreenVertex Between(const ScreenVertex& a, const ScreenVertex& b, float t) {
+  ScreenVertex v = a;
+  v.x = a.x + (b.x - a.x) * t, v.y = a.y + (b.y - a.y) * t, v.z = a.z + (b.z - a.z) * t;
+  v.u = a.u + (b.u - a.u) * t, v.v = a.v + (b.v - a.v) * t;
+  return v;
+}
+
+// Keeps the part of the polygon where side * (coordinate - limit) >= 0, the coordinate being u or v.
+int CutPolygon(const ScreenVertex* in, int n, ScreenVertex* out, bool onU, float limit, float side) {
+  int m = 0;
+  for (int i = 0; i < n; ++i) {
+    const ScreenVertex& a = in[i];
+    const ScreenVertex& b = in[(i + 1) % n];
+    const float da = side * ((onU ? a.u : a.v) - limit), db = side * ((onU ? b.u : b.v) - limit);
+    if (da >= 0) out[m++] = a;
+    if ((da >= 0) != (db >= 0)) out[m++] = Between(a, b, da / (da - db));
+  }
+  return m;
+}
+
+}  // namespace
+
+int DrawScreenStripPart(Texture3D* texture, const ScreenVertex* vertices, float uMin, float vMin, float uMax,
+                        float vMax) {
+  if (!Device3DSetTexture(gD3DDevice, 0, texture) || !Device3DSetFVF(gD3DDevice, kScreenVertexFvf)) return 0;
+  // The strip's triangles with the winding it gives them: 0, 1, 2 and 2, 1, 3.
+  static const int kCorners[2][3] = {{0, 1, 2}, {2, 1, 3}};
+  for (const auto& corners : kCorners) {
+    // Each cut adds at most one corner: a triangle cut four times has at most seven.
+    ScreenVertex a[8], b[8];
+    int n = 3;
+    for (int k = 0; k < 3; ++k) a[k] = vertices[corners[k]];
+    n = CutPolygon(a, n, b, true, uMin, 1.0f);
+    n = CutPolygon(b, n, a, true, uMax, -1.0f);
+    n = CutPolygon(a, n, b, false, vMin, 1.0f);
+    n = CutPolygon(b, n, a, false, vMax, -1.0f);
+    if (n >= 3 && !Device3DDrawPrimitiveUP(gD3DDevice, PT_TRIANGLEFAN, (uint32_t)n - 2, a, sizeof(ScreenVertex)))
+      return 0;
+  }
+  return 1;
+}
+
 int ScreenTextureDraw(ScreenTexture* screen) { return screen && DrawScreenStrip(screen->texture, screen->vertices); }

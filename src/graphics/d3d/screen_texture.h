@@ -41,3 +41,8 @@ int ScreenTextureUpload(ScreenTexture* screen);
 int ScreenTextureDraw(ScreenTexture* screen);
 // Every 2D quad's draw: the texture on stage 0 and four vertices in strip order.
 int DrawScreenStrip(Texture3D* texture, const ScreenVertex* vertices);
+// The part of such a strip whose texture coordinates lie in uMin..uMax, vMin..vMax: each of its two
+// triangles is cut to that box, so every pixel drawn takes the place and texture coordinates the
+// whole strip gives it, and the pixels outside the box are not drawn.
+int DrawScreenStripPart(Texture3D* texture, const ScreenVertex* vertices, float uMin, float vMin, float uMax,
+                        float vMax);

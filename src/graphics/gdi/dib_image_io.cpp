@@ -156,6 +156,8 @@ int LoadTga(DibSurface* s, const uint8_t* p, uint32_t size) {
   std::vector<uint8_t> unpacked;
   const uint8_t* rows = p + pixelStart;
   if (coding == kTgaRunLength) {
+    // A header can claim any size: what the packets cannot fill is refused before it is allocated.
+    if (pixelCount > TgaRunLengthMaxPixels(size - pixelStart, pixelSize)) return 0;
     unpacked.resize((size_t)(pixelCount * pixelSize));
     if (TgaUnpackRunLength(rows, size - pixelStart, pixelSize, unpacked.data(), (size_t)pixelCount) != pixelCount)
       return 0;

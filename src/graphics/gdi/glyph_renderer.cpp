@@ -1,6 +1,7 @@
 // The glyph renderer: its settings, the text walk with wrapping, and the pixel writers.
 #include "graphics/gdi/glyph_renderer.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -234,10 +235,17 @@ void GlyphRenderer::PutGlyph(TargaSurface* surface, int32_t x, int32_t y, uint32
   if (!bits) return;
   const bool mono = format == kGlyphBitmap;
   if (!mono && format != kGlyphGray2 && format != kGlyphGray4 && format != kGlyphGray8) return;
+  if (!surface || !surface->pixels || (TargaBpp(surface) != 24 && TargaBpp(surface) != 32)) return;
   const uint32_t pitch = mono ? (w + 31) / 32 * 4 : (w + 3) & ~3u;
-  for (uint32_t gy = 0; gy < h; ++gy) {
+  // Only the part of the glyph over the surface (a bold pixel lands one to the right of its own).
+  const int64_t right = (int64_t)TargaWidth(surface) - x, bottom = (int64_t)TargaHeight(surface) - y;
+  const uint32_t x0 = (uint32_t)std::clamp<int64_t>(-(int64_t)x - (bold ? 1 : 0), 0, w);
+  const uint32_t x1 = (uint32_t)std::clamp<int64_t>(right, 0, w);
+  const uint32_t y0 = (uint32_t)std::clamp<int64_t>(-(int64_t)y, 0, h);
+  const uint32_t y1 = (uint32_t)std::clamp<int64_t>(bottom, 0, h);
+  for (uint32_t gy = y0; gy < y1; ++gy) {
     const uint8_t* row = bits + gy * pitch;
-    for (uint32_t gx = 0; gx < w; ++gx) {
+    for (uint32_t gx = x0; gx < x1; ++gx) {
       uint32_t a;
       if (mono) {
         a = (row[gx >> 3] & (0x80 >> (gx & 7))) ? 255 : 0;

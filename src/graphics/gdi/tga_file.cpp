@@ -57,3 +57,5 @@ size_t TgaUnpackRunLength(const uint8_t* src, size_t srcBytes, uint32_t pixelByt
 }
 
 uint64_t TgaRunLengthMaxBytes(uint64_t pixels, uint32_t pixelBytes) { return pixels * (1ull + pixelBytes); }
+
+uint64_t TgaRunLengthMaxPixels(uint64_t srcBytes, uint32_t pixelBytes) { return 128 * (srcBytes / (1ull + pixelBytes)); }

@@ -41,3 +41,5 @@ uint64_t TgaPixelOffset(const TgaHeader& header);
 size_t TgaUnpackRunLength(const uint8_t* src, size_t srcBytes, uint32_t pixelBytes, uint8_t* out, size_t pixels);
 // The most bytes a run-length stream of that many pixels can take (every packet one literal pixel).
 uint64_t TgaRunLengthMaxBytes(uint64_t pixels, uint32_t pixelBytes);
+// The most pixels srcBytes of run-length packets can give (every packet a run of 128).
+uint64_t TgaRunLengthMaxPixels(uint64_t srcBytes, uint32_t pixelBytes);

@@ -212,9 +212,28 @@ TEST_F(LayerDrawTest, ChildrenOfHiddenLayersHideAndNestedEntriesRunOnTheirOwnTim
   EXPECT_EQ(on, 0) << "a light under a hidden layer is switched off";
   Draw(14, &value);
   EXPECT_EQ(value, 0);
-  // An entry that nests itself stops at the nesting bound.
+  // An entry that nests itself is not drawn again within itself.
   nest->subEntry = 0;
   EXPECT_EQ(Draw(15, &value), 0);
+}
+
+// An entry is never drawn within itself, directly or through an entry it nests: a file that does so
+// would otherwise draw it again at every depth, as many times over as it has nesting layers.
+TEST_F(LayerDrawTest, AnEntryNestedInItselfIsNotDrawnAgain) {
+  Add(0, kLayerXMesh, {Key(0)});
+  LayerMeshLayer* back = Add(1, kLayerNested, {Key(0)}, 1);  // entry 1 nests entry 0
+  back->subGroup = 0;
+  back->subEntry = 0;
+  for (int32_t through : {0, 1}) {
+    SCOPED_TRACE(through);
+    if (through == 1) LayerMeshEntryAt(&model_, 0, 0)->layers[1].subGroup = -1;  // the first case's layer off
+    LayerMeshLayer* nest = Add(0, kLayerNested, {Key(0, 3.0f)}, 2);
+    nest->subGroup = 0;
+    nest->subEntry = through;
+    Draw(0);
+    EXPECT_NE(Pixel(395, 300), 0u) << "the entry itself";
+    EXPECT_EQ(Pixel(750, 300), 0u) << "a copy of it one nesting step to the right";
+  }
 }
 
 // A nesting layer's first key as far back as a key frame goes puts the nested entry at the last

@@ -3,11 +3,14 @@
 // device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "d3d_fixture.h"
 #include "graphics/d3d/screen_texture.h"
+#include "platform/d3dx.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 
@@ -195,3 +198,63 @@ TEST_F(D3dTest, ResetAfterALostDeviceRestoresBlendingAndFullScreenParameters) {
 }
 
 }  // namespace
+
+// A large strip over a texture that is clear outside a small image, seen from an angle (no two
+// sides parallel): the part of the strip about the image draws exactly the pixels the whole strip
+// draws, with the alpha test, the filtering and the culling the battle's sprites have; a part that
+// leaves out some of the image leaves out those pixels.
+TEST_F(ScreenTextureTest, APartOfAStripDrawsExactlyWhatTheWholeStripDrawsThere) {
+  constexpr int kSize = 64;
+  Texture3D* texture = nullptr;
+  ASSERT_TRUE(CreateTexture3D(gD3DDevice, kSize, kSize, 1, 0, FORMAT_A8R8G8B8, POOL_MANAGED, &texture));
+  LockedRect3D locked;
+  ASSERT_TRUE(Texture3DLockRect(texture, 0, &locked, nullptr, 0));
+  for (int y = 0; y < kSize; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch);
+    for (int x = 0; x < kSize; ++x)
+      row[x] = x >= 20 && x < 36 && y >= 10 && y < 50 ? 0xFF000000u | Pattern(x * 9, y * 5) : 0u;
+  }
+  Texture3DUnlockRect(texture, 0);
+  const ScreenVertex strip[4] = {{100, 90, 0, 1, 0xFFFFFFFFu, 0, 0},
+                                 {430, 130, 0, 1, 0xFFFFFFFFu, 1, 0},
+                                 {70, 520, 0, 1, 0xFFFFFFFFu, 0, 1},
+                                 {470, 430, 0, 1, 0xFFFFFFFFu, 1, 1}};
+  auto frame = [&](bool whole, float u0, float v0, float u1, float v1) {
+    std::vector<uint32_t> pixels;
+    Begin(0xFF204060);
+    AlphaBlend();
+    Device3DSetRenderState(gD3DDevice, RS_ALPHATESTENABLE, 1);
+    Device3DSetRenderState(gD3DDevice, RS_ALPHAFUNC, CMP_GREATER);
+    Device3DSetRenderState(gD3DDevice, RS_ALPHAREF, 8);
+    Device3DSetRenderState(gD3DDevice, RS_CULLMODE, CULL_CCW);
+    Device3DSetTextureStageState(gD3DDevice, 0, TSS_MAGFILTER, TEXF_LINEAR);
+    Device3DSetTextureStageState(gD3DDevice, 0, TSS_MINFILTER, TEXF_LINEAR);
+    EXPECT_TRUE(whole ? DrawScreenStrip(texture, strip) : DrawScreenStripPart(texture, strip, u0, v0, u1, v1));
+    End();
+    Capture();
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) pixels.push_back(Pixel(x, y));
+    return pixels;
+  };
+  const std::vector<uint32_t> whole = frame(true, 0, 0, 0, 0);
+  int drawn = 0;
+  for (uint32_t p : whole) drawn += p != 0x204060u;
+  EXPECT_GT(drawn, 2000) << "the image covers a good part of the frame";
+  const std::vector<uint32_t> part = frame(false, 18.0f / kSize, 8.0f / kSize, 38.0f / kSize, 52.0f / kSize);
+  // The same pixels drawn, each of the same colour but for the rounding of its interpolation (the
+  // part's triangles have other corners).
+  auto unlike = [&](const std::vector<uint32_t>& other) {
+    int n = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+      int most = 0;
+      for (int shift = 0; shift < 24; shift += 8)
+        most = std::max(most, std::abs((int)(whole[i] >> shift & 255) - (int)(other[i] >> shift & 255)));
+      n += (whole[i] == 0x204060u) != (other[i] == 0x204060u) || most > 2;
+    }
+    return n;
+  };
+  EXPECT_EQ(unlike(part), 0) << "the part about the image";
+  const std::vector<uint32_t> half = frame(false, 18.0f / kSize, 8.0f / kSize, 28.0f / kSize, 52.0f / kSize);
+  EXPECT_GT(unlike(half), drawn / 4) << "a part that leaves out the image's right half";
+  Texture3DRelease(texture);
+}

@@ -129,6 +129,19 @@ TEST(DibImage, RunLengthTgaIsUnpacked) {
     }
     EXPECT_EQ(back.LoadDibSurface(packed.data(), (uint32_t)packed.size() - 1), 0) << bpp;
   }
+  // Packets of the longest run fill an image as large as their bytes can; a header claiming more
+  // than that (or any size at all) is refused without unpacking.
+  for (uint32_t width : {128u, 129u, 60000u}) {
+    std::string tga(18, '\0');
+    tga[2] = 10;
+    tga[12] = char(width & 255), tga[13] = char(width >> 8);
+    tga[14] = width == 60000 ? char(0x60) : 2, tga[15] = width == 60000 ? char(0xEA) : 0;
+    tga[16] = 24;
+    for (int run = 0; run < 2; ++run) tga += "\xFF\x10\x20\x30";  // 128 pixels each
+    DibSurface back;
+    EXPECT_EQ(back.LoadDibSurface(tga.data(), (uint32_t)tga.size()), width == 128 ? 1 : 0) << width;
+    if (width == 128) EXPECT_EQ((uint8_t)back.bits[back.stride + 3 * 127 + 2], 0x30);
+  }
 }
 
 // A grey TGA (no colour map) shows its levels as greys, uncompressed and run-length packed.

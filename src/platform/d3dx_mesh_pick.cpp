@@ -8,6 +8,11 @@ Vec3 Sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z
 Vec3 Cross(const Vec3& a, const Vec3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 float Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
+// How far outside its edges, in barycentric units, a ray may pass and still meet a triangle: the
+// edge two triangles share is then met by one of them at least, where rounding would otherwise let
+// a ray through the crack between them.
+constexpr float kEdgeSlack = 1e-5f;
+
 // Ray against one triangle, both sides; t along the direction, u and v barycentric.
 bool RayTriangle(const Vec3& o, const Vec3& d, const Vec3& p0, const Vec3& p1, const Vec3& p2, float* t, float* u,
                  float* v) {
@@ -18,10 +23,10 @@ bool RayTriangle(const Vec3& o, const Vec3& d, const Vec3& p0, const Vec3& p1, c
   const float inv = 1.0f / det;
   const Vec3 s = Sub(o, p0);
   const float uu = Dot(s, p) * inv;
-  if (uu < 0.0f || uu > 1.0f) return false;
+  if (uu < -kEdgeSlack || uu > 1.0f + kEdgeSlack) return false;
   const Vec3 q = Cross(s, e1);
   const float vv = Dot(d, q) * inv;
-  if (vv < 0.0f || uu + vv > 1.0f) return false;
+  if (vv < -kEdgeSlack || uu + vv > 1.0f + kEdgeSlack) return false;
   const float tt = Dot(e2, q) * inv;
   if (tt < 0.0f) return false;
   *t = tt, *u = uu, *v = vv;

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/game_folders.h"
 #include "base/input.h"
 #include "base/main_window.h"
 #include "base/pak_archive.h"
 #include "battle/map_cursor.h"
+#include "battle/map_height.h"
 #include "battle/map_mesh.h"
+#include "battle/sim_camera.h"
 #include "graphics/gdi/dib_surface.h"
+#include "graphics/d3d/dx_device.h"
 #include "map_mesh_fixture.h"
 #include "platform/d3dx.h"
 #include "platform/paths.h"
@@ -131,6 +138,126 @@ TEST_F(MapCursorTest, PickFindsTopsOnlyNeverWallsSkirtOrSky) {
       EXPECT_NEAR(gMapCursor.hitHeight, c.height, 1e-4f) << c.what;
       EXPECT_FLOAT_EQ(gMapCursor.meanHeight, c.height) << c.what;
     }
+  }
+}
+
+// What a ray meets first, walked through the ground's heights in small steps (independently of
+// the floor mesh): the top of cell (x, z), or a wall or the skirt (x = z = -1). Hits within a
+// hundredth of a cell's edge, and rays that pass that close to other ground on the way (a wall's
+// top or corner), are ambiguous and give 0.
+int WalkRay(Vec3 origin, Vec3 direction, int32_t* x, int32_t* z) {
+  // The stretch of the ray above the map's square, from the slabs of x and z.
+  float from = 0, to = 1e9f;
+  const float start[2] = {origin.x, origin.z}, step[2] = {direction.x, direction.z};
+  const float size[2] = {(float)gMapObject.width, (float)gMapObject.height};
+  for (int k = 0; k < 2; ++k) {
+    if (step[k] == 0) {
+      if (start[k] < 0 || start[k] >= size[k]) return *x = *z = -1, 1;
+      continue;
+    }
+    const float a = -start[k] / step[k], b = (size[k] - start[k]) / step[k];
+    from = std::fmax(from, std::fmin(a, b));
+    to = std::fmin(to, std::fmax(a, b));
+  }
+  auto groundAt = [&](float px, float pz) {
+    px = std::fmin(std::fmax(px, 0.0f), size[0] - 1e-3f), pz = std::fmin(std::fmax(pz, 0.0f), size[1] - 1e-3f);
+    return MapHeightAt(&gMapObject, px, pz);
+  };
+  const float across = std::sqrt(direction.x * direction.x + direction.z * direction.z), dt = 0.003f / across;
+  const float near = 0.01f;
+  int32_t lastX = -1, lastZ = -1;
+  std::vector<std::pair<int32_t, int32_t>> grazed;  // cells whose ground the ray passed close by
+  for (float t = from + 0.5f * dt; t < to; t += dt) {
+    const float px = origin.x + t * direction.x, py = origin.y + t * direction.y, pz = origin.z + t * direction.z;
+    const int32_t cx = (int32_t)px, cz = (int32_t)pz;
+    const float ground = MapHeightAt(&gMapObject, px, pz);
+    if (py < ground) {
+      const bool entered = cx != lastX || cz != lastZ;
+      if (entered && py < ground - 2 * near) return *x = *z = -1, 1;  // a wall or the skirt
+      const float fx = px - cx, fz = pz - cz;
+      if (entered || fx < near || fx > 1 - near || fz < near || fz > 1 - near) return 0;
+      for (const auto& g : grazed)
+        if (g != std::make_pair(cx, cz)) return 0;
+      return *x = cx, *z = cz, 1;
+    }
+    const float around[4][2] = {{near, 0}, {-near, 0}, {0, near}, {0, -near}};
+    for (const auto& d : around)
+      if (py < groundAt(px + d[0], pz + d[1]) + near) grazed.push_back({(int32_t)(px + d[0]), (int32_t)(pz + d[1])});
+    lastX = cx, lastZ = cz;
+  }
+  return *x = *z = -1, 1;  // over the map and on into the sky
+}
+
+// Whether the ray meets the height `y` within a hundredth of a cell's edge.
+bool NearAnEdge(Vec3 origin, Vec3 direction, float y) {
+  if (direction.y == 0) return false;
+  const float t = (y - origin.y) / direction.y;
+  const float fx = origin.x + t * direction.x - std::floor(origin.x + t * direction.x);
+  const float fz = origin.z + t * direction.z - std::floor(origin.z + t * direction.z);
+  return fx < 0.01f || fx > 0.99f || fz < 0.01f || fz > 0.99f;
+}
+
+// Rolling ground with both diagonals, and terraces whose flat tops stand on walls, seen with the
+// battle's own projection: at every camera turn, tilt and distance, a pointer on points all over
+// every cell, near its edges as well as at its middle, picks what the ray through it meets first.
+TEST_F(MapCursorTest, PickFindsTheCellUnderThePointerAnywhereInItAtEveryCamera) {
+  const int32_t n = 12;
+  struct Ground {
+    const char* what;
+    float (*corner)(int32_t x, int32_t z, int corner);  // corner 0..3 of cell (x, z)
+  } grounds[] = {
+      {"rolling",
+       [](int32_t x, int32_t z, int c) {
+         const int32_t gx = x + (c >= 2), gz = z + (c == 1 || c == 2);
+         return 0.3f * std::sin(0.9f * gx) + 0.25f * std::cos(0.7f * gz);
+       }},
+      {"terraces", [](int32_t x, int32_t z, int) { return 0.5f * (float)((x / 3 + z / 4) % 3); }},
+  };
+  const float yaws[] = {0.7853982f, 2.1f, 3.9f, 5.6f};
+  const float pitches[] = {0.4f, 0.6283185f, 1.2f};
+  const float distances[] = {25.0f, 50.0f, 90.0f};
+  const float fractions[] = {0.05f, 0.5f, 0.95f};
+  ASSERT_TRUE(CursorCreate(&gMapCursor, "SYSTEM\\CURSOR.bmp", 2));
+  ASSERT_TRUE(Sim3DStateSet(1));
+  for (const Ground& g : grounds) {
+    MakeCells(n, n);
+    for (int32_t z = 0; z < n; ++z)
+      for (int32_t x = 0; x < n; ++x) {
+        MapCell& c = Cell(x, z);
+        for (int k = 0; k < 4; ++k) c.heights[k] = g.corner(x, z, k);
+        c.diagonal = (uint8_t)((x + z) & 1);
+      }
+    ASSERT_TRUE(MapRebuild());
+    for (float yaw : yaws)
+      for (float pitch : pitches)
+        for (float distance : distances) {
+          SCOPED_TRACE(testing::Message() << g.what << ", yaw " << yaw << " pitch " << pitch << " distance " << distance);
+          ASSERT_TRUE(CameraLookAt(&gSimCamera, yaw, pitch, -distance, n / 2.0f, 0.0f, n / 2.0f));
+          ASSERT_TRUE(Device3DSetTransform(gD3DDevice, TS_VIEW, &gSimCamera.view));
+          int missed = 0, cells = 0;
+          for (int32_t z = 0; z < n; ++z)
+            for (int32_t x = 0; x < n; ++x)
+              for (float fz : fractions)
+                for (float fx : fractions) {
+                  MouseOver({x + fx, MapHeightAt(&gMapObject, x + fx, z + fz), z + fz});
+                  Matrix4 projection, view;
+                  Vec3 direction, origin;
+                  int32_t wantX, wantZ;
+                  if (gMouse.x < 0 || gMouse.y < 0 || gMouse.x >= 800 || gMouse.y >= 600) continue;
+                  ASSERT_TRUE(MouseRay(&projection, &view, &direction, &origin));
+                  if (!WalkRay(origin, direction, &wantX, &wantZ)) continue;
+                  const int picked = CursorPick(&gMapCursor, gMapObject.meshes[0], &gMapObject);
+                  if (picked && NearAnEdge(origin, direction, gMapCursor.hitHeight)) continue;
+                  cells += wantX >= 0;
+                  if (picked == (wantX >= 0) && gMapCursor.cellX == wantX && gMapCursor.cellZ == wantZ) continue;
+                  if (++missed <= 3)
+                    ADD_FAILURE() << "mouse " << gMouse.x << "," << gMouse.y << " over cell " << x << "," << z << " at "
+                                  << fx << "," << fz << ": picked " << gMapCursor.cellX << "," << gMapCursor.cellZ
+                                  << ", the ray meets " << wantX << "," << wantZ;
+                }
+          EXPECT_EQ(missed, 0);
+          EXPECT_GT(cells, 100) << "cells under the pointer";
+        }
   }
 }
 

@@ -53,10 +53,10 @@ constexpr const char* kToThePlayersTurn =
     "200 click 600 300\n";
 constexpr int kMoveEntryY = 97, kAttackEntryY = 125, kWaitEntryY = 200, kRestartEntryY = 260, kEndEntryY = 293;
 
-// The leader's battle of CommandScript played with the input given.
-e2e::QkResult RunCommandBattle(e2e::GameInstall& install, const std::string& input) {
+// The leader's battle of CommandScript played with the input given (on the display the options
+// give, offscreen by default).
+e2e::QkResult RunCommandBattle(e2e::GameInstall& install, const std::string& input, e2e::QkOptions options = {}) {
   install.AddScript("T_COMMAND", CommandScript());
-  e2e::QkOptions options;
   options.startScript = "T_COMMAND";
   options.seed = 17;
   options.input = input;
@@ -159,20 +159,16 @@ TEST(CommandE2e, TheWaitAndTheEndOfTheTurnAskWhatTheirYesAnswers) {
 // read at the end of its turn).
 TEST(CommandE2e, QuickClicksOnARouteCellAndATargetCount) {
   e2e::GameInstall install;
-  install.AddScript("T_COMMAND", CommandScript());
-  e2e::QkOptions options;
-  options.startScript = "T_COMMAND";
-  options.seed = 17;
   const auto quick = [](int pass, const char* at) {
     return std::to_string(pass) + " down " + at + "\n" + std::to_string(pass) + " up " + at + "\n" +
            std::to_string(pass + 1) + " move 300 500\n";
   };
-  options.input =
+  const e2e::QkResult r = RunCommandBattle(
+      install,
       std::string(kToThePlayersTurn) + "250 click 50 " + std::to_string(kMoveEntryY) + "\n260 move 485 260\n" +
-      quick(268, "485 260") + "330 click 50 " + std::to_string(kAttackEntryY) + "\n345 move 440 268\n" +
-      quick(350, "440 268") + "355 move 440 268\n" + quick(360, "440 268") + "500 click 50 " +
-      std::to_string(kEndEntryY) + "\n520 click 50 290\n600 quit\n";
-  const e2e::QkResult r = e2e::RunQk(install, options);
+          quick(268, "485 260") + "330 click 50 " + std::to_string(kAttackEntryY) + "\n345 move 440 268\n" +
+          quick(350, "440 268") + "355 move 440 268\n" + quick(360, "440 268") + "500 click 50 " +
+          std::to_string(kEndEntryY) + "\n520 click 50 290\n600 quit\n");
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
   ASSERT_TRUE(r.End());
   const std::vector<int32_t>& w = r.End()->W;
@@ -424,6 +420,49 @@ TEST(CommandE2e, ThePartnerBesideTheLeaderPlaysTheirJointAttack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, PartnerE2e, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "XServer" : "Offscreen"; });
+
+// The cell two east of the leader's start, pointed at all over: its middle, near its four corners
+// and near its edges. Wherever the pointer rests on it the map cursor and the AP panel show, and a
+// click near its corner moves the leader there; offscreen and on an X server under a window manager
+// with real sound.
+class MapPointerE2e : public PartnerE2e {};
+
+TEST_P(MapPointerE2e, EveryPointOfALitCellShowsTheCursorAndAClickThereMoves) {
+  e2e::GameInstall install;
+  e2e::QkOptions options;
+  const std::unique_ptr<e2e::XDisplay> x = Display(install, options);
+  ASSERT_TRUE(!GetParam() || x->ok()) << "no X server";
+  struct Spot {
+    const char* what;
+    int x, y;
+  } spots[] = {{"middle", 485, 250},          {"near its west corner", 449, 250}, {"near its east corner", 521, 250},
+               {"near its north edge", 470, 236}, {"near its east edge", 494, 236}, {"towards its south", 485, 260}};
+  std::string input = std::string(kToThePlayersTurn) + "250 click 50 " + std::to_string(kMoveEntryY) + "\n";
+  int pass = 260;
+  for (const Spot& spot : spots) {
+    input += std::to_string(pass) + " move " + std::to_string(spot.x) + " " + std::to_string(spot.y) + "\n" +
+             std::to_string(pass + 3) + " capture " + std::to_string(pass) + ".bmp\n";
+    pass += 6;
+  }
+  input += std::to_string(pass) + " click 521 250\n" + std::to_string(pass + 60) + " click 50 " +
+           std::to_string(kEndEntryY) + "\n" + std::to_string(pass + 80) + " click 50 290\n" +
+           std::to_string(pass + 200) + " quit\n";
+  const e2e::QkResult r = RunCommandBattle(install, input, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_TRUE(r.End());
+  pass = 260;
+  for (const Spot& spot : spots) {
+    DibSurface shot;
+    ASSERT_TRUE(e2e::LoadBmp(install.file(std::to_string(pass) + ".bmp"), shot)) << spot.what;
+    EXPECT_EQ(qktest::Pixel(shot, 750, 440), 0x101828u) << "the AP panel with the pointer " << spot.what;
+    pass += 6;
+  }
+  EXPECT_EQ(r.End()->W[22], 2) << "the click near the corner moved the leader two cells east";
+  EXPECT_EQ(r.End()->W[23], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, MapPointerE2e, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "XServer" : "Offscreen"; });
 
 }  // namespace

@@ -68,3 +68,29 @@ TEST_F(MeshPickTest, NearestFaceEitherSideWithBarycentrics) {
 }
 
 }  // namespace
+
+// Rays from far away aimed at points of the edge two triangles share (a floor cell's diagonal)
+// meet one of the two: rounding never lets a ray through between them.
+TEST(RayTriangle, TheSharedEdgeOfTwoTrianglesLetsNoRayThrough) {
+  const Vec3 corner[4] = {{12, 0, 0}, {11, 0, 0}, {11, 0, 1}, {12, 0, 1}};  // diagonal 0-2
+  const Vec3 eyes[] = {{-45.4855309f, 52.9006767f, -45.4855309f}, {60.1f, 35.0f, -52.6f}, {-13.9f, 83.9f, 17.6f},
+                       {11.5f, 9.7f, -25.3f}};
+  int missed = 0, rays = 0;
+  for (const Vec3& eye : eyes)
+    for (int i = 0; i <= 400; ++i) {
+      const float f = i / 400.0f;
+      const Vec3 target = {12.0f - f, 0.0f, f};
+      const Vec3 direction = {target.x - eye.x, target.y - eye.y, target.z - eye.z};
+      float u, v, distance;
+      ++rays;
+      if (!IntersectTri(&corner[0], &corner[1], &corner[2], &eye, &direction, &u, &v, &distance) &&
+          !IntersectTri(&corner[0], &corner[2], &corner[3], &eye, &direction, &u, &v, &distance))
+        ++missed;
+    }
+  EXPECT_EQ(missed, 0) << "of " << rays;
+  // The same ray the floor once let through, exactly.
+  const Vec3 eye = eyes[0], direction = {0.638223171f, -0.587785244f, 0.505899668f};
+  float u, v, distance;
+  EXPECT_TRUE(IntersectTri(&corner[0], &corner[1], &corner[2], &eye, &direction, &u, &v, &distance) ||
+              IntersectTri(&corner[0], &corner[2], &corner[3], &eye, &direction, &u, &v, &distance));
+}

@@ -296,8 +296,8 @@ bool SameArea(const DibSurface& a, Box b, int32_t dy) {
 // The demo story from new game as a player walks it: its opening clicked through (the choice's
 // first answer) into the town; the hotel, its partner and a room, confirmed; the weapon shop's
 // list and card; the status screen; leaving for the watchtower, the organisation screen and the
-// status screen again; the level mode of the stay, the story pages, and the battle (each of the leader's turns
-// ended at once) up to the result screen.
+// status screen again; the level mode of the stay, the story pages, and the battle (each turn of
+// the leader and the archer ended at once) up to the result screen.
 std::string StoryRoad() {
   std::string in;
   for (int pass = 100; pass <= 304; pass += 12) in += std::to_string(pass) + " click 300 215\n";
@@ -321,9 +321,9 @@ std::string StoryRoad() {
         MoveClick(1352, "280 458") +  // the first page's first choice
         MoveClick(1402, "660 538") +  // the second page
         "1452 click 400 100\n1506 move 0 0\n1540 keydown Left Ctrl\n1590 keyup Left Ctrl\n";
-  for (int pass = 1600; pass <= 2680; pass += 60)
+  for (int pass = 1600; pass <= 3680; pass += 60)
     in += std::to_string(pass) + " click 50 293\n" + std::to_string(pass + 20) + " click 50 290\n";
-  return in + "2850 capture result.bmp\n2860 quit\n";
+  return in + "3850 capture result.bmp\n3860 quit\n";
 }
 
 // Along that road, with sound, on an X server of the test's own: the town's description keeps its
@@ -347,8 +347,8 @@ TEST(TextFitE2e, TheStorysRoadReadsWholeAtEveryScreen) {
   e2e::QkResult r = e2e::RunQk(install, options);
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
   EXPECT_EQ(e2e::BoxTexts(r.stderrText), "");
-  ASSERT_GE(r.frames.size(), 2850u);
-  EXPECT_EQ(r.frames[2849].command, "FUNCTION") << "the result screen after the battle";
+  ASSERT_GE(r.frames.size(), 3850u);
+  EXPECT_EQ(r.frames[3849].command, "FUNCTION") << "the result screen after the battle";
   DibSurface town, words, shop, card, status, status2, org, level, result;
   for (auto [name, shot] : {std::pair{"town.bmp", &town}, {"words.bmp", &words}, {"shop.bmp", &shop},
                             {"card.bmp", &card}, {"status.bmp", &status}, {"status2.bmp", &status2},

@@ -107,9 +107,10 @@ int ItemScreen(int32_t start) {
       char text[16];
       std::snprintf(text, sizeof text, "%2dAP", cost);
       for (int32_t k = 0; k < 4; ++k) {
-        const int32_t y = 3 + 72 * i + 16 * k;
-        if (!DrawWindowText(&work, 140, y, 9, kButtonTextColours[k], WeaponName(record)) ||
-            !DrawWindowText(&work, 226, y, 9, kButtonTextColours[k], text))
+        // The text fills the 16-pixel picture inside its two-pixel rims.
+        const int32_t y = 2 + 72 * i + 16 * k;
+        if (!DrawWindowText(&work, 140, y, kWindowSmallTextHeight, kButtonTextColours[k], WeaponName(record)) ||
+            !DrawWindowText(&work, 226, y, kWindowSmallTextHeight, kButtonTextColours[k], text))
           return 0;
       }
     }

@@ -61,8 +61,9 @@ int DrawSkillRow(DibSurface* s, int32_t i, const SkillData* skill) {
     const int32_t y = sy + 8 + 32 * k;
     const uint32_t c = kButtonTextColours[k];
     if (!s->BlitDibSurfaceKey(&gSkillSelectSource, sx + 8, y - 3, icon) ||
-        !DrawWindowText(s, sx + 26, y, 11, c, SkillText(skill, kSkillName)) ||
-        !DrawWindowText(s, sx + 148, y - 4, 9, c, ap) || !DrawWindowText(s, sx + 148, y + 4, 9, c, sp))
+        !DrawWindowText(s, sx + 26, y, kWindowSmallTextHeight, c, SkillText(skill, kSkillName)) ||
+        !DrawWindowText(s, sx + 148, y - 6, kWindowSmallTextHeight, c, ap) ||
+        !DrawWindowText(s, sx + 148, y + 6, kWindowSmallTextHeight, c, sp))
       return 0;
   }
   return 1;

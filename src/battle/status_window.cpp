@@ -20,6 +20,9 @@ constexpr int32_t kWindowW = 448, kWindowH = 280;
 constexpr int32_t kPageX[3] = {0, 0, 256}, kPageY[3] = {336, 424, 424};
 constexpr int32_t kPageW = 256, kPageH = 88;
 constexpr int32_t kLastPartySlot = 6;
+// The skill page's columns: the name, the AP and SP costs, the kind and the power, set so that
+// the longest kind name ("支援攻撃") ends before the power in 12-pixel glyphs.
+constexpr int32_t kSkillNameX = 23, kSkillApX = 131, kSkillSpX = 154, kSkillKindX = 177, kSkillPowerX = 232;
 
 const char* const kElementNames[9] = {"無", "土", "風", "火", "水", "雷", "全", "宝", "人"};
 const char* const kSkillKindNames[8] = {"無指定", "攻撃", "支援攻撃", "支援補助", "回復", "召喚", "罠", "支援罠"};
@@ -40,8 +43,9 @@ void SelectPage(int32_t page) {
   for (int32_t p = 1; p <= 3; ++p) ButtonGroupSetDisabled(&gStatusMenu, kStatusPage1 + p - 1, p == page);
 }
 
-int Text(DibSurface* s, int32_t x, int32_t y, int32_t h, const char* text) {
-  return DrawWindowText(s, x, y, h, 0xFFFFFF, text);
+// Every text of the window in the windows' smallest glyphs, which read at 800x600.
+int Text(DibSurface* s, int32_t x, int32_t y, const char* text) {
+  return DrawWindowText(s, x, y, kWindowSmallTextHeight, 0xFFFFFF, text);
 }
 
 int DrawSkillPage(DibSurface* s, const Unit* u, int32_t page) {
@@ -55,45 +59,45 @@ int DrawSkillPage(DibSurface* s, const Unit* u, int32_t page) {
     const int32_t y = py + 3 + 16 * i;
     const DibRect icon = {264 + 16 * R[kSkillElement], 344, 264 + 16 * R[kSkillElement] + 15, 359};
     if (!s->BlitDibSurface(&gStatusSource, px, y - 3, icon)) return 0;
-    if (!Text(s, px + 23, y, 10, SkillText(skill, kSkillName))) return 0;
+    if (!Text(s, px + kSkillNameX, y, SkillText(skill, kSkillName))) return 0;
     std::snprintf(line, sizeof line, "%3d", R[kSkillApCost]);
-    if (!Text(s, px + 139, y, 10, line)) return 0;
+    if (!Text(s, px + kSkillApX, y, line)) return 0;
     if (R[kSkillSpCost])
       std::snprintf(line, sizeof line, "%3d", R[kSkillSpCost]);
     else
       std::snprintf(line, sizeof line, "  -");
-    if (!Text(s, px + 163, y, 10, line)) return 0;
+    if (!Text(s, px + kSkillSpX, y, line)) return 0;
     const int32_t kind = R[kSkillKind];
-    if (kind >= 0 && kind < 8 && !Text(s, px + 185, y, 10, kSkillKindNames[kind])) return 0;
+    if (kind >= 0 && kind < 8 && !Text(s, px + kSkillKindX, y, kSkillKindNames[kind])) return 0;
     int32_t level = entry / 1000;
     if (level > kSkillLevelCount - 1) level = kSkillLevelCount - 1;
     std::snprintf(line, sizeof line, "%3d", R[(int)kSkillLevels + kLevelPower + kSkillLevelWords * level]);
-    if (!Text(s, px + 227, y, 10, line)) return 0;
+    if (!Text(s, px + kSkillPowerX, y, line)) return 0;
   }
   return 1;
 }
 
 int DrawStatusPicture(DibSurface* s, const Unit* u) {
   char line[32];
-  if (!Text(s, 83 - WindowTextWidth(10, u->subName) / 2, 117, 10, u->subName)) return 0;
+  if (!Text(s, 83 - WindowTextWidth(kWindowSmallTextHeight, u->subName) / 2, 117, u->subName)) return 0;
   std::snprintf(line, sizeof line, "%2d", u->level);
-  if (!Text(s, 44, 140, 10, line) || !Text(s, 62, 140, 10, u->name)) return 0;
-  if (u->element >= 0 && u->element < 9 && !Text(s, 249, 27, 10, kElementNames[u->element])) return 0;
+  if (!Text(s, 44, 140, line) || !Text(s, 62, 140, u->name)) return 0;
+  if (u->element >= 0 && u->element < 9 && !Text(s, 249, 27, kElementNames[u->element])) return 0;
   std::snprintf(line, sizeof line, "%3d/%3d", u->hp, u->hpMax);
-  if (!Text(s, 221, 44, 10, line)) return 0;
+  if (!Text(s, 221, 44, line)) return 0;
   std::snprintf(line, sizeof line, "%2d/%2d", u->ap, u->apMax);
-  if (!Text(s, 227, 60, 10, line)) return 0;
+  if (!Text(s, 227, 60, line)) return 0;
   std::snprintf(line, sizeof line, "%2d/%2d", u->sp, u->spMax);
-  if (!Text(s, 227, 76, 10, line)) return 0;
+  if (!Text(s, 227, 76, line)) return 0;
   const int32_t figures[4] = {u->dex, u->strength, u->defence, u->magic};
   for (int32_t i = 0; i < 4; ++i) {
     std::snprintf(line, sizeof line, "%3d", figures[i]);
-    if (!Text(s, 234, 92 + 16 * i, 10, line)) return 0;
+    if (!Text(s, 234, 92 + 16 * i, line)) return 0;
   }
   for (int32_t k = 0; k < 8; ++k) {
     const int32_t* record = nullptr;
     if (u->equipment[k] && GetWeaponRecord(u->equipment[k], &record, nullptr, nullptr) &&
-        !Text(s, 339, 28 + 16 * k, 9, WeaponName(record)))
+        !Text(s, 339, 28 + 16 * k, WeaponName(record)))
       return 0;
   }
   for (int32_t i = 0; i < 3; ++i) {
@@ -102,7 +106,7 @@ int DrawStatusPicture(DibSurface* s, const Unit* u) {
     if (!u->items[i] || !GetWeaponRecord(u->items[i], &record, nullptr, &element)) continue;
     const DibRect icon = {264 + 16 * element, 360, 264 + 16 * element + 15, 375};
     if (!s->BlitDibSurfaceKey(&gStatusSource, 301, 171 + 20 * i, icon) ||
-        !Text(s, 320, 174 + 20 * i, 9, WeaponName(record)))
+        !Text(s, 320, 174 + 20 * i, WeaponName(record)))
       return 0;
   }
   for (int32_t page = 1; page <= 3; ++page)

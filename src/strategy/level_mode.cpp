@@ -105,13 +105,15 @@ int LvModeFunc(int32_t fadeIn, int32_t fadeOut) {
     case 2: {
       if (gSubFrameInput.rightPressed) gCounter = 100;
       if (gCounter % kCountFrames == 0) SoundBufferPlay(&gTickSound, SoundSeVolumeGet(), 0, 0);
+      // The last row is drawn in the same call that ends the count-up: the screen is redrawn
+      // for it too, or the magic row would wait for the mouse to move onto a button.
+      DcnSetRedraw(1);
       if (DrawLvMode(Partner(), gCounter / kCountFrames)) {
         gHoverId = kDcnNoHit;
         gHoverGroup = -1;
         gSubFrameStep = 3;
         return 0;
       }
-      DcnSetRedraw(1);
       gCounter += AsyncKeyDown(kVkControl) ? kCountFrames : 1;
       return 0;
     }

@@ -101,7 +101,7 @@ void DrawOrgInfo(int32_t p) {
   gr.SetFontSize(11);
   gr.DrawTextF(image, sx + 92, sy + 18, "%2d", ps.level + 1);
   gr.SetGlyphFormat(1);
-  gr.SetFontSize(9);
+  gr.SetFontSize(kSmallestGlyphSize);
   if (ps.level >= kLevelMax) {
     gr.DrawTextF(image, sx + 126, sy + 18, "------");
   } else {

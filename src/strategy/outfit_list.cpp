@@ -112,7 +112,7 @@ void DrawOutfitList(TargaSurface* dst, int32_t page) {
     BlitTargaSurface(work, work, 14, y, kIconFrameX, iconFrameY, kIconFrameSide, kIconFrameSide, kBlitAlpha, 1.0);
     text.SetFontSize(12);
     text.DrawTextF(work, 72, y + 7, "%.40s", ItemName(e.item));
-    text.SetFontSize(9);
+    text.SetFontSize(kSmallestGlyphSize);
     if (TableWord(kTableWeaponBase, (uint32_t)e.item, kWbTwoHanded, 0) == 1) {
       text.DrawTextF(work, 101, y + 24, "%.40s(両手)", ItemTypeText(e.item));
     } else {

@@ -146,21 +146,23 @@ void DrawSkillList(TargaSurface* dst, int32_t person, int32_t tab) {
       continue;
     }
     const char* name = SkillText(data, kSkillName);
-    ShadowText(text, dst, 648, y - 16, 8, name ? name : "");
-    std::snprintf(s, sizeof s, "LV. %d", skill.level + 1);
-    ShadowText(text, dst, 654, y + 2, 11, s);
+    // Three lines of 12-pixel glyphs, the smallest that reads at 800x600: the name, the AP and SP
+    // costs beside the labels the row frame carries, then the level with its progress.
+    ShadowText(text, dst, 648, y - 21, kSmallestGlyphSize, name ? name : "");
     std::snprintf(s, sizeof s, "%2d", data->word[kSkillApCost]);
-    ShadowText(text, dst, 768, y - 21, 9, s);
+    ShadowText(text, dst, 664, y - 8, kSmallestGlyphSize, s);
     std::snprintf(s, sizeof s, "%2d", data->word[kSkillSpCost]);
-    ShadowText(text, dst, 768, y - 12, 9, s);
-    text.SetFontSize(10);
+    ShadowText(text, dst, 704, y - 8, kSmallestGlyphSize, s);
+    std::snprintf(s, sizeof s, "LV. %d", skill.level + 1);
+    ShadowText(text, dst, 654, y + 5, 11, s);
+    text.SetFontSize(kSmallestGlyphSize);
     text.SetColor(255, 255, 255);
     if (skill.level < kSkillLevelTop) {
-      text.DrawTextF(dst, 716, y + 3, "%2d", skill.progress);
-      text.DrawTextF(dst, 746, y + 3, "%2d", GetSkillLevelCost(skill.id, skill.level));
+      text.DrawTextF(dst, 716, y + 5, "%2d", skill.progress);
+      text.DrawTextF(dst, 746, y + 5, "%2d", GetSkillLevelCost(skill.id, skill.level));
     } else {
-      text.DrawTextF(dst, 716, y + 3, "---");
-      text.DrawTextF(dst, 744, y + 3, "---");
+      text.DrawTextF(dst, 716, y + 5, "---");
+      text.DrawTextF(dst, 744, y + 5, "---");
     }
   }
 }

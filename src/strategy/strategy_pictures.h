@@ -27,6 +27,9 @@ void ReleaseFrameSheet(FrameSheet* sheet);
 
 // Figures and names on the strategy screens; built at program start.
 extern GlyphRenderer gSubFrameText;
+// The smallest font size the strategy screens write with: glyphs of 12 pixels, the least that reads
+// at 800x600.
+constexpr int32_t kSmallestGlyphSize = 10;
 
 // The figures' colour: black when the value is the base, blue when the bonus raises it, dark red
 // when it is lower.

@@ -12,6 +12,7 @@
 #include "graphics/gdi/dib_surface.h"
 #include "platform/paths.h"
 #include "qk_process.h"
+#include "x_display.h"
 #include "scenario/record_modes.h"
 #include "scenario/save_file.h"
 
@@ -241,6 +242,218 @@ TEST(TextFitE2e, TheHotelPartnersNameStandsAboveTheTextBox) {
   for (int32_t y = 318; y <= 370; ++y)
     for (int32_t x = 330; x <= 470; ++x) white += qktest::Pixel(words, x, y) == 0xFFFFFFu;
   EXPECT_GT(white, 60) << "Sora's name on her bust-up";
+}
+
+}  // namespace
+
+namespace {
+
+// Rows of the box that hold light ink (each channel above 200): the height of white text.
+int LightRows(const DibSurface& shot, Box b) {
+  int rows = 0;
+  for (int32_t y = b.y0; y <= b.y1; ++y) {
+    bool lit = false;
+    for (int32_t x = b.x0; x <= b.x1 && !lit; ++x) {
+      const uint32_t c = qktest::Pixel(shot, x, y);
+      lit = (c >> 16) > 200 && (c >> 8 & 0xFF) > 200 && (c & 0xFF) > 200;
+    }
+    rows += lit;
+  }
+  return rows;
+}
+
+// From the first row with light ink to the last.
+int LightSpan(const DibSurface& shot, Box b) {
+  int32_t first = -1, last = -1;
+  for (int32_t y = b.y0; y <= b.y1; ++y)
+    if (LightRows(shot, {b.x0, y, b.x1, y})) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+// From the first row with any ink on the box's background to the last.
+int InkSpan(const DibSurface& shot, Box b) {
+  const uint32_t back = Background(shot, b);
+  int32_t first = -1, last = -1;
+  for (int32_t y = b.y0; y <= b.y1; ++y)
+    for (int32_t x = b.x0; x <= b.x1; ++x)
+      if (qktest::Pixel(shot, x, y) != back) {
+        if (first < 0) first = y;
+        last = y;
+      }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+bool SameArea(const DibSurface& a, Box b, int32_t dy) {
+  for (int32_t y = b.y0; y <= b.y1; ++y)
+    for (int32_t x = b.x0; x <= b.x1; ++x)
+      if (qktest::Pixel(a, x, y) != qktest::Pixel(a, x, y + dy)) return false;
+  return true;
+}
+
+// The demo story from new game as a player walks it: its opening clicked through (the choice's
+// first answer) into the town; the hotel, its partner and a room, confirmed; the weapon shop's
+// list and card; the status screen; leaving for the watchtower, the organisation screen and the
+// status screen again; the level mode of the stay, the story pages, and the battle (each turn of
+// the leader and the archer ended at once) up to the result screen.
+std::string StoryRoad() {
+  std::string in;
+  for (int pass = 100; pass <= 304; pass += 12) in += std::to_string(pass) + " click 300 215\n";
+  for (int pass = 316; pass <= 460; pass += 12) in += std::to_string(pass) + " click 400 100\n";
+  in += "480 move 5 5\n490 capture town.bmp\n" + MoveClick(500, "630 218") +  // the hotel
+        "550 capture wheel.bmp\n" + MoveClick(552, "250 358") + "600 capture words.bmp\n"
+        "602 click 400 300\n" + MoveClick(620, "190 158") +  // the first room,
+        MoveClick(636, "570 504") +                            // its stay confirmed
+        MoveClick(680, "315 218") +                            // the weapon shop
+        "720 move 600 100\n724 capture shop.bmp\n" + MoveClick(726, "200 226") + "750 capture card.bmp\n"
+        "752 click 400 300 right\n" + MoveClick(770, "715 568") +  // leave
+        MoveClick(950, "610 558") +                                 // the status screen
+        "990 move 400 590\n996 capture status.bmp\n998 move 120 300\n1000 wheel -1\n1002 move 400 590\n"
+        "1010 capture status2.bmp\n" +
+        MoveClick(1026, "735 570") +  // leave
+        MoveClick(1070, "150 218") +  // for the watchtower: the organisation screen,
+        "1126 move 60 60\n1132 capture org.bmp\n" +  // the list's first person in its panel
+        MoveClick(1136, "735 488") +  // leave it: the status screen
+        MoveClick(1188, "735 570") +  // leave: the level mode
+        "1194 move 400 300\n1300 capture level.bmp\n" + MoveClick(1302, "715 558") +
+        MoveClick(1352, "280 458") +  // the first page's first choice
+        MoveClick(1402, "660 538") +  // the second page
+        "1452 click 400 100\n1506 move 0 0\n1540 keydown Left Ctrl\n1590 keyup Left Ctrl\n";
+  for (int pass = 1600; pass <= 3680; pass += 60)
+    in += std::to_string(pass) + " click 50 293\n" + std::to_string(pass + 20) + " click 50 290\n";
+  return in + "3850 capture result.bmp\n3860 quit\n";
+}
+
+// Along that road, with sound, on an X server of the test's own: the town's description keeps its
+// margin; the hotel's talk box hides the bust behind it, and the rooms left and the money say what
+// they count; the shop's page numbers are set apart by a slash and its card labels the most that
+// can be taken and the grid of who may wear the item; the status screen says what its two HP
+// figures are, names the face list's figures, writes its skill rows in glyphs that read and shows
+// every spare with a face of their own; the organisation panel names its HP, AP and SP figures;
+// the level mode shows all nine rows, magic included, with the mouse on no button; the result
+// card carries the person's name, not a number.
+TEST(TextFitE2e, TheStorysRoadReadsWholeAtEveryScreen) {
+  e2e::XDisplay x(true);
+  ASSERT_TRUE(x.ok()) << "no X server";
+  e2e::GameInstall install;
+  e2e::QkOptions options;
+  options.startScript = "QK_START";
+  options.env = x.Env();
+  for (const auto& [name, value] : e2e::DiskSound(install)) options.env[name] = value;
+  options.input = StoryRoad();
+  options.hangGuardMs = 400000;
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  EXPECT_EQ(e2e::BoxTexts(r.stderrText), "");
+  ASSERT_GE(r.frames.size(), 3850u);
+  EXPECT_EQ(r.frames[3849].command, "FUNCTION") << "the result screen after the battle";
+  DibSurface town, words, shop, card, status, status2, org, level, result;
+  for (auto [name, shot] : {std::pair{"town.bmp", &town}, {"words.bmp", &words}, {"shop.bmp", &shop},
+                            {"card.bmp", &card}, {"status.bmp", &status}, {"status2.bmp", &status2},
+                            {"org.bmp", &org}, {"level.bmp", &level}, {"result.bmp", &result}})
+    ASSERT_TRUE(e2e::LoadBmp(install.file(name), *shot)) << name;
+
+  EXPECT_GT(Ink(town, {172, 450, 600, 530}), 100) << "the town's description";
+  EXPECT_EQ(Ink(town, {628, 442, 678, 538}), 0) << "its right margin as wide as its left";
+
+  EXPECT_EQ(qktest::Pixel(words, 400, 560), 0x182030u) << "the talk box over the bust, opaque";
+  EXPECT_GT(Ink(words, {524, 104, 640, 132}), 60) << "the rooms left, labelled";
+
+  EXPECT_GT(Ink(shop, {384, 451, 397, 475}), 10) << "a slash between the page shown and the pages";
+  EXPECT_GT(Ink(shop, {668, 524, 708, 546}), 20) << "the money's unit behind it";
+  EXPECT_GT(Ink(card, {206, 288, 236, 306}), 20) << "the card's most that can be taken, labelled";
+  EXPECT_GT(Ink(card, {268, 298, 560, 318}), 100) << "the grid of who may wear it, labelled";
+
+  EXPECT_GT(Ink(status, {648, 146, 790, 164}), 100) << "what the two HP figures are";
+  EXPECT_GT(Ink(status, {128, 44, 172, 88}), 40) << "the face list's figures named";
+  EXPECT_GE(LightRows(status, {648, 366, 760, 380}), 9) << "the skill's name in 12-pixel glyphs";
+  EXPECT_GT(Ink(status, {646, 384, 662, 390}), 10) << "its AP cost, labelled";
+  const Box face = {4, 2, 123, 105};  // the face of the list's first row; the rows 112 apart
+  for (int32_t row = 0; row + 1 < 5; ++row)
+    EXPECT_FALSE(SameArea(status2, {face.x0, face.y0 + 112 * row, face.x1, face.y1 + 112 * row}, 112))
+        << "the spares of rows " << row << " and " << row + 1 << " of the second page have faces of their own";
+
+  EXPECT_GT(Ink(org, {630, 366, 652, 408}), 40) << "the panel's HP, AP and SP rows named beside the face";
+
+  EXPECT_GT(Ink(level, {120, 414, 210, 440}), 20) << "the magic row's figures";
+
+  EXPECT_EQ(Ink(result, {44, 106, 140, 128}), 0) << "no number on the leader's card";
+  EXPECT_GT(Ink(result, {44, 136, 140, 158}), 40) << "her name on it";
+}
+
+
+// The battle's skill and item windows and the archer's status window on the archer's first turn
+// (the leader asleep), on an X server of the test's own with sound: each row's name and costs in
+// 12-pixel glyphs, the AP and SP costs one above the other in the row; the status window's skill
+// page and equipment names in glyphs as high.
+TEST(TextFitE2e, TheBattlesSkillAndItemRowsRead) {
+  e2e::XDisplay x(true);
+  ASSERT_TRUE(x.ok()) << "no X server";
+  e2e::GameInstall install;
+  install.AddScript("T_ROWS",
+                    "#(0)\n{\n\tcalc(F[110] = 2);\n\tcalc(F[111] = 2);\n\t$SIMULATION[5][1][6];\n\t$SIMULATION[1][1];\n"
+                    "\t$SIMULATION[6][10][1][6][999][0][0];\n\t$SIMULATION[2][1];\n"
+                    "\twhile (1)\n\t{\n\t\t$SIMULATION[3];\n\t}\n}\n");
+  e2e::QkOptions options;
+  options.startScript = "T_ROWS";
+  options.env = x.Env();
+  for (const auto& [name, value] : e2e::DiskSound(install)) options.env[name] = value;
+  options.input = "1 move 0 0\n40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n"
+                  "160 click 600 300\n200 click 600 300\n" +
+                  MoveClick(250, "50 153") + "270 capture skill.bmp\n280 click 400 300 right\n" +
+                  MoveClick(300, "50 181") + "320 capture item.bmp\n330 click 400 300 right\n" +
+                  MoveClick(350, "200 520") + "380 capture status.bmp\n390 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  EXPECT_EQ(e2e::BoxTexts(r.stderrText), "");
+  DibSurface skill, item, status;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("skill.bmp"), skill));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("item.bmp"), item));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("status.bmp"), status));
+  EXPECT_GE(LightRows(skill, {34, 144, 150, 170}), 9) << "the wind arrow's name";
+  EXPECT_GE(LightSpan(skill, {156, 144, 190, 170}), 17) << "its AP and SP costs, a line each";
+  EXPECT_GE(LightRows(item, {10, 176, 60, 189}), 10) << "the herb's name";
+  EXPECT_GE(LightRows(item, {90, 176, 124, 189}), 7) << "its AP cost";
+  // The status window at (176, 161): its skill page's first row and the first equipment name.
+  EXPECT_GE(LightSpan(status, {222, 346, 330, 364}), 9) << "the wind arrow's name in the window";
+  EXPECT_GE(LightSpan(status, {515, 218, 600, 236}), 8) << "the armour's name";
+}
+
+// The configuration screen opened from the title, and the gallery's three views, on an X server of
+// the test's own with sound: each option's label stands above its pair in 16-pixel glyphs, and
+// each view shows which it is as the tab in force ahead of the two tabs, which carry their names
+// without tally marks.
+TEST(TextFitE2e, TheConfigurationLabelsAndTheGalleryTabsRead) {
+  e2e::XDisplay x(true);
+  ASSERT_TRUE(x.ok()) << "no X server";
+  e2e::GameInstall install;
+  install.AddScript("T_DONE", "#(0)\n{\n\tcalc(S[0] = 1);\n}\n");
+  e2e::QkOptions options;
+  options.startScript = "T_DONE";
+  options.env = x.Env();
+  for (const auto& [name, value] : e2e::DiskSound(install)) options.env[name] = value;
+  options.input = MoveClick(100, "160 278") + "170 move 5 5\n180 capture config.bmp\n" +
+                  MoveClick(190, "660 560") +  // close
+                  MoveClick(270, "160 346") + "330 capture cg.bmp\n" + MoveClick(340, "552 20") +
+                  "420 capture scene.bmp\n" + MoveClick(430, "552 20") + "510 capture music.bmp\n520 quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  DibSurface config;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("config.bmp"), config));
+  for (int32_t row = 0; row < 5; ++row) {
+    const Box label = {112, 155 + 61 * row, 247, 174 + 61 * row};
+    EXPECT_GE(InkSpan(config, label), 13) << "option row " << row << "'s label";
+  }
+  for (const char* view : {"cg.bmp", "scene.bmp", "music.bmp"}) {
+    DibSurface shot;
+    ASSERT_TRUE(e2e::LoadBmp(install.file(view), shot)) << view;
+    EXPECT_GT(Chroma(Background(shot, {380, 8, 484, 32})), 40) << view << ": the view shown, as the tab in force";
+    EXPECT_GT(Contrast(shot, {380, 8, 484, 32}), 80) << view << ": named";
+    for (int32_t tab : {496, 657})
+      EXPECT_EQ(Ink(shot, {tab + 4, 10, tab + 30, 26}), 0) << view << ": no tally marks on the tab at " << tab;
+  }
 }
 
 }  // namespace

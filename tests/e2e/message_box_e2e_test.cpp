@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/paths.h"
 #include "qk_process.h"
 #include "scenario/save_file.h"
@@ -102,15 +103,22 @@ TEST_P(MessageBoxE2e, ABoxAfterTheDeviceIsDrawnAndTheGameGoesOnAfterIt) {
 
   const unsigned long box = x.WaitForWindow("Load Error!", kGuardMs);
   ASSERT_NE(box, 0u) << "no box";
-  const e2e::XRect place = x.Place(box);
-  const e2e::XShot screen = x.Capture();
+  // The box is drawn after its window is shown: the screen is looked at until it is, or until the
+  // guard runs out.
+  e2e::XRect place;
   int face = 0, ink = 0;
-  for (int yy = 0; yy < place.height; ++yy)
-    for (int xx = 0; xx < place.width; ++xx) {
-      const uint32_t v = screen.At(place.x + xx, place.y + yy);
-      face += v == 0xF0F0F0u;
-      ink += ((v >> 16) & 255) + ((v >> 8) & 255) + (v & 255) < 3 * 96;
-    }
+  for (uint32_t start = ClockMs(); ClockMs() - start < (uint32_t)kGuardMs; SleepMs(50)) {
+    place = x.Place(box);
+    const e2e::XShot screen = x.Capture();
+    face = ink = 0;
+    for (int yy = 0; yy < place.height; ++yy)
+      for (int xx = 0; xx < place.width; ++xx) {
+        const uint32_t v = screen.At(place.x + xx, place.y + yy);
+        face += v == 0xF0F0F0u;
+        ink += ((v >> 16) & 255) + ((v >> 8) & 255) + (v & 255) < 3 * 96;
+      }
+    if (face > place.width * place.height / 3 && ink > 200) break;
+  }
   EXPECT_GT(face, place.width * place.height / 3) << "the box's face is drawn";
   EXPECT_GT(ink, 200) << "its text and its button's label are drawn";
 

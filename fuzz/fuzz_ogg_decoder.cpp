@@ -1,5 +1,5 @@
 // The Ogg Vorbis decoder and the RIFF/WAVE walk on arbitrary files: open, streaming reads played
-// once and looping, the whole-file decode and the parse of its image.
+// once or looping, the whole-file decode and the parse of its image.
 // fuzz-links: qk_sound qk_synth
 #include <cstdlib>
 #include <string>
@@ -26,9 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
   static OggDecoder* d = (OggDecoder*)std::malloc(sizeof(OggDecoder));
   std::vector<uint8_t> out(16384);
-  for (uint32_t loop = 0; loop < 2; ++loop) {
-    if (!OggDecoderOpen(d, data, (uint32_t)size, loop)) break;
-    for (int i = 0; i < 64 && !d->ended; ++i)
+  // Played once, looping or not by the input's length. A looping stream never ends, so it is read
+  // only far enough to cross its loop point a few times (the seeds are shorter than one read), not
+  // for the megabyte of sound a stream that ends may give.
+  const uint32_t loop = size & 1;
+  if (OggDecoderOpen(d, data, (uint32_t)size, loop)) {
+    for (int i = 0; i < (loop ? 4 : 64) && !d->ended; ++i)
       if (!OggDecoderRead(d, out.data(), (uint32_t)out.size())) break;
     OggDecoderClose(d);
   }

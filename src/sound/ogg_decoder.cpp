@@ -1,6 +1,7 @@
 #include "sound/ogg_decoder.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -56,7 +57,11 @@ int16_t OggPcmSample(float sample) {
 }
 
 int OggDecoderOpen(OggDecoder* d, const uint8_t* data, uint32_t size, uint32_t loop) {
-  std::memset(d, 0, sizeof *d);
+  // Everything but the PCM room starts at zero; the room is written before it is read (pcmBytes
+  // says how much of it holds sound), and clearing its third of a megabyte cost more than a short
+  // sound's whole decode.
+  std::memset(d, 0, offsetof(OggDecoder, pcm));
+  std::memset(reinterpret_cast<uint8_t*>(d) + offsetof(OggDecoder, readPos), 0, sizeof *d - offsetof(OggDecoder, readPos));
   if (!data || size == 0) return 0;
   ogg_sync_init(&d->sync);
   vorbis_info_init(&d->info);

@@ -155,7 +155,18 @@ int Animate(EffectInstance& e, int32_t s) {
 // run flag, the skill acts; also when its end is what turns the user to the skill's animation, or
 // the skill it carries would be lost with it. A flight arrives only where it lands, however often
 // its run ends on the way.
-int FadeOutEnded(EffectInstance& e) {
+// A standing effect's end: a carry puts its unit down, any other arrives.
+int StandingEffectEnded(EffectInstance& e) {
+  if (e.words34[0] == 1 || e.words34[0] == 3) {
+    EndCarry(e);
+    return 1;
+  }
+  return EffectArrive(&e);
+}
+
+// The effect is named by its place: what its end starts may add effects and move the array.
+int FadeOutEnded(int32_t index) {
+  EffectInstance& e = gEffects.data[index];
   e.words6[0] = e.words6[1] = 0;
   const bool standing = !e.flightFrames && !e.statusKind && e.owner < kEffectOwnerNotSlot;
   if (standing) e.alive = 0;
@@ -183,11 +194,7 @@ int FadeOutEnded(EffectInstance& e) {
     }
   }
   if (!standing) return 1;
-  if (e.words34[0] == 1 || e.words34[0] == 3) {
-    EndCarry(e);
-    return 1;
-  }
-  return EffectArrive(&e);
+  return StandingEffectEnded(gEffects.data[index]);  // taken again: the motion may have added effects
 }
 
 }  // namespace
@@ -379,6 +386,7 @@ int AreaBurst(EffectInstance* e) {
   const Unit* owner = Owner(*e);
   const CellPoint from = owner ? CellPoint{owner->cellX, owner->cellZ} : CellPoint{e->targetCell[0], e->targetCell[1]};
   int32_t last = -1;
+  const int32_t sound = e->words34[26];  // the shards added below may move the array e lies in
   for (int32_t z = 0; z < (int32_t)gMapObject.height; ++z)
     for (int32_t x = 0; x < (int32_t)gMapObject.width; ++x) {
       if (!OverlayMarkAt(x, z)) continue;
@@ -390,7 +398,7 @@ int AreaBurst(EffectInstance* e) {
       gEffects.data[gEffects.count - 1].flightFrames = 5;
       last = gEffects.count - 1;
     }
-  PlayEffectSound(e->words34[26]);
+  PlayEffectSound(sound);
   if (last >= 0) gEffects.data[last].param3 = 1;
   return 1;
 }
@@ -398,16 +406,18 @@ int AreaBurst(EffectInstance* e) {
 int EffectsRun() {
   const int32_t s = Step();
   for (int32_t i = 0; i < gEffects.count; ++i) {
-    EffectInstance& e = gEffects.data[i];
-    if (!e.alive) continue;
-    if (e.param) {
-      e.param -= s;
-      if (e.param > 0) continue;
-      e.param = 0;
-      PlayEffectSound(e.words22[0]);
+    EffectInstance* waiting = &gEffects.data[i];
+    if (!waiting->alive) continue;
+    if (waiting->param) {
+      waiting->param -= s;
+      if (waiting->param > 0) continue;
+      waiting->param = 0;
+      PlayEffectSound(waiting->words22[0]);
     }
-    e.words6[0] += s;
-    if (Animate(e, s) && !FadeOutEnded(e)) return 0;
+    waiting->words6[0] += s;
+    if (Animate(*waiting, s) && !FadeOutEnded(i)) return 0;
+    // The end of a run may start a skill, whose effects can move the array: the effect is taken again.
+    EffectInstance& e = gEffects.data[i];
     if (!e.alive) continue;
     if (e.flightFrames) {
       if (e.word19 < e.flightFrames) {

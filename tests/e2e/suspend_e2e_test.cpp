@@ -2,8 +2,6 @@
 // continued from the title in a second start of the program, and damaged suspend files refused
 // with the title still usable; a continued battle played on to the story's end; a suspend that
 // cannot be written and restarts that cannot bring everything back, the battle going on.
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -171,7 +169,7 @@ e2e::QkResult RunOnX(const e2e::GameInstall& install, e2e::QkOptions options, co
     const unsigned long window = x.WaitForWindow(box, options.hangGuardMs);
     if (!window) break;
     // The key goes where the keyboard is: the box is answered once it has the focus.
-    for (int tries = 0; x.Focus() != window && tries < 250; ++tries) usleep(20000);
+    EXPECT_TRUE(x.WaitForFocus(window, options.hangGuardMs)) << box << " never had the keyboard";
     x.Type("Return");
     EXPECT_TRUE(x.WaitForWindowGone(box, options.hangGuardMs)) << box;
   }

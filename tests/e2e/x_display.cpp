@@ -198,6 +198,12 @@ unsigned long XDisplay::Focus() {
   return focus;
 }
 
+bool XDisplay::WaitForFocus(unsigned long window, int timeoutMs) {
+  for (uint32_t start = ClockMs(); ClockMs() - start < (uint32_t)timeoutMs; SleepMs(20))
+    if (Focus() == window) return true;
+  return false;
+}
+
 std::vector<long> XDisplay::FrameExtents(unsigned long window) {
   std::vector<long> extents(4, 0);
   Atom type;

@@ -54,6 +54,8 @@ class XDisplay {
   XShot Capture();
   // The window that has the keyboard focus (0 none, 1 whatever is under the pointer).
   unsigned long Focus();
+  // Waits until the window has the keyboard focus (where a typed key goes); false after timeoutMs.
+  bool WaitForFocus(unsigned long window, int timeoutMs);
   // The frame's widths left, right, top and bottom that the window manager gives the window (all 0
   // without one, or for a window without decorations).
   std::vector<long> FrameExtents(unsigned long window);

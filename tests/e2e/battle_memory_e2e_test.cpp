@@ -42,8 +42,7 @@ TEST(BattleMemoryE2e, TheTitleAfterThreeBattlesHoldsAboutWhatTheFirstTitleHeld) 
   e2e::XDisplay x(false);
   ASSERT_TRUE(x.ok());
   e2e::QkOptions options;
-  options.env = e2e::DiskSound(install);
-  options.env.merge(x.Env());
+  options.env = x.EnvWithSound(install);
   options.hangGuardMs = 300000;
   std::vector<int> marks;
   for (int battle = 0; battle <= kBattles; ++battle) {

@@ -252,9 +252,8 @@ class PartnerE2e : public ::testing::TestWithParam<bool> {
   std::unique_ptr<e2e::XDisplay> Display(const e2e::GameInstall& install, e2e::QkOptions& options) {
     if (!GetParam()) return nullptr;
     auto x = std::make_unique<e2e::XDisplay>(true);
-    options.env = x->Env();
+    options.env = x->EnvWithSound(install);
     options.hangGuardMs = 270000;  // a window manager's desktop is slower to draw on a busy machine
-    for (const auto& [name, value] : e2e::DiskSound(install)) options.env[name] = value;
     return x;
   }
 };

@@ -18,8 +18,7 @@ TEST(FullScreenE2e, AfterFullScreenAndBackTheWindowHasItsFrame) {
   e2e::XDisplay x(true);
   ASSERT_TRUE(x.ok()) << "no X server";
   e2e::QkOptions options;
-  options.env = e2e::DiskSound(install);  // with sound, as a player's machine has
-  options.env.merge(x.Env());
+  options.env = x.EnvWithSound(install);
   options.hangGuardMs = kGuardMs;
   options.input =
       "60 keydown Left Alt\n61 key Return\n64 keyup Left Alt\n"
@@ -50,8 +49,7 @@ TEST(FullScreenE2e, OnABareServerTheWindowCoversTheDesktopAndComesBack) {
   e2e::XDisplay x(false);
   ASSERT_TRUE(x.ok()) << "no X server";
   e2e::QkOptions options;
-  options.env = e2e::DiskSound(install);
-  options.env.merge(x.Env());
+  options.env = x.EnvWithSound(install);
   options.hangGuardMs = kGuardMs;
   options.input =
       "60 keydown Left Alt\n61 key Return\n64 keyup Left Alt\n"

@@ -177,8 +177,7 @@ TEST(HotelE2e, TheStorysHotelShowsThePriceAndAsksBeforeTheMoneyGoes) {
   ASSERT_TRUE(x.ok()) << "no X server";
   e2e::GameInstall install;
   e2e::QkOptions options;
-  options.env = x.Env();
-  for (const auto& [name, value] : e2e::DiskSound(install)) options.env[name] = value;
+  options.env = x.EnvWithSound(install);
   options.hangGuardMs = 270000;
   const int t = e2e::kStoryTownPass;
   auto at = [&](int pass) { return std::to_string(t + pass) + " "; };

@@ -92,8 +92,7 @@ TEST_P(MessageBoxE2e, ABoxAfterTheDeviceIsDrawnAndTheGameGoesOnAfterIt) {
   e2e::XDisplay x(GetParam());
   ASSERT_TRUE(x.ok()) << "no X server";
   e2e::QkOptions options;
-  options.env = e2e::DiskSound(install);  // with sound, as a player's machine has
-  options.env.merge(x.Env());
+  options.env = x.EnvWithSound(install);
   options.hangGuardMs = kGuardMs;
   // The damaged second slot; after its box, the title again and the first slot.
   options.input = e2e::LoadFromTheTitle(212, 204) + "400 capture title.bmp\n" + e2e::LoadFromTheTitle(420, 108) +
@@ -148,8 +147,7 @@ TEST_P(MessageBoxE2e, TitlesReadRightAndAQuitSignalEndsTheGameUnderABox) {
   ASSERT_TRUE(x.ok()) << "no X server";
   e2e::QkOptions options;
   options.startScript = "T_BOX";
-  options.env = e2e::DiskSound(install);
-  options.env.merge(x.Env());
+  options.env = x.EnvWithSound(install);
   options.hangGuardMs = 60000;
   options.input = "40 click 400 300\n";  // on to the command that is none: its box
   e2e::QkRun run = e2e::StartRecordedQk(install, options);

@@ -31,8 +31,7 @@ TEST(PointerE2e, ARecordedMoveTakesTheDesktopsPointerAlong) {
   e2e::XDisplay x(true);
   ASSERT_TRUE(x.ok()) << "no X server";
   e2e::QkOptions options;
-  options.env = e2e::DiskSound(install);
-  options.env.merge(x.Env());
+  options.env = x.EnvWithSound(install);
   options.hangGuardMs = kGuardMs;
   options.input = std::to_string(kMovePass) + " move " + std::to_string(kButtonX) + " " + std::to_string(kButtonY) + "\n";
   e2e::QkRun run = e2e::StartRecordedQk(install, options);

@@ -70,8 +70,7 @@ TEST(StatusE2e, TheStorysStatusScreenShowsAndEquipsTheHardPointsUnderThePlayersC
   ASSERT_TRUE(x.ok()) << "no X server";
   e2e::GameInstall install;
   e2e::QkOptions options;
-  options.env = e2e::DiskSound(install);
-  options.env.merge(x.Env());
+  options.env = x.EnvWithSound(install);
   options.hangGuardMs = kGuardMs;
   const int t = e2e::kStoryTownPass;
   options.input = e2e::ThroughTheStoryToTheTown() + std::to_string(t) + " move 615 558\n" +

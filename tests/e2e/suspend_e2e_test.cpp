@@ -158,8 +158,7 @@ TEST(SuspendE2e, ARestartedMoveIsSuspendedContinuedAsItWasAndDamagedFilesAreRefu
 e2e::QkResult RunOnX(const e2e::GameInstall& install, e2e::QkOptions options, const std::vector<std::string>& boxes = {}) {
   e2e::XDisplay x(true);
   EXPECT_TRUE(x.ok()) << "no X server";
-  options.env = e2e::DiskSound(install);
-  options.env.merge(x.Env());
+  options.env = x.EnvWithSound(install);
   // The desktop's pointer stands in the middle of the screen; the command menu opens where the
   // pointer is, and the input is laid out for it in the corner, where an offscreen run has it.
   options.input = "2 move 0 0\n" + options.input;

@@ -340,8 +340,7 @@ TEST(TextFitE2e, TheStorysRoadReadsWholeAtEveryScreen) {
   e2e::GameInstall install;
   e2e::QkOptions options;
   options.startScript = "QK_START";
-  options.env = x.Env();
-  for (const auto& [name, value] : e2e::DiskSound(install)) options.env[name] = value;
+  options.env = x.EnvWithSound(install);
   options.input = StoryRoad();
   options.hangGuardMs = 400000;
   e2e::QkResult r = e2e::RunQk(install, options);
@@ -398,8 +397,7 @@ TEST(TextFitE2e, TheBattlesSkillAndItemRowsRead) {
                     "\twhile (1)\n\t{\n\t\t$SIMULATION[3];\n\t}\n}\n");
   e2e::QkOptions options;
   options.startScript = "T_ROWS";
-  options.env = x.Env();
-  for (const auto& [name, value] : e2e::DiskSound(install)) options.env[name] = value;
+  options.env = x.EnvWithSound(install);
   options.input = "1 move 0 0\n40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n"
                   "160 click 600 300\n200 click 600 300\n" +
                   MoveClick(250, "50 153") + "270 capture skill.bmp\n280 click 400 300 right\n" +
@@ -432,8 +430,7 @@ TEST(TextFitE2e, TheConfigurationLabelsAndTheGalleryTabsRead) {
   install.AddScript("T_DONE", "#(0)\n{\n\tcalc(S[0] = 1);\n}\n");
   e2e::QkOptions options;
   options.startScript = "T_DONE";
-  options.env = x.Env();
-  for (const auto& [name, value] : e2e::DiskSound(install)) options.env[name] = value;
+  options.env = x.EnvWithSound(install);
   options.input = MoveClick(100, "160 278") + "170 move 5 5\n180 capture config.bmp\n" +
                   MoveClick(190, "660 560") +  // close
                   MoveClick(270, "160 346") + "330 capture cg.bmp\n" + MoveClick(340, "552 20") +

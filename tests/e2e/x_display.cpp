@@ -1,5 +1,8 @@
 #include "x_display.h"
 
+// Before Xlib, whose macros (None, Bool) would break the test library's headers.
+#include "qk_process.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -146,6 +149,12 @@ XDisplay::~XDisplay() {
 
 std::map<std::string, std::string> XDisplay::Env() const {
   return {{"DISPLAY", name_}, {"SDL_VIDEODRIVER", "x11"}, {"QK_HEADLESS", "0"}};
+}
+
+std::map<std::string, std::string> XDisplay::EnvWithSound(const GameInstall& install) const {
+  std::map<std::string, std::string> env = DiskSound(install);
+  env.merge(Env());
+  return env;
 }
 
 unsigned long XDisplay::WaitForWindow(const std::string& utf8Title, int timeoutMs) {

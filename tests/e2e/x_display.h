@@ -3,7 +3,7 @@
 // their titles, keys typed as the desktop's own (through xdotool, to the window with the focus).
 //
 //   e2e::XDisplay x(true);                        // with the window manager
-//   options.env = x.Env();                        // QK draws there, its boxes shown for real
+//   options.env = x.EnvWithSound(install);        // QK draws there, its boxes shown for real
 //   unsigned long box = x.WaitForWindow("Load Error!", 60000);
 //   e2e::XShot shot = x.Capture();
 //   x.Type("Return");
@@ -18,6 +18,8 @@
 struct _XDisplay;
 
 namespace e2e {
+
+class GameInstall;
 
 // The screen, pixels 0xRRGGBB, rows top-down.
 struct XShot {
@@ -41,6 +43,8 @@ class XDisplay {
   bool ok() const { return display_ != nullptr; }
   // The variables that make QK draw on this display with real boxes.
   std::map<std::string, std::string> Env() const;
+  // The same with sound through SDL's disk driver (DiskSound), as a player's desktop has both.
+  std::map<std::string, std::string> EnvWithSound(const GameInstall& install) const;
 
   // The shown top-level window whose title is the UTF-8 text; 0 when none came within timeoutMs.
   unsigned long WaitForWindow(const std::string& utf8Title, int timeoutMs);

@@ -72,8 +72,7 @@ constexpr int kSavedPass = 1010;
 
 std::string PlayInput() {
   std::string in =
-      "40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n160 click 600 300\n"
-      "200 click 600 300\n250 click 50 97\n260 move 485 260\n268 click 485 260\n"
+      std::string(e2e::kPastTheMapTitle) + "250 click 50 97\n260 move 485 260\n268 click 485 260\n"
       "300 move 315 351\n302 click 315 351\n"  // yes, open it
       "340 move 400 351\n342 click 400 351\n"  // OK to what it held
       "350 keydown Left Ctrl\n" +

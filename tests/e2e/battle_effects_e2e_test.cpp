@@ -28,16 +28,14 @@ std::string ArcherScript(int typeRow, int slot) {
          "\twhile (1)\n\t{\n\t\t$SIMULATION[3];\n\t}\n}\n";
 }
 
-// Runs the archer's battle and captures the frames of passes first..last. The skip key and clicks
-// take the map title away.
+// Runs the archer's battle and captures the frames of passes first..last, past its map title.
 std::vector<DibSurface> ArcherFrames(int typeRow, int slot, int first, int last) {
   e2e::GameInstall install;
   install.AddScript("T_EFFECTS", ArcherScript(typeRow, slot));
   e2e::QkOptions options;
   options.startScript = "T_EFFECTS";
   options.seed = 17;
-  options.input = "40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n"
-                  "160 click 600 300\n200 click 600 300\n";
+  options.input = e2e::kPastTheMapTitle;
   for (int pass = first; pass <= last; ++pass)
     options.input += std::to_string(pass) + " capture f" + std::to_string(pass) + ".bmp\n";
   options.input += std::to_string(last + 2) + " quit\n";

@@ -108,8 +108,7 @@ TEST(BattleScreenE2e, TheCameraKeysWaitWhileATurnChanges) {
   // The map title clicked away, the command menu at (0, 84) (the pointer at the top left when the
   // battle is built); its end entry and the yes of its confirmation over the same place.
   options.input =
-      "1 move 0 0\n40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n"
-      "160 click 600 300\n200 click 600 300\n"
+      std::string("1 move 0 0\n") + e2e::kPastTheMapTitle +
       "240 capture before.bmp\n250 click 50 293\n260 click 50 290\n"
       "264 keydown Q\n270 keyup Q\n272 state\n275 capture held.bmp\n"
       "320 state\n330 quit\n";

@@ -47,10 +47,8 @@ std::string CommandScript() {
 // command menu opens where the pointer is then and stays there for the program's life: the pointer
 // rests at the picture's top left, so the menu stands below the round panel at (0, 84) whatever
 // display the run has (a real one puts the pointer wherever the desktop has it).
-// The skip key and clicks take the map title away; the menu answers by pass 240.
-constexpr const char* kToThePlayersTurn =
-    "1 move 0 0\n40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n160 click 600 300\n"
-    "200 click 600 300\n";
+// The menu answers by pass 240.
+const std::string kToThePlayersTurn = std::string("1 move 0 0\n") + e2e::kPastTheMapTitle;
 constexpr int kMoveEntryY = 97, kAttackEntryY = 125, kWaitEntryY = 200, kRestartEntryY = 260, kEndEntryY = 293;
 
 // The leader's battle of CommandScript played with the input given (on the display the options
@@ -354,8 +352,7 @@ TEST_P(PartnerE2e, TheWindowsHideTheUnitsAndTheirNamesBeneath) {
   const std::unique_ptr<e2e::XDisplay> x = Display(install, options);
   ASSERT_TRUE(!GetParam() || x->ok()) << "no X server";
   options.input =
-      "1 move 400 300\n40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n"
-      "160 click 600 300\n200 click 600 300\n230 move 400 300\n"
+      std::string("1 move 400 300\n") + e2e::kPastTheMapTitle + "230 move 400 300\n"
       "250 click 490 268\n262 move 440 268\n270 capture skill.bmp\n272 click 400 300 right\n"
       "290 key Escape\n302 capture system.bmp\n310 move 400 275\n312 click 400 275\n330 capture suspend.bmp\n"
       "340 quit\n";

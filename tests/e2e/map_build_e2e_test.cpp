@@ -55,10 +55,7 @@ TEST(MapBuildE2e, ARunLengthFloorAtlasBuildsTheBattleAndColoursItsRadar) {
   options.startScript = "T_BATTLE";
   options.seed = 17;
   options.env = e2e::DiskSound(install);
-  // The skip key and clicks take the map title away.
-  options.input =
-      "1 move 0 0\n40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n160 click 600 300\n"
-      "200 click 600 300\n300 capture battle.bmp\n310 quit\n";
+  options.input = std::string("1 move 0 0\n") + e2e::kPastTheMapTitle + "300 capture battle.bmp\n310 quit\n";
   const e2e::QkResult r = e2e::RunQk(install, options);
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
   EXPECT_EQ(e2e::BoxTexts(r.stderrText), "") << "no box";

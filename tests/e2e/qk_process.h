@@ -156,6 +156,13 @@ std::string LoadFromTheTitle(int pass, int slotY);
 std::string ThroughTheStoryToTheTown();
 constexpr int kStoryTownPass = 830;
 
+// In a battle a start script opens, the first party unit's turn begins while the battle is built,
+// behind its map title: the skip key and clicks take the title away, and the unit's command menu
+// answers by pass 240.
+constexpr const char kPastTheMapTitle[] =
+    "40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n160 click 600 300\n"
+    "200 click 600 300\n";
+
 // A BMP the game wrote (a capture); its pixels through qktest::Pixel (support/dib_pixels.h).
 bool LoadBmp(const std::string& path, DibSurface& image);
 

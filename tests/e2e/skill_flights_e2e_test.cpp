@@ -113,8 +113,8 @@ std::string Script(bool computer) {
 // there, lets the skill play out with the skip key and ends the turn.
 std::string Input(bool computer) {
   if (computer) return "40 keydown Left Ctrl\n300 quit\n";
-  return "1 move 52 98\n40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n"
-         "160 click 600 300\n200 click 600 300\n250 click 50 154\n262 click 100 157\n276 click 440 275\n"
+  return std::string("1 move 52 98\n") + e2e::kPastTheMapTitle +
+         "250 click 50 154\n262 click 100 157\n276 click 440 275\n"
          "288 click 440 275\n300 keydown Left Ctrl\n460 keyup Left Ctrl\n480 click 50 294\n492 click 50 290\n"
          "560 quit\n";
 }

@@ -70,9 +70,8 @@ std::string SuspendFile(const e2e::GameInstall& install) { return install.gameDi
 
 std::string Click(int pass, const char* at) { return std::to_string(pass) + " click " + at + "\n"; }
 
-// The skip key and clicks take the map title away; the leader's command menu answers by pass 240.
-const std::string kToThePlayersTurn = "40 keydown Left Ctrl\n90 keyup Left Ctrl\n" + Click(95, "600 300") +
-                                      Click(120, "600 300") + Click(160, "600 300") + Click(200, "600 300");
+// The leader's command menu answers by pass 240.
+const std::string kToThePlayersTurn = e2e::kPastTheMapTitle;
 
 TEST(SuspendE2e, ARestartedMoveIsSuspendedContinuedAsItWasAndDamagedFilesAreRefused) {
   e2e::GameInstall install;

@@ -398,8 +398,7 @@ TEST(TextFitE2e, TheBattlesSkillAndItemRowsRead) {
   e2e::QkOptions options;
   options.startScript = "T_ROWS";
   options.env = x.EnvWithSound(install);
-  options.input = "1 move 0 0\n40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n"
-                  "160 click 600 300\n200 click 600 300\n" +
+  options.input = std::string("1 move 0 0\n") + e2e::kPastTheMapTitle +
                   MoveClick(250, "50 153") + "270 capture skill.bmp\n280 click 400 300 right\n" +
                   MoveClick(300, "50 181") + "320 capture item.bmp\n330 click 400 300 right\n" +
                   MoveClick(350, "200 520") + "380 capture status.bmp\n390 quit\n";

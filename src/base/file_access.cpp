@@ -16,8 +16,7 @@ namespace {
 
 // A loose file for reading; a folder of that name counts as missing.
 FILE* OpenLooseFile(const char* path) {
-  if (!path || !*path || !PathIsFile(path)) return nullptr;
-  return OpenGameFile(path, "rb");
+  return path && *path ? OpenGameFileToRead(path, nullptr) : nullptr;
 }
 
 int64_t OpenFileSize(FILE* f) {

@@ -89,9 +89,8 @@ int PackNameCompare(const char* a, const char* b) {
 int OpenPackFile(const char* packPath) {
   if (gPackFile) return ErrorMessage("OpenPackFile", "パックファイルハンドルが使用中です。クローズしてください");
   if (gPackInfo) return ErrorMessage("OpenPackFile", "PackInfo が開放されていません");
-  int64_t fileSize = packPath && *packPath ? PathFileSize(packPath) : -1;  // -1 for a folder or nothing
-  if (fileSize < 0) return 0;
-  gPackFile = OpenGameFile(packPath, "rb");
+  int64_t fileSize = 0;
+  gPackFile = packPath && *packPath ? OpenGameFileToRead(packPath, &fileSize) : nullptr;
   if (!gPackFile) return 0;
   gPackInfo = (PackInfo*)std::calloc(1, sizeof(PackInfo));
   if (!gPackInfo || !ParseIndex(gPackFile, (uint64_t)fileSize, gPackInfo)) {

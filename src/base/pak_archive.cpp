@@ -32,11 +32,6 @@ static_assert(sizeof kPakMagic == 11, "the magic is ten Shift-JIS bytes and a NU
 
 uint32_t SpreadKey(uint8_t key) { return key * 0x01010101u; }
 
-FILE* OpenArchiveFile(const char* path, int64_t* fileSize) {
-  *fileSize = PathFileSize(path);  // -1 for a folder or nothing
-  return *fileSize < 0 ? nullptr : OpenGameFile(path, "rb");
-}
-
 bool ReadAt(FILE* f, uint64_t position, void* buffer, size_t size) {
   if (fseeko(f, (off_t)position, SEEK_SET) != 0) return false;
   return size == 0 || std::fread(buffer, 1, size, f) == size;
@@ -159,7 +154,7 @@ int OpenArchive(PakArchive* archive, const char* path) {
   if (archive->directory) return 1;
   if (!path || !*path || std::strlen(path) >= sizeof archive->path) return 0;
   int64_t fileSize = 0;
-  FILE* f = OpenArchiveFile(path, &fileSize);
+  FILE* f = OpenGameFileToRead(path, &fileSize);
   if (!f) return 0;
   const uint8_t dirKey = GetFormatKeys().pakDirKey;
   uint8_t head[kPakHeaderSize];
@@ -194,7 +189,7 @@ int ReadArchiveEntry(PakArchive* archive, const char* name, uint8_t** data, uint
   const PakEntry* e = LookUp(archive, name);
   if (!e) return 0;
   int64_t fileSize = 0;
-  FILE* f = OpenArchiveFile(archive->path, &fileSize);
+  FILE* f = OpenGameFileToRead(archive->path, &fileSize);
   if (!f) return 0;
   // An entry running past the end of the file (a truncated archive) is refused before its size is
   // allocated.

@@ -16,8 +16,7 @@ namespace {
 
 // A loose file for reading; a folder of that name counts as missing.
 FILE* OpenLooseFile(const char* path) {
-  if (!path || !*path || !PathIsFile(path)) return nullptr;
-  return OpenGameFile(path, "rb");
+  return path && *path ? OpenGameFileToRead(path, nullptr) : nullptr;
 }
 
 int64_t OpenFileSize(FILE* f) {
@@ -32,11 +31,15 @@ int ReportCloseFailure(const char* path) {
 }
 
 // Reads exactly size bytes at the current position.
-bool ReadExactly(FILE* f, void* buffer, uint32_t size) {
+bool ReadExactly(FILE* f, void* buffer, size_t size) {
   return size == 0 || std::fread(buffer, 1, size, f) == size;
 }
 
 }  // namespace
+
+bool StreamReadAt(FILE* f, uint64_t position, void* buffer, size_t size) {
+  return fseeko(f, (off_t)position, SEEK_SET) == 0 && ReadExactly(f, buffer, size);
+}
 
 int FileReadAt(const char* path, void* buffer, uint32_t offset, uint32_t size) {
   if (FILE* f = OpenLooseFile(path)) {

@@ -4,7 +4,9 @@
 // Paths are Shift-JIS game paths with backslashes, at most 259 characters. Results are 1/0 unless
 // said otherwise; failures that the road itself reports show an ErrorMessage box.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // size bytes from offset of the file: the loose file when it exists, else the entry of its pack.
 // Reports when neither gives the data. A loose file shorter than offset + size leaves the rest of
@@ -28,6 +30,9 @@ uint32_t FileExists(const char* path);
 // length even when the call fails later. An empty file, or one of 4 GB or more, fails. On failure
 // *buffer is null. The block carries two zero bytes behind its data (not counted in *size).
 int FileReadAll(const char* path, uint8_t** buffer, uint32_t* size);
+
+// Exactly size bytes at a position of an open stream.
+bool StreamReadAt(FILE* f, uint64_t position, void* buffer, size_t size);
 
 // Exactly size bytes from the start of a loose file.
 int FileRead(const char* path, void* buffer, uint32_t size);

@@ -9,6 +9,7 @@
 
 #include "base/byte_order.h"
 #include "base/error_message.h"
+#include "base/file_access.h"
 #include "base/file_name.h"
 #include "base/heap_block.h"
 #include "platform/paths.h"
@@ -24,15 +25,10 @@ void FreePackInfo() {
   FreeBuffer(gPackInfo);
 }
 
-bool ReadAt(FILE* f, uint64_t position, void* buffer, size_t size) {
-  if (fseeko(f, (off_t)position, SEEK_SET) != 0) return false;
-  return size == 0 || std::fread(buffer, 1, size, f) == size;
-}
-
 // The index of a pack: header and entries, checked against the file's real size.
 bool ParseIndex(FILE* f, uint64_t fileSize, PackInfo* info) {
   uint8_t head[kPackHeaderSize];
-  if (fileSize < kPackHeaderSize || !ReadAt(f, 0, head, sizeof head)) return false;
+  if (fileSize < kPackHeaderSize || !StreamReadAt(f, 0, head, sizeof head)) return false;
   PackHeader& h = info->header;
   h.word0 = LoadU32LE(head);
   h.entryCount = LoadU32LE(head + 4);
@@ -42,7 +38,7 @@ bool ParseIndex(FILE* f, uint64_t fileSize, PackInfo* info) {
   if (h.indexSize < needed || h.indexSize > fileSize) return false;
 
   std::vector<uint8_t> raw((size_t)needed - kPackHeaderSize);
-  if (!ReadAt(f, kPackHeaderSize, raw.data(), raw.size())) return false;
+  if (!StreamReadAt(f, kPackHeaderSize, raw.data(), raw.size())) return false;
   info->entries = (PackFileEntry*)std::calloc(h.entryCount ? h.entryCount : 1, sizeof(PackFileEntry));
   if (!info->entries) return false;
   for (uint32_t i = 0; i < h.entryCount; ++i) {
@@ -89,9 +85,8 @@ int PackNameCompare(const char* a, const char* b) {
 int OpenPackFile(const char* packPath) {
   if (gPackFile) return ErrorMessage("OpenPackFile", "パックファイルハンドルが使用中です。クローズしてください");
   if (gPackInfo) return ErrorMessage("OpenPackFile", "PackInfo が開放されていません");
-  int64_t fileSize = packPath && *packPath ? PathFileSize(packPath) : -1;  // -1 for a folder or nothing
-  if (fileSize < 0) return 0;
-  gPackFile = OpenGameFile(packPath, "rb");
+  int64_t fileSize = 0;
+  gPackFile = packPath && *packPath ? OpenGameFileToRead(packPath, &fileSize) : nullptr;
   if (!gPackFile) return 0;
   gPackInfo = (PackInfo*)std::calloc(1, sizeof(PackInfo));
   if (!gPackInfo || !ParseIndex(gPackFile, (uint64_t)fileSize, gPackInfo)) {
@@ -140,7 +135,7 @@ int ReadPackEntry(void* buffer, uint32_t offset, uint32_t size, const char* name
   const PackFileEntry& e = gPackInfo->entries[index];
   // The read must stay inside the entry, not run on into the next one.
   if ((uint64_t)offset + size > e.size) return 0;
-  return ReadAt(gPackFile, (uint64_t)gPackInfo->header.indexSize + e.offset + offset, buffer, size);
+  return StreamReadAt(gPackFile, (uint64_t)gPackInfo->header.indexSize + e.offset + offset, buffer, size);
 }
 
 int ReadPackFile(void* buffer, uint32_t offset, uint32_t size, const char* path) {

@@ -9,6 +9,7 @@
 
 #include "base/byte_order.h"
 #include "base/error_message.h"
+#include "base/file_access.h"
 #include "base/format_keys.h"
 #include "base/heap_block.h"
 #include "platform/paths.h"
@@ -31,16 +32,6 @@ const char kPakMagic[] = "ＱＫ製品版";
 static_assert(sizeof kPakMagic == 11, "the magic is ten Shift-JIS bytes and a NUL");
 
 uint32_t SpreadKey(uint8_t key) { return key * 0x01010101u; }
-
-FILE* OpenArchiveFile(const char* path, int64_t* fileSize) {
-  *fileSize = PathFileSize(path);  // -1 for a folder or nothing
-  return *fileSize < 0 ? nullptr : OpenGameFile(path, "rb");
-}
-
-bool ReadAt(FILE* f, uint64_t position, void* buffer, size_t size) {
-  if (fseeko(f, (off_t)position, SEEK_SET) != 0) return false;
-  return size == 0 || std::fread(buffer, 1, size, f) == size;
-}
 
 void ReleaseArchive(PakArchive* archive) {
   std::free(archive->directory);
@@ -159,11 +150,11 @@ int OpenArchive(PakArchive* archive, const char* path) {
   if (archive->directory) return 1;
   if (!path || !*path || std::strlen(path) >= sizeof archive->path) return 0;
   int64_t fileSize = 0;
-  FILE* f = OpenArchiveFile(path, &fileSize);
+  FILE* f = OpenGameFileToRead(path, &fileSize);
   if (!f) return 0;
   const uint8_t dirKey = GetFormatKeys().pakDirKey;
   uint8_t head[kPakHeaderSize];
-  bool ok = fileSize >= kPakHeaderSize && ReadAt(f, 0, head, sizeof head);
+  bool ok = fileSize >= kPakHeaderSize && StreamReadAt(f, 0, head, sizeof head);
   if (ok) {
     std::memcpy(archive->magic, head, sizeof archive->magic);
     archive->entryCount = LoadU32LE(head + 24) ^ SpreadKey(dirKey);
@@ -175,7 +166,7 @@ int OpenArchive(PakArchive* archive, const char* path) {
   }
   if (ok) {
     archive->directory = (uint8_t*)std::malloc(archive->directorySize ? archive->directorySize : 1);
-    ok = archive->directory && ReadAt(f, kPakHeaderSize, archive->directory, archive->directorySize);
+    ok = archive->directory && StreamReadAt(f, kPakHeaderSize, archive->directory, archive->directorySize);
   }
   if (ok) {
     XorBuffer(archive->directory, archive->directorySize, dirKey);
@@ -194,7 +185,7 @@ int ReadArchiveEntry(PakArchive* archive, const char* name, uint8_t** data, uint
   const PakEntry* e = LookUp(archive, name);
   if (!e) return 0;
   int64_t fileSize = 0;
-  FILE* f = OpenArchiveFile(archive->path, &fileSize);
+  FILE* f = OpenGameFileToRead(archive->path, &fileSize);
   if (!f) return 0;
   // An entry running past the end of the file (a truncated archive) is refused before its size is
   // allocated.

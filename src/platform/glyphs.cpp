@@ -61,7 +61,7 @@ struct OpenFace {
 };
 std::vector<OpenFace> gOpenFaces;
 
-// Fonts made, one per face name, size and weight: setting a size up is costly (the face's hinting
+// Fonts made, one per installed face, size and weight: setting a size up is costly (the face's hinting
 // program runs), and text is drawn with a few fonts over and over. Those nobody holds are kept up to
 // kKeptFonts, the oldest let go first.
 std::vector<GlyphFont*> gFonts;
@@ -235,6 +235,14 @@ GlyphFont* GlyphFontCreate(const LogFont* request) {
   if (resolved.file.empty()) return nullptr;
   FT_Face face = OpenFile(resolved.file, resolved.index);
   if (!face || !face->units_per_EM) return nullptr;
+  // Names that stand for the same installed face share its fonts and the characters they rendered.
+  for (GlyphFont* f : gFonts) {
+    if (f->face == face && f->height == request->height && f->width == request->width &&
+        f->weight == request->weight) {
+      ++f->users;
+      return f;
+    }
+  }
 
   // Vertical metrics in the Windows manner: a positive height is the cell (win ascent + descent).
   double upem = face->units_per_EM;

@@ -177,6 +177,19 @@ FILE* OpenGameFile(const char* sjisPath, const char* mode) {
   return std::fopen(host.c_str(), mode);
 }
 
+FILE* OpenGameFileToRead(const char* sjisPath, int64_t* size) {
+  std::string host = HostPath(sjisPath);
+  if (host.empty()) return nullptr;
+  FILE* f = std::fopen(host.c_str(), "rb");
+  struct stat st;
+  if (f && (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))) {
+    std::fclose(f);
+    return nullptr;
+  }
+  if (f && size) *size = (int64_t)st.st_size;
+  return f;
+}
+
 bool PathExists(const char* sjisPath) {
   std::string host = HostPath(sjisPath);
   return !host.empty() && Exists(host);

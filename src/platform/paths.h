@@ -18,6 +18,9 @@ std::string HostPath(const char* sjisPath);
 
 // fopen on HostPath; null when the path names nothing.
 FILE* OpenGameFile(const char* sjisPath, const char* mode);
+// A regular file opened for reading, with its size when `size` is given; null for a folder or
+// nothing. The path is resolved once.
+FILE* OpenGameFileToRead(const char* sjisPath, int64_t* size);
 
 bool PathExists(const char* sjisPath);       // file or folder
 bool PathIsDirectory(const char* sjisPath);

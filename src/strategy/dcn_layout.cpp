@@ -115,8 +115,7 @@ void DcnFree(DcnLayout* layout) {
   ReleaseTargaSurface(&layout->base);
   ReleaseTargaSurface(&layout->part[0]);
   ReleaseTargaSurface(&layout->part[1]);
-  free(layout->clickMap);
-  layout->clickMap = nullptr;
+  DcnFreeClickMap(layout);
 }
 
 int DcnAlloc(DcnLayout* layout, uint32_t count) {

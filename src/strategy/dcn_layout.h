@@ -96,6 +96,9 @@ void DcnLoadPartImages(DcnLayout* layout, const char* folder);
 int DcnCreateTextSurfaces(DcnLayout* layout);
 void DcnFreeTextSurfaces(DcnLayout* layout);
 void DcnFreeItems(DcnLayout* layout);
+// The click map, made at a layout's first draw with every cell kDcnNoHit, and freed with the layout.
+void DcnMakeClickMap(DcnLayout* layout);
+void DcnFreeClickMap(DcnLayout* layout);
 
 // The redraw flag shared by all layouts.
 void DcnSetRedraw(int flag);

@@ -1,6 +1,4 @@
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
+#include <cstddef>
 
 #include "base/error_message.h"
 #include "graphics/gdi/targa_blit.h"
@@ -87,15 +85,7 @@ int DcnDraw(DcnLayout* layout, TargaSurface* target) {
 
 void DcnRender(DcnLayout* layout, TargaSurface* target) {
   SetClipEnable(1);
-  if (layout->header.clickMap && !layout->clickMap) {
-    layout->clickMap = static_cast<uint16_t*>(malloc(sizeof(uint16_t) * kDcnScreenW * kDcnScreenH));
-    if (layout->clickMap) {
-      // One row filled, then copied down: the map is large and made for every layout that has one.
-      std::fill_n(layout->clickMap, kDcnScreenW, (uint16_t)kDcnNoHit);
-      for (int32_t r = 1; r < kDcnScreenH; ++r)
-        std::memcpy(layout->clickMap + (size_t)r * kDcnScreenW, layout->clickMap, sizeof(uint16_t) * kDcnScreenW);
-    }
-  }
+  if (layout->header.clickMap) DcnMakeClickMap(layout);
   if (layout->base.pixels) {
     BlitTargaSurface(&layout->base, target, layout->header.originX, layout->header.originY, 0, 0,
                      TargaWidth(&layout->base), TargaHeight(&layout->base), kBlitNoAlpha, 1.0);

@@ -74,6 +74,14 @@ TEST(Glyphs, AFontIsMadeOncePerFaceSizeAndWeight) {
   GlyphFontDelete(a);
   GlyphFontDelete(c);
   GlyphFontDelete(d);
+
+  // Two names the system does not know stand for the same installed face: one font serves both.
+  LogFont first = Font("無い書体その一", 20, 10), second = Font("無い書体その二", 20, 10);
+  GlyphFont* e = GlyphFontCreate(&first);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(GlyphFontCreate(&second), e);
+  GlyphFontDelete(e);
+  GlyphFontDelete(e);
 }
 
 TEST(Glyphs, CellMetricsFollowTheRequest) {

@@ -70,6 +70,14 @@ TEST(Paths, ResolvesGamePathsCaseInsensitively) {
   EXPECT_TRUE(PathIsDirectory((root + "\\PACK").c_str()));
   EXPECT_EQ(PathFileSize((root + "\\pack\\script.pak").c_str()), 1);
   EXPECT_EQ(PathFileSize((root + "\\pack").c_str()), -1);
+  int64_t size = -1;
+  FILE* f = OpenGameFileToRead((root + "\\pack\\script.pak").c_str(), &size);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(size, 1);
+  EXPECT_EQ(std::fgetc(f), 'x');
+  std::fclose(f);
+  EXPECT_EQ(OpenGameFileToRead((root + "\\pack").c_str(), &size), nullptr) << "a folder is no file to read";
+  EXPECT_EQ(OpenGameFileToRead((root + "\\pack\\none.pak").c_str(), nullptr), nullptr);
   EXPECT_TRUE(MakeDirectories((root + "\\Save\\deep").c_str()));
   EXPECT_TRUE(PathIsDirectory((root + "/save/DEEP").c_str()));
 }

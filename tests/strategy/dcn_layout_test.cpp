@@ -231,6 +231,16 @@ TEST_F(DcnLayoutTest, ClickMappedButtonIsHitOnlyOnItsPixels) {
   EXPECT_EQ(Hit(102, 105), kDcnNoHit);
   EXPECT_EQ(BlitAlphaClicableMap(&layout_, 0, &screen_, 0, 0, 95, 0, 10, 10, 1.0, 1), 0);
   EXPECT_EQ(BlitAlphaClicableMap(&layout_, 0, &screen_, 900, 0, 0, 0, 10, 10, 1.0, 1), 0) << "off the screen";
+
+  // The next layout's map (in the room the freed one left) knows nothing of the first layout's pixels.
+  items[0].x = 300;
+  Build(items);
+  layout_.header.clickMap = 1;
+  DcnRender(&layout_, &screen_);
+  ASSERT_NE(layout_.clickMap, nullptr);
+  EXPECT_EQ(layout_.clickMap[105 * 800 + 107], kDcnNoHit);
+  EXPECT_EQ(Hit(107, 105), kDcnNoHit);
+  EXPECT_EQ(Hit(307, 105), 0x105);
 }
 
 TEST_F(DcnLayoutTest, ItemAccessorsMatchAsTheyAreAsked) {

@@ -1,6 +1,7 @@
 // The glyph renderer on an arbitrary text: markup codes with any arguments, insert strings that
 // insert one another, wrapping, and glyphs near the surface's edges. The first byte picks the
-// surface depth; the rest is the text, and also the first insert string.
+// surface depth and the corner the text starts over (top left or bottom right); the rest is the
+// text, and also the first insert string.
 // fuzz-links: qk_gdi
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,7 @@
 QK_FUZZ_SEEDS(dir) {
   FuzzWriteSeed(dir, "colour", "1@MOJI_COLOR[255][0][0]赤い文字@BOLD[1]太字\n@CR[10]次の行");
   FuzzWriteSeed(dir, "insert", "0@INS_STRING[0]@INS_STRING[15]@INS_STRING[16]@LINE_MAX[5]ABCDEFGHあいう");
+  FuzzWriteSeed(dir, "corner", "2@BOLD[1]あいうえおかきくけこ\nさしすせそ@MOJI_COLOR[0][0][255]たちつてと");
   FuzzWriteSeed(dir, "faults", "1@SET_FACE[0123456789012345678901234567890123]@CR[1234567@FONT_SIZE[99]@");
 }
 
@@ -32,7 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text((const char*)data + 1, size - 1);
   const std::string plain = text.substr(0, text.find('\0'));
   std::strncpy(renderer.insertText[0], plain.c_str(), kInsertStringSize - 1);
-  renderer.DrawText(&surface, -8, -4, plain.c_str());
-  renderer.DrawText(&surface, 90, 40, plain.c_str());
+  // One draw an input: the text is most of an input's cost, and both corners see every shape of it.
+  if (data[0] & 2)
+    renderer.DrawText(&surface, 90, 40, plain.c_str());
+  else
+    renderer.DrawText(&surface, -8, -4, plain.c_str());
   return 0;
 }

@@ -213,8 +213,13 @@ int32_t GlyphRenderer::DrawGlyphLine(GlyphFont* glyphFont, TargaSurface* surface
       step = 2 * charWidth;
     } else {
       GlyphMetrics gm{};
-      const int32_t size = GlyphGetOutline(glyphFont, code, glyphFormat, &gm, 0, nullptr);
+      int32_t size = GlyphGetOutline(glyphFont, code, glyphFormat, &gm, 0, nullptr);
       if (size == kGlyphError) return 0;
+      // A glyph wholly off the surface still takes its step, but its bitmap is not fetched.
+      const int64_t left = (int64_t)x + gm.originX, top = (int64_t)baselineY - gm.originY;
+      if (!surface || left >= TargaWidth(surface) || top >= TargaHeight(surface) ||
+          left + gm.blackBoxX + (bold ? 1 : 0) <= 0 || top + gm.blackBoxY <= 0)
+        size = 0;
       if (size > 0) {
         bits.resize((size_t)size);
         if (GlyphGetOutline(glyphFont, code, glyphFormat, &gm, (uint32_t)size, bits.data()) == kGlyphError) return 0;

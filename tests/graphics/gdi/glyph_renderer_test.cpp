@@ -359,6 +359,33 @@ TEST(GlyphRenderer, LineSpaceMovesLinesApart) {
   EXPECT_EQ(spaced.linePitch, pitch + 9);
 }
 
+// A text over a small surface's edges draws there exactly what a large surface shows of it, and
+// advances as far, however much of each glyph lies off the surface.
+TEST(GlyphRenderer, TextOverTheEdgesDrawsWhatLiesOnTheSurface) {
+  constexpr int32_t kX = 100, kY = 60, kSmallW = 40, kSmallH = 20;
+  // Every start across the left and right edges, and across the top and bottom ones.
+  struct Spot {
+    int32_t x, y;
+  };
+  std::vector<Spot> spots;
+  for (int32_t x = -70; x <= kSmallW; ++x) spots.push_back({x, 2});
+  for (int32_t y = -kSmallH; y <= kSmallH; ++y) spots.push_back({3, y});
+  for (int bold : {0, 1}) {
+    for (const Spot& spot : spots) {
+      GlyphRenderer small, large;
+      small.SetBold(bold);
+      large.SetBold(bold);
+      Canvas s(32, kSmallW, kSmallH), l;
+      const int32_t a = small.DrawText(&s.s, spot.x, spot.y, "あ■lW\nいAB");
+      EXPECT_EQ(a, large.DrawText(&l.s, kX + spot.x, kY + spot.y, "あ■lW\nいAB"));
+      int differ = 0;
+      for (int32_t y = 0; y < kSmallH; ++y)
+        for (int32_t x = 0; x < kSmallW; ++x) differ += memcmp(TargaPixel(&s.s, x, y), TargaPixel(&l.s, kX + x, kY + y), 4) != 0;
+      EXPECT_EQ(differ, 0) << "at " << spot.x << "," << spot.y << (bold ? " bold" : "");
+    }
+  }
+}
+
 TEST(GlyphRenderer, BoldIsOnePixelWider) {
   for (const char* text : {"l", "■", "W"}) {
     GlyphRenderer thin, thick;

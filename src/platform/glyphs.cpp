@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/sjis.h"
@@ -43,7 +44,9 @@ namespace {
 
 FT_Library gLibrary = nullptr;
 
-// A face name already looked up, with the file it resolved to (empty: none found).
+// A face name already looked up, with the file it resolved to (empty: none found); by the name
+// asked for, after a letter for its weight (every font made asks, so the lookup must not grow with
+// the names seen).
 struct ResolvedFace {
   std::string name;  // Shift-JIS, as asked
   bool wantBold;
@@ -51,7 +54,7 @@ struct ResolvedFace {
   int index;
   bool fileIsBold;
 };
-std::vector<ResolvedFace> gResolved;
+std::unordered_map<std::string, ResolvedFace> gResolved;
 
 // Opened faces, one per file and index, kept for the program's life.
 struct OpenFace {
@@ -134,8 +137,8 @@ bool FixedPitch(FcPattern* p) {
 // Finds the installed face that stands in for a face name: the best fontconfig match that is
 // fixed-pitch and covers Japanese.
 const ResolvedFace& Resolve(const char* sjisName, bool wantBold) {
-  for (const ResolvedFace& r : gResolved)
-    if (r.name == sjisName && r.wantBold == wantBold) return r;
+  std::string key = std::string(1, wantBold ? 'b' : 'r') + sjisName;
+  if (auto found = gResolved.find(key); found != gResolved.end()) return found->second;
   ResolvedFace r{sjisName, wantBold, "", 0, false};
   std::string utf8Name = SjisToUtf8(sjisName);
   FcPattern* pattern = FcPatternCreate();
@@ -173,8 +176,7 @@ const ResolvedFace& Resolve(const char* sjisName, bool wantBold) {
   else
     fprintf(stderr, "glyphs: \"%s\"%s -> %s (%s)%s\n", utf8Name.c_str(), wantBold ? " bold" : "",
             r.file.c_str(), family.c_str(), wantBold && !r.fileIsBold ? ", emboldened" : "");
-  gResolved.push_back(r);
-  return gResolved.back();
+  return gResolved.emplace(std::move(key), std::move(r)).first->second;
 }
 
 FT_Face OpenFile(const std::string& file, int index) {

@@ -32,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t count = 0;
     LoadFile(&block, 7, &count, path.c_str());
     FreeBuffer(block);
+    // A read inside the entry; the size was asked by LoadFile already.
     uint8_t head[18];
     FileReadAt(path.c_str(), head, 2, sizeof head);
-    FileSizeGet(path.c_str());
   }
   return 0;
 }

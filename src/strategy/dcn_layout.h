@@ -109,6 +109,9 @@ int DcnDraw(DcnLayout* layout, TargaSurface* target);
 void DcnRender(DcnLayout* layout, TargaSurface* target);
 int BlitAlphaClicableMap(DcnLayout* layout, int32_t imageIndex, TargaSurface* target, int32_t dx, int32_t dy,
                          int32_t sx, int32_t sy, int32_t w, int32_t h, double level, int32_t id);
+// Positions come from the file: sums are taken in 64 bits and held well inside 32 by this, so that
+// a wild value is simply drawn nowhere.
+int32_t DcnFitPosition(int64_t v);
 // Whether an item is shown and reacts: its link condition.
 int DcnLinkAllows(const DcnLayout* layout, const DcnItem* item);
 

@@ -25,17 +25,11 @@ void DrawFrame(DcnLayout* layout, const DcnItem& item, TargaSurface* target, int
   }
 }
 
-// Positions come from the file: sums are taken in 64 bits and held well inside 32, so that a wild
-// value is simply drawn nowhere.
-int32_t Fit(int64_t v) {
-  constexpr int64_t kFar = 1 << 30;
-  return (int32_t)(v < -kFar ? -kFar : v > kFar ? kFar : v);
-}
-
 void RenderItem(DcnLayout* layout, const DcnItem& item, TargaSurface* target) {
   if (!item.inUse || !item.visible || item.type < 0 || item.type > kDcnCheckBox) return;
   if (!DcnLinkAllows(layout, &item)) return;
-  const int32_t x = Fit((int64_t)item.x + layout->header.originX), y = Fit((int64_t)item.y + layout->header.originY);
+  const int32_t x = DcnFitPosition((int64_t)item.x + layout->header.originX);
+  const int32_t y = DcnFitPosition((int64_t)item.y + layout->header.originY);
   const bool mapped = item.clickMapped && item.type != kDcnPicture && item.type != kDcnTextBox;
   switch (item.type) {
     case kDcnButton:
@@ -44,25 +38,31 @@ void RenderItem(DcnLayout* layout, const DcnItem& item, TargaSurface* target) {
       break;
     case kDcnGaugeH: {
       DrawFrame(layout, item, target, x, y, item.sx, item.sy, item.w, item.h, mapped);
-      const int32_t part = Fit((int64_t)item.w * item.state / 100);
-      DrawFrame(layout, item, target, x, y, item.sx, Fit((int64_t)item.sy + item.h), part, item.h, mapped);
+      const int32_t part = DcnFitPosition((int64_t)item.w * item.state / 100);
+      DrawFrame(layout, item, target, x, y, item.sx, DcnFitPosition((int64_t)item.sy + item.h), part, item.h, mapped);
       break;
     }
     case kDcnGaugeV: {
       DrawFrame(layout, item, target, x, y, item.sx, item.sy, item.w, item.h, mapped);
-      const int64_t part = Fit((int64_t)item.h * item.state / 100);
-      DrawFrame(layout, item, target, x, Fit(y + (int64_t)item.h - part), Fit((int64_t)item.sx + item.w),
-                Fit((int64_t)item.sy + item.h - part), item.w, (int32_t)part, mapped);
+      const int64_t part = DcnFitPosition((int64_t)item.h * item.state / 100);
+      DrawFrame(layout, item, target, x, DcnFitPosition(y + (int64_t)item.h - part),
+                DcnFitPosition((int64_t)item.sx + item.w), DcnFitPosition((int64_t)item.sy + item.h - part), item.w,
+                (int32_t)part, mapped);
       break;
     }
     default:  // pictures, hover and radio buttons, check boxes: the frame of their state
-      DrawFrame(layout, item, target, x, y, item.sx, Fit((int64_t)item.sy + (int64_t)item.state * item.h), item.w,
+      DrawFrame(layout, item, target, x, y, item.sx, DcnFitPosition((int64_t)item.sy + (int64_t)item.state * item.h), item.w,
                 item.h, mapped);
       break;
   }
 }
 
 }  // namespace
+
+int32_t DcnFitPosition(int64_t v) {
+  constexpr int64_t kFar = 1 << 30;
+  return (int32_t)(v < -kFar ? -kFar : v > kFar ? kFar : v);
+}
 
 void DcnSetRedraw(int flag) { gDcnRedraw = flag; }
 int DcnGetRedraw() { return gDcnRedraw; }

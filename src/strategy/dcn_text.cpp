@@ -50,7 +50,7 @@ void DrawItemText(int32_t dx, int32_t dy, DcnLayout* layout, int32_t group, int3
   gr.SetLineSpace(6);
   gr.SetNoGlyphGap(tight ? 1 : 0);
   if (!tight) RestoreBackground(layout, *item);
-  const int32_t x = item->sx + dx, y = item->sy + dy;
+  const int32_t x = DcnFitPosition((int64_t)item->sx + dx), y = DcnFitPosition((int64_t)item->sy + dy);
   // The shadow is always on: black one pixel down and right, then the colour.
   gr.SetColor(0, 0, 0);
   gr.DrawText(image, x + 1, y + 1, text);

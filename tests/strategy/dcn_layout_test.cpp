@@ -295,6 +295,12 @@ TEST_F(DcnLayoutTest, TextReplacesTheItemsTextAndLongTextIsRefused) {
   EXPECT_EQ(DcnClearText(&layout_, -1, -1), 0);
   EXPECT_EQ(changed(), 0);
   EXPECT_EQ(DcnClearText(&layout_, 3, -1), -1);
+
+  // A text item whose place in its image, as the file gives it, lies at the end of the number
+  // range draws nowhere (the place and the shadow's step beside it are no longer summed in 32 bits).
+  layout_.items[0].sx = INT32_MAX;
+  DcnDrawText(0, 0, &layout_, 2, 0, 6, 12, 255, 255, 255, 255, "AB");
+  EXPECT_EQ(changed(), 0);
 }
 
 }  // namespace

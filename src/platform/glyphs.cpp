@@ -31,8 +31,7 @@ struct GlyphFont {
   FT_Size size;
   FT_Pos emboldenStrength;  // 26.6 pixels; 0 = the face's own weight
   GlyphTextMetrics metrics;
-  // The request it was made for, and how many hold it.
-  std::string name;
+  // The size and weight it was made for, and how many hold it.
   int32_t height, width, weight;
   int users;
   // Characters already rendered, by code and format: a character is asked for twice (its size, then
@@ -48,8 +47,6 @@ FT_Library gLibrary = nullptr;
 // asked for, after a letter for its weight (every font made asks, so the lookup must not grow with
 // the names seen).
 struct ResolvedFace {
-  std::string name;  // Shift-JIS, as asked
-  bool wantBold;
   std::string file;
   int index;
   bool fileIsBold;
@@ -139,7 +136,7 @@ bool FixedPitch(FcPattern* p) {
 const ResolvedFace& Resolve(const char* sjisName, bool wantBold) {
   std::string key = std::string(1, wantBold ? 'b' : 'r') + sjisName;
   if (auto found = gResolved.find(key); found != gResolved.end()) return found->second;
-  ResolvedFace r{sjisName, wantBold, "", 0, false};
+  ResolvedFace r{"", 0, false};
   std::string utf8Name = SjisToUtf8(sjisName);
   FcPattern* pattern = FcPatternCreate();
   if (!utf8Name.empty()) FcPatternAddString(pattern, FC_FAMILY, (const FcChar8*)utf8Name.c_str());
@@ -225,19 +222,13 @@ GlyphFont* GlyphFontCreate(const LogFont* request) {
   char name[33];
   memcpy(name, request->faceName, 32);
   name[32] = 0;
-  for (GlyphFont* f : gFonts) {
-    if (f->name == name && f->height == request->height && f->width == request->width &&
-        f->weight == request->weight) {
-      ++f->users;
-      return f;
-    }
-  }
   bool wantBold = request->weight >= 600;
   const ResolvedFace& resolved = Resolve(name, wantBold);
   if (resolved.file.empty()) return nullptr;
   FT_Face face = OpenFile(resolved.file, resolved.index);
   if (!face || !face->units_per_EM) return nullptr;
-  // Names that stand for the same installed face share its fonts and the characters they rendered.
+  // A font is made once for an installed face, size and weight: names that stand for the same face
+  // share it and the characters it rendered.
   for (GlyphFont* f : gFonts) {
     if (f->face == face && f->height == request->height && f->width == request->width &&
         f->weight == request->weight) {
@@ -297,7 +288,7 @@ GlyphFont* GlyphFontCreate(const LogFont* request) {
     FT_Done_Size(size);
     return nullptr;
   }
-  GlyphFont* font = new GlyphFont{face, size, 0, m, name, request->height, request->width, request->weight, 1};
+  GlyphFont* font = new GlyphFont{face, size, 0, m, request->height, request->width, request->weight, 1};
   if (wantBold && !resolved.fileIsBold)
     font->emboldenStrength = (FT_Pos)std::lround(emPx * 64 / (request->weight >= 800 ? 16 : 24));
   gFonts.push_back(font);

@@ -14,16 +14,9 @@
 
 namespace {
 
-// A loose file for reading; a folder of that name counts as missing.
-FILE* OpenLooseFile(const char* path) {
-  return path && *path ? OpenGameFileToRead(path, nullptr) : nullptr;
-}
-
-int64_t OpenFileSize(FILE* f) {
-  if (fseeko(f, 0, SEEK_END) != 0) return -1;
-  int64_t size = ftello(f);
-  if (fseeko(f, 0, SEEK_SET) != 0) return -1;
-  return size;
+// A loose file for reading, with its size when asked; a folder of that name counts as missing.
+FILE* OpenLooseFile(const char* path, int64_t* size = nullptr) {
+  return path && *path ? OpenGameFileToRead(path, size) : nullptr;
 }
 
 int ReportCloseFailure(const char* path) {
@@ -65,12 +58,12 @@ int FileReadAt(const char* path, void* buffer, uint32_t offset, uint32_t size) {
 
 int64_t FileSizeGet(const char* path) {
   // The size of the file FileReadAt reads: a loose file that replaces a packed one wins.
-  FILE* f = OpenLooseFile(path);
+  int64_t size = -1;
+  FILE* f = OpenLooseFile(path, &size);
   if (!f) {
     const uint32_t packed = GetPackFileSize(path);
     return packed ? (int64_t)packed : -1;
   }
-  int64_t size = OpenFileSize(f);
   if (std::fclose(f) != 0) {
     ReportCloseFailure(path);
     return -1;
@@ -103,16 +96,15 @@ uint8_t* LoadFile(uint8_t** buffer, uint32_t recordSize, uint32_t* count, const 
 }
 
 uint32_t FileExists(const char* path) {
-  if (!path || !*path || !PathIsFile(path)) return 0;
-  int64_t size = PathFileSize(path);
+  const int64_t size = path && *path ? PathFileSize(path) : -1;  // -1 for a folder or nothing
   return size > 0 ? (uint32_t)size : 0;
 }
 
 int FileReadAll(const char* path, uint8_t** buffer, uint32_t* size) {
   if (!path || !*path || *buffer) return 0;
-  FILE* f = OpenLooseFile(path);
+  int64_t length = 0;
+  FILE* f = OpenLooseFile(path, &length);
   if (!f) return 0;
-  int64_t length = OpenFileSize(f);
   *size = length > 0 ? (uint32_t)length : 0;
   if (length <= 0 || length >= (int64_t)0x100000000) {
     std::fclose(f);

@@ -61,7 +61,8 @@ int OggDecoderOpen(OggDecoder* d, const uint8_t* data, uint32_t size, uint32_t l
   // says how much of it holds sound), and clearing its third of a megabyte cost more than a short
   // sound's whole decode.
   std::memset(d, 0, offsetof(OggDecoder, pcm));
-  std::memset(reinterpret_cast<uint8_t*>(d) + offsetof(OggDecoder, readPos), 0, sizeof *d - offsetof(OggDecoder, readPos));
+  const size_t pastPcm = offsetof(OggDecoder, pcm) + sizeof d->pcm;
+  std::memset(reinterpret_cast<uint8_t*>(d) + pastPcm, 0, sizeof *d - pastPcm);
   if (!data || size == 0) return 0;
   ogg_sync_init(&d->sync);
   vorbis_info_init(&d->info);

@@ -386,13 +386,14 @@ int AreaBurst(EffectInstance* e) {
   const Unit* owner = Owner(*e);
   const CellPoint from = owner ? CellPoint{owner->cellX, owner->cellZ} : CellPoint{e->targetCell[0], e->targetCell[1]};
   int32_t last = -1;
-  const int32_t sound = e->words34[26];  // the shards added below may move the array e lies in
+  // The shards added below may move the array e lies in: what the loop needs of it is read first.
+  const int32_t ownerCode = e->owner, sound = e->words34[26];
   for (int32_t z = 0; z < (int32_t)gMapObject.height; ++z)
     for (int32_t x = 0; x < (int32_t)gMapObject.width; ++x) {
       if (!OverlayMarkAt(x, z)) continue;
       OverlaySetMark(x, z, 9);
       const CellPoint to = {x, z};
-      if (!EffectAdd(EffectCodeGroup(kBurstShardEffect), EffectCodeNumber(kBurstShardEffect), &from, 2.0f, e->owner, 0,
+      if (!EffectAdd(EffectCodeGroup(kBurstShardEffect), EffectCodeNumber(kBurstShardEffect), &from, 2.0f, ownerCode, 0,
                      &to, 0, 0, 0, 0, 0))
         return 0;
       gEffects.data[gEffects.count - 1].flightFrames = 5;

@@ -38,7 +38,6 @@ void ReleaseBattle() {
   gUnitDisplayRequests.Free();
   TextureObjectRelease(&gPartyBarTexture);
   TextureObjectRelease(&gRoundPanelTexture);
-  TextureObjectRelease(&gActionListTexture);
   ReleaseWindowPictures();
   SimSnapshotFree();
   // All of it was freed, but the C library would keep the pages for itself: the title after a

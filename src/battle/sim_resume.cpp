@@ -146,15 +146,17 @@ int ResumeSimulation(const char* path) {
   if (!SimSnapshotCheck(block, half, &header)) return ResumeFailed(block);
   const LoadedSets old = SetsNow();
   if (!SimSnapshotRestore(block, header, 1) || !RebuildFromSnapshot(old, 1)) return ResumeFailed(block);
-  if (suspendFile && !DeleteFileAt(path)) return ResumeFailed(block);
-  std::free(gSimSnapshot);
-  gSimSnapshot = block;
-  gSimSnapshotSize = half;
   if (gSimPicture[0].shown) {
     for (SimPicture& picture : gSimPicture) picture.shown = 0;
     gSimScreenStep = 0;
   }
-  if (!CaptureBattle(&gNextScreen)) return 0;
+  // The suspend file goes only once the battle stands and has been drawn: a battle that cannot be
+  // shown is reported, and the file is kept for another try.
+  if (!CaptureBattle(&gNextScreen)) return ResumeFailed(block);
+  if (suspendFile && !DeleteFileAt(path)) return ResumeFailed(block);
+  std::free(gSimSnapshot);
+  gSimSnapshot = block;
+  gSimSnapshotSize = half;
   CrossFadeScreen(32, nullptr, 1);
   return 1;
 }

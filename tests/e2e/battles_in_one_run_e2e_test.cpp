@@ -1,0 +1,282 @@
+// Many battles in one run of the program, as a player fights them: however a battle ends (the
+// script's end, its round limit, the title from its menu, a suspend, a restart and on) and however
+// the next begins (continue, new game, a save loaded), the next battle stands, draws its party bar,
+// round panel, radar and command menu as the first did, and plays to its end; after three battles
+// the title holds about what it held before the first. Played offscreen and on an X display with
+// sound.
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "qk_process.h"
+#include "support/dib_pixels.h"
+#include "support/test_support.h"
+#include "x_display.h"
+
+namespace {
+
+// The leader and the archer on the demo's first map, the archer asleep for good, so that the
+// leader's turn comes first and the player's end of it lets the bandits play round 1 out. The
+// battle ends at round 2, or with a round limit of 1 when round 2 passes it (W[3]); W[2] = 1 tells that it
+// ended, and the script's end is the way back to the title. With `town`, the first city's town
+// comes first, and any place chosen there leads to the battle.
+std::string BattleScript(bool roundLimit, bool town) {
+  return std::string("#(0)\n{\n") +
+         (town ? "\tcalc(F[100] = 1);\n\t$FUNCTION[25];\n\t$FUNCTION[0][64][64];\n" : "") +
+         "\tcalc(F[110] = 2);\n"
+         "\tcalc(F[111] = 2);\n"
+         "\t$SIMULATION[5][1][" + (roundLimit ? "1" : "50") + "];\n"
+         "\t$SIMULATION[1][1];\n"
+         "\t$SIMULATION[6][10][2][6][999][0][0];\n"
+         "\t$SIMULATION[2][1];\n"
+         "\twhile (1)\n\t{\n"
+         "\t\t$SIMULATION[3];\n" +
+         (roundLimit ? "\t\tif (V[1] == 1)\n\t\t{\n\t\t\tif (V[7] == 1)\n\t\t\t{\n\t\t\t\tcalc(W[3] = 1);\n\t\t\t\tbreak;\n\t\t\t}\n\t\t}\n"
+                     : "\t\tif (V[1] == 1)\n\t\t{\n\t\t\tif (V[6] == 2)\n\t\t\t{\n\t\t\t\tbreak;\n\t\t\t}\n\t\t}\n") +
+         "\t\tif (V[1] == 4)\n\t\t{\n\t\t\tif (V[14] != 0)\n\t\t\t{\n\t\t\t\tcalc(W[3] = V[14]);\n"
+         "\t\t\t\tbreak;\n\t\t\t}\n\t\t}\n"
+         "\t}\n"
+         "\tcalc(W[2] = 1);\n"
+         "\t$SIMULATION[4][1];\n"
+         "}\n";
+}
+
+// How a battle ends, and how the next one begins.
+enum class End { kScriptEnd, kRoundLimit, kToTitle, kSuspend, kRestartThenOn };
+enum class Next { kNewGame, kContinue, kLoad };
+
+// Places of the battle's command menu and its boxes, and of the title's menu.
+constexpr const char* kMoveEntry = "50 97";
+constexpr const char* kRestartEntry = "50 260";
+constexpr const char* kEndEntry = "50 293";
+constexpr const char* kEndYes = "50 292";
+constexpr const char* kTitleButton = "400 173";
+constexpr const char* kSuspendButton = "400 275";
+constexpr const char* kYes = "315 352";
+constexpr const char* kContinue = "160 74";
+constexpr const char* kNewGame = "160 142";
+
+// The input script, built battle after battle from the pass each begins at.
+struct Play {
+  std::string input;
+  std::vector<std::string> shots;  // the captures of the battles' interfaces, in order
+  std::vector<int> titles;         // passes at which the title's memory and the script's words are read
+  std::vector<int> menus;          // the passes of the captures
+  void At(int pass, const std::string& what) { input += std::to_string(pass) + " " + what + "\n"; }
+  void Click(int pass, const char* place) {
+    At(pass, std::string("move ") + place);
+    At(pass + 2, std::string("click ") + place);
+  }
+  // Lines written for a battle begun at pass 0, moved to begin at `begin`.
+  void Shifted(int begin, const std::string& lines) {
+    size_t at = 0;
+    while (at < lines.size()) {
+      const size_t end = lines.find('\n', at);
+      const std::string line = lines.substr(at, end - at);
+      const size_t space = line.find(' ');
+      At(begin + std::stoi(line.substr(0, space)), line.substr(space + 1));
+      at = end + 1;
+    }
+  }
+  // A battle begun at `begin` (its script's first pass): past its map title to the leader's menu,
+  // its interface captured, then ended as `end` says. Returns the pass at which the title answers.
+  int Battle(int begin, End end, bool continued = false) {
+    // The command menu first opens where the pointer is, and keeps that place: at the top left.
+    At(begin + 10, "move 0 0");
+    if (!continued) Shifted(begin, e2e::kPastTheMapTitle);
+    const std::string shot = "battle" + std::to_string(shots.size()) + ".bmp";
+    const int menu = continued ? begin + 200 : begin + 245;
+    At(menu, "capture " + shot);
+    shots.push_back(shot);
+    menus.push_back(menu);
+    int t = menu + 5;
+    switch (end) {
+      case End::kScriptEnd:
+      case End::kRoundLimit:
+        Click(t, kEndEntry);
+        Click(t + 20, kEndYes);
+        return t + 300;
+      case End::kToTitle:
+      case End::kSuspend:
+        At(t, "key Escape");
+        Click(t + 18, end == End::kToTitle ? kTitleButton : kSuspendButton);
+        Click(t + 48, kYes);
+        return t + 270;
+      case End::kRestartThenOn:
+        Click(t, kMoveEntry);
+        Click(t + 10, "485 260");  // two cells east of the leader
+        Click(t + 80, kRestartEntry);
+        Click(t + 160, kEndEntry);
+        Click(t + 180, kEndYes);
+        return t + 460;
+    }
+    return t;
+  }
+  // The next battle begun from the title at `title`; returns the pass its script begins at.
+  int Begin(int title, Next next) {
+    titles.push_back(title - 4);
+    At(title - 4, "memory memory.txt");
+    At(title - 4, "state");
+    switch (next) {
+      case Next::kNewGame:
+        Click(title, kNewGame);
+        return title;
+      case Next::kContinue:
+        Click(title, kContinue);
+        return title;
+      case Next::kLoad:
+        // The save brings back its town; its first place leads to the battle.
+        input += e2e::LoadFromTheTitle(title, 108);
+        Click(title + 100, "155 218");
+        return title + 104;
+    }
+    return title;
+  }
+};
+
+struct Row {
+  const char* name;
+  End end;
+  Next next;
+};
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+// The share of the pixels of a rectangle that two pictures hold alike.
+double Alike(const DibSurface& a, const DibSurface& b, int left, int top, int right, int bottom) {
+  int same = 0, all = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x, ++all) same += qktest::Pixel(a, x, y) == qktest::Pixel(b, x, y);
+  return (double)same / all;
+}
+
+std::map<int, double> ResidentKb(const e2e::GameInstall& install) {
+  std::map<int, double> kb;
+  FILE* in = std::fopen(install.file("memory.txt").c_str(), "r");
+  if (!in) return kb;
+  int pass = 0;
+  unsigned long long value = 0;
+  while (std::fscanf(in, "%d %llu", &pass, &value) == 2) kb[pass] = (double)value;
+  std::fclose(in);
+  return kb;
+}
+
+std::string SuspendFile(const e2e::GameInstall& install) { return install.gameDir() + "/Save/SIMULATION.DAT"; }
+
+// A save of the first slot taken in the town that leads to the battle.
+void SaveInTheTown(e2e::GameInstall& install) {
+  e2e::QkOptions save;
+  save.startScript = "QK_START";
+  // A right click opens the town's system menu: save, the first slot, yes.
+  save.input = "50 move 400 300\n52 click 400 300 right\n66 move 406 301\n68 click 406 301\n86 move 400 108\n"
+               "88 click 400 108\n100 move 300 356\n102 click 300 356\n160 quit\n";
+  const e2e::QkResult saved = e2e::RunQk(install, save);
+  ASSERT_EQ(saved.exitCode, 1) << saved.stderrText;
+  ASSERT_FALSE(qktest::ReadHostFile(install.gameDir() + "/Save/Save_00.ssd").empty()) << "no save in the first slot";
+}
+
+class BattlesInOneRunE2e : public testing::TestWithParam<std::tuple<Row, bool>> {};
+
+// The title's new game begins a battle that ends as the row says; the row's way begins the next,
+// which the player plays to its end; a new game then begins a third, played to its end too.
+TEST_P(BattlesInOneRunE2e, TheNextBattleStandsDrawsAndPlaysToItsEnd) {
+  const Row row = std::get<0>(GetParam());
+  const bool onX = std::get<1>(GetParam());
+  e2e::GameInstall install;
+  install.AddScript("QK_START", BattleScript(row.end == End::kRoundLimit, row.next == Next::kLoad));
+  if (row.next == Next::kLoad) {
+    SaveInTheTown(install);
+    if (HasFatalFailure()) return;
+  }
+  std::unique_ptr<e2e::XDisplay> x;
+  e2e::QkOptions options;
+  options.seed = 5;
+  options.hangGuardMs = 280000;
+  options.env = e2e::DiskSound(install);
+  if (onX) {
+    x = std::make_unique<e2e::XDisplay>(false);
+    ASSERT_TRUE(x->ok());
+    options.env = x->EnvWithSound(install);
+  }
+  // From the title, as a player starts: its menu answers from pass 212.
+  Play play;
+  int begin = play.Begin(232, Next::kNewGame);
+  if (row.next == Next::kLoad) {
+    play.Click(begin + 40, "155 218");  // the town: the battle
+    begin += 44;
+  }
+  int title = play.Battle(begin, row.end);
+  const int suspended = title - 4;
+  begin = play.Begin(title, row.end == End::kSuspend ? Next::kContinue : row.next);
+  title = play.Battle(begin, End::kScriptEnd, row.end == End::kSuspend);
+  const int secondEnd = title - 4;
+  begin = play.Begin(title, Next::kNewGame);
+  if (row.next == Next::kLoad) {
+    play.Click(begin + 40, "155 218");
+    begin += 44;
+  }
+  title = play.Battle(begin, End::kScriptEnd);
+  play.titles.push_back(title - 4);
+  play.At(title - 4, "memory memory.txt");
+  play.At(title - 4, "state");
+  play.At(title, "quit");
+  options.input = play.input;
+  const e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  EXPECT_EQ(e2e::BoxTexts(r.stderrText), "");
+  ASSERT_GE(r.frames.size(), (size_t)play.titles.back());
+
+  // Each battle stood and its interface drew as the first battle's did: the round panel, the radar,
+  // the command menu and the party bar.
+  std::vector<DibSurface> shots(play.shots.size());
+  for (size_t i = 0; i < shots.size(); ++i) ASSERT_TRUE(e2e::LoadBmp(install.file(play.shots[i]), shots[i])) << i;
+  for (size_t i = 1; i < shots.size(); ++i) {
+    EXPECT_EQ(r.frames[play.menus[i] - 1].mode, 2) << "battle " << i << " stands";
+    // The panels are drawn over the map, which the camera may show otherwise: what is compared is
+    // what they cover wholly.
+    EXPECT_GE(Alike(shots[i], shots[0], 32, 17, 168, 41), 0.95) << "battle " << i << ": the round panel";
+    EXPECT_GE(Alike(shots[i], shots[0], 620, 20, 790, 180), 0.8) << "battle " << i << ": the radar";
+    EXPECT_GE(Alike(shots[i], shots[0], 0, 84, 104, 308), 0.95) << "battle " << i << ": the command menu";
+    EXPECT_GE(Alike(shots[i], shots[0], 25, 470, 265, 560), 0.95) << "battle " << i << ": the party bar's faces";
+  }
+  // The first battle ended as the row says; the second and the third played to their ends.
+  const e2e::StateBlock* afterFirst = r.StateAt(suspended);
+  const e2e::StateBlock* afterSecond = r.StateAt(secondEnd);
+  ASSERT_TRUE(afterFirst && afterSecond && r.StateAt(play.titles.back()));
+  EXPECT_EQ(afterFirst->W[2], row.end == End::kToTitle || row.end == End::kSuspend ? 0 : 1);
+  if (row.end == End::kRoundLimit) EXPECT_NE(afterFirst->W[3], 0) << "the round limit's outcome";
+  EXPECT_EQ(afterSecond->W[2], 1) << "the second battle played to its end";
+  EXPECT_EQ(r.StateAt(play.titles.back())->W[2], 1) << "the third battle played to its end";
+  for (int t : play.titles) EXPECT_EQ(r.frames[t - 1].mode, 1) << "at the title at pass " << t;
+  if (row.end == End::kSuspend)
+    EXPECT_TRUE(qktest::ReadHostFile(SuspendFile(install)).empty()) << "the continued battle's file is gone";
+
+  // What a battle loads goes with it, and the next makes it again: the title after every battle
+  // holds about what it held after the first, which holds somewhat more than the title before any
+  // battle (what the first battle's screens made once for the whole run).
+  const std::map<int, double> kb = ResidentKb(install);
+  ASSERT_EQ(kb.size(), play.titles.size());
+  const double before = kb.at(play.titles[0]), afterOne = kb.at(play.titles[1]);
+  EXPECT_LE(afterOne, before * 1.35) << afterOne / 1024 << " MB after the first battle against " << before / 1024;
+  for (size_t i = 2; i < play.titles.size(); ++i)
+    EXPECT_LE(kb.at(play.titles[i]), afterOne * 1.1)
+        << "after battle " << i << ": " << kb.at(play.titles[i]) / 1024 << " MB against " << afterOne / 1024;
+}
+
+const Row kRows[] = {
+    {"ScriptEndThenNewGame", End::kScriptEnd, Next::kNewGame},
+    {"RoundLimitThenLoad", End::kRoundLimit, Next::kLoad},
+    {"TitleThenNewGame", End::kToTitle, Next::kNewGame},
+    {"SuspendThenContinue", End::kSuspend, Next::kContinue},
+    {"RestartThenOnThenLoad", End::kRestartThenOn, Next::kLoad},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, BattlesInOneRunE2e, testing::Combine(testing::ValuesIn(kRows), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<Row, bool>>& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "OnX" : "Offscreen");
+                         });
+
+}  // namespace

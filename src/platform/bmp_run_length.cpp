@@ -1,18 +1,7 @@
-// Run-length BMP files (4 and 8 bits a pixel) unpacked into the plain file the image decoder reads.
-#include <cstring>
-
+// The codes of run-length BMP files (4 and 8 bits a pixel) unpacked into the rows of the plain file.
 #include "platform/d3dx_internal.h"
 
 namespace {
-
-constexpr uint32_t kRle8 = 1, kRle4 = 2;
-constexpr uint32_t kMaxSide = 4096;  // no texture is larger; a forged header asks for no more
-
-uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-void Put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 // Pixel x of a bottom-up row block set to index v (a nibble at 4 bits); pixels off the image are
 // dropped, as the format's writers may run a line past its end.
@@ -28,10 +17,12 @@ void PutIndex(uint8_t* rows, uint32_t stride, uint32_t bpp, uint32_t w, uint32_t
   }
 }
 
-// Unpacks the codes from `code` into rows (zeroed, bottom-up like the file); pixels the codes skip
-// keep index 0, and so do the lines after codes that stop without their end-of-image code. 0 when a
-// code is cut short.
-int Unpack(const uint8_t* code, size_t size, uint32_t bpp, uint32_t w, uint32_t h, uint32_t stride, uint8_t* rows) {
+}  // namespace
+
+// Pixels the codes skip keep index 0, and so do the lines after codes that stop without their
+// end-of-image code.
+int BmpUnpackRunLength(const uint8_t* code, size_t size, uint32_t bpp, uint32_t w, uint32_t h, uint32_t stride,
+                       uint8_t* rows) {
   size_t at = 0;
   uint32_t x = 0, y = 0;
   while (at + 2 <= size) {
@@ -59,25 +50,5 @@ int Unpack(const uint8_t* code, size_t size, uint32_t bpp, uint32_t w, uint32_t 
     }
     if (y >= h) return 1;  // a line past the last one ends the image as well
   }
-  return 1;
-}
-
-}  // namespace
-
-int BmpUnpackRunLength(const uint8_t* p, uint32_t size, std::vector<uint8_t>* out) {
-  if (size < 54 || p[0] != 'B' || p[1] != 'M') return 0;
-  const uint32_t compression = U32(p + 30), bpp = U16(p + 28), offset = U32(p + 10), infoSize = U32(p + 14);
-  if (!(compression == kRle8 && bpp == 8) && !(compression == kRle4 && bpp == 4)) return 0;
-  const uint32_t w = U32(p + 18), h = U32(p + 22);  // run-length images are bottom-up: a negative height is refused
-  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || infoSize < 40 || offset < 14 + infoSize || offset >= size)
-    return 0;
-  const uint32_t stride = ((w * bpp + 31) / 32) * 4;
-  out->assign(offset + (size_t)stride * h, 0);
-  std::memcpy(out->data(), p, offset);
-  if (!Unpack(p + offset, size - offset, bpp, w, h, stride, out->data() + offset)) return 0;
-  uint8_t* head = out->data();
-  Put32(head + 2, static_cast<uint32_t>(out->size()));
-  Put32(head + 30, 0);
-  Put32(head + 34, stride * h);
   return 1;
 }

@@ -20,8 +20,6 @@
 
 namespace {
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
 // Whether every Huffman table of a JPEG lists at most 256 codes. The decoder writes one entry per
 // code into a table of 257 before it checks them, so a forged count would write past it; such a
 // file is refused unread. The walk meets each marker the decoder can reach: segments by their
@@ -64,8 +62,10 @@ int DescribeHeader(const uint8_t* p, uint32_t size, ImageInfo3D* info) {
   info->depth = info->mipLevels = 1;
   info->resourceType = RTYPE_TEXTURE;
   if (size >= 30 && p[0] == 'B' && p[1] == 'M') {
+    BmpHeader bmp;
+    if (!BmpReadHeader(p, size, &bmp)) return 0;
     info->imageFileFormat = IFF_BMP;
-    switch (U16(p + 28)) {
+    switch (bmp.bpp) {
       case 32: info->format = FORMAT_X8R8G8B8; break;
       case 24: info->format = FORMAT_R8G8B8; break;
       case 16: info->format = FORMAT_X1R5G5B5; break;
@@ -112,19 +112,24 @@ uint32_t Lerp(uint32_t a, uint32_t b, float t) {
   return r;
 }
 
-}  // namespace
-
-int GetImageInfoFromFileInMemory(const void* data, uint32_t size, ImageInfo3D* out) {
-  if (!data || !size || size > 0x7FFFFFFF || !out) return 0;
-  std::vector<uint8_t> unpacked;
-  if (BmpUnpackRunLength(static_cast<const uint8_t*>(data), size, &unpacked)) {
-    data = unpacked.data();
-    size = static_cast<uint32_t>(unpacked.size());
+// The file as the decoder is to be given it, and its image information. A paletted BMP goes as the
+// plain file BmpMakePlain makes of it, left in `plain`: the decoder reads neither runs nor the OS/2
+// palette right, and takes the colours a short palette lacks from memory it never filled. One that
+// cannot be made is refused; every other file goes as it is.
+int PrepareFile(const void** data, uint32_t* size, std::vector<uint8_t>* plain, ImageInfo3D* out) {
+  if (!*data || !*size || *size > 0x7FFFFFFF) return 0;
+  const uint8_t* p = static_cast<const uint8_t*>(*data);
+  BmpHeader bmp;
+  if (BmpReadHeader(p, *size, &bmp) && bmp.bpp < 16) {
+    if (!BmpMakePlain(p, *size, plain)) return 0;
+    p = plain->data();
+    *data = p;
+    *size = static_cast<uint32_t>(plain->size());
   }
-  const uint8_t* p = static_cast<const uint8_t*>(data);
   ImageInfo3D info;
   int w = 0, h = 0, comp = 0;
-  if (!DescribeHeader(p, size, &info) || !stbi_info_from_memory(p, static_cast<int>(size), &w, &h, &comp)) return 0;
+  if (!DescribeHeader(p, *size, &info) || !stbi_info_from_memory(p, static_cast<int>(*size), &w, &h, &comp))
+    return 0;
   if (info.imageFileFormat == IFF_PNG) info.format = comp == 4 || comp == 2 ? FORMAT_A8R8G8B8 : FORMAT_R8G8B8;
   // A BMP stored top-down gives its height negative; its rows are put upright when decoded.
   if (info.imageFileFormat == IFF_BMP && h < 0) {
@@ -137,15 +142,18 @@ int GetImageInfoFromFileInMemory(const void* data, uint32_t size, ImageInfo3D* o
   return 1;
 }
 
+}  // namespace
+
+int GetImageInfoFromFileInMemory(const void* data, uint32_t size, ImageInfo3D* out) {
+  std::vector<uint8_t> plain;
+  return out && PrepareFile(&data, &size, &plain, out);
+}
+
 int DecodeImageFile(const void* data, uint32_t size, ImageInfo3D* info, ArgbImage* out) {
   ImageInfo3D local;
   if (!info) info = &local;
-  std::vector<uint8_t> unpacked;
-  if (data && size && BmpUnpackRunLength(static_cast<const uint8_t*>(data), size, &unpacked)) {
-    data = unpacked.data();
-    size = static_cast<uint32_t>(unpacked.size());
-  }
-  if (!GetImageInfoFromFileInMemory(data, size, info)) return 0;
+  std::vector<uint8_t> plain;
+  if (!PrepareFile(&data, &size, &plain, info)) return 0;
   // No texture can be larger than 4096 a side; refusing before decoding also keeps a forged
   // header in a few bytes (a run-length image, say) from asking for gigabytes.
   if (!info->width || !info->height || info->width > 4096 || info->height > 4096) return 0;

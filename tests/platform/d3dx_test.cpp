@@ -326,3 +326,72 @@ TEST(D3dxImage, AJpegWhoseTableCountsTooManyCodesIsRefused) {
   EXPECT_EQ(GetImageInfoFromFileInMemory(forged.data(), static_cast<uint32_t>(forged.size()), &info), 0);
   EXPECT_EQ(DecodeImageFile(forged.data(), static_cast<uint32_t>(forged.size()), &info, &image), 0);
 }
+
+namespace {
+
+// A BMP of 1, 4 or 8 bits a pixel whose palette holds `colours` (0xRRGGBB) and whose pixels are
+// `indexes`, `w` a row, top row first. `core` writes the 12-byte header of OS/2 version 1, whose
+// palette entries are 3 bytes; else a 40-byte header that counts the colours it holds.
+std::string PalettedBmp(uint32_t bpp, uint32_t w, const std::vector<uint32_t>& colours,
+                        const std::vector<uint8_t>& indexes, bool core = false) {
+  const uint32_t h = (uint32_t)indexes.size() / w, stride = (w * bpp + 31) / 32 * 4;
+  const uint32_t infoSize = core ? 12 : 40, entryBytes = core ? 3 : 4;
+  const uint32_t offset = 14 + infoSize + entryBytes * (uint32_t)colours.size();
+  std::string f(offset + stride * h, '\0');
+  auto put = [&](size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) f[at + i] = char(v >> (8 * i));
+  };
+  f[0] = 'B', f[1] = 'M';
+  put(2, (uint32_t)f.size(), 4);
+  put(10, offset, 4);
+  put(14, infoSize, 4);
+  const int side = core ? 2 : 4;  // the width, height, planes and depth fields follow at this size
+  put(18, w, side);
+  put(18 + side, h, side);
+  put(18 + 2 * side, 1, 2);
+  put(20 + 2 * side, bpp, 2);
+  if (!core) put(46, (uint32_t)colours.size(), 4);
+  for (size_t i = 0; i < colours.size(); ++i) put(14 + infoSize + entryBytes * i, colours[i], 3);
+  for (uint32_t i = 0; i < indexes.size(); ++i) {
+    const uint32_t x = i % w, y = h - 1 - i / w, bit = x * bpp;
+    f[offset + y * stride + bit / 8] |= char(indexes[i] << (8 - bpp - bit % 8));
+  }
+  return f;
+}
+
+}  // namespace
+
+// A pixel may index past the palette its file holds, short or (in a 12-byte header) full; it shows
+// opaque black, the same on every load, by every road a paletted file takes to the decoder.
+TEST(D3dxImage, PaletteIndexesPastThePaletteDecodeToOpaqueBlack) {
+  const uint32_t black = 0xFF000000;
+  std::vector<uint32_t> full(256);
+  for (uint32_t i = 0; i < 256; ++i) full[i] = 0x010101 * i;
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<uint32_t> pixels;  // top row first
+  } cases[] = {
+      {"8 bits, index 200 of four colours", PalettedBmp(8, 2, {0x102030, 0x405060, 0x708090, 0xA0B0C0}, {1, 200}),
+       {0xFF405060, black}},
+      {"4 bits, index 9 of four colours", PalettedBmp(4, 3, {0x102030, 0x405060, 0x708090, 0xA0B0C0}, {3, 9, 15}),
+       {0xFFA0B0C0, black, black}},
+      {"1 bit, index 1 of one colour", PalettedBmp(1, 2, {0x102030}, {1, 0}), {black, 0xFF102030}},
+      {"12-byte header, index 200 of eight colours",
+       PalettedBmp(8, 2, {0x102030, 0x405060, 1, 2, 3, 4, 5, 6}, {200, 1}, true), {black, 0xFF405060}},
+      {"12-byte header, the last of all 256 colours", PalettedBmp(8, 2, full, {255, 7}, true),
+       {0xFFFFFFFF, 0xFF070707}},
+      {"run-length 8 bits, index 200 of four colours",
+       RunLengthBmp(8, 2, 1, std::string("\x01\xC8\x01\x01\x00\x01", 6)), {black, 0xFF112233}},
+      {"run-length 4 bits, index 9 of four colours", RunLengthBmp(4, 2, 1, std::string("\x02\x39\x00\x01", 4)),
+       {0xFF778899, black}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImageInfo3D info;
+    ArgbImage image;
+    ASSERT_EQ(DecodeImageFile(c.file.data(), (uint32_t)c.file.size(), &info, &image), 1);
+    EXPECT_EQ(info.format, (uint32_t)FORMAT_P8);
+    EXPECT_EQ(image.pixels, c.pixels);
+  }
+}

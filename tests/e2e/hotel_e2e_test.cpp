@@ -170,9 +170,10 @@ TEST(HotelE2e, ARoomTooDearIsRefusedAndAFullHotelOffersNobody) {
   EXPECT_GT(CountColour(full, 0xFFFFFF, 20, 420, 380, 520), 100) << "the full-house message";
 }
 
-// The story's town leads to its hotel with the story's money (2000). Sora is chosen; room 1
-// hovered shows its words, its price below them and the price in its panel; chosen, it asks
-// first: no keeps the money and goes back to the rooms, yes pays 300.
+// The story's town leads to its hotel with the story's money (2000). Kai, at the front of the
+// wheel since the story gave Sora her night already, is chosen; room 1 hovered shows its words,
+// its price below them and the price in its panel; chosen, it asks first: no keeps the money and
+// goes back to the rooms, yes pays 300.
 TEST(HotelE2e, TheStorysHotelShowsThePriceAndAsksBeforeTheMoneyGoes) {
   e2e::XDisplay x(true);
   ASSERT_TRUE(x.ok()) << "no X server";
@@ -183,8 +184,8 @@ TEST(HotelE2e, TheStorysHotelShowsThePriceAndAsksBeforeTheMoneyGoes) {
   const int t = e2e::kStoryTownPass;
   auto at = [&](int pass) { return std::to_string(t + pass) + " "; };
   options.input = e2e::ThroughTheStoryToTheTown() + MoveClick(t, "635 218") +  // the town's hotel
-                  MoveClick(t + 40, kChoose) +                                 // Sora, at the front
-                  at(80) + "click 400 300\n" +                                // after her words
+                  MoveClick(t + 40, kChoose) +                                 // Kai, at the front
+                  at(80) + "click 400 300\n" +                                // after his words
                   at(110) + "move " + kRoomOne + "\n" + at(116) + "capture priced.bmp\n" +
                   at(118) + "click " + kRoomOne + "\n" + at(126) + "capture asked.bmp\n" + at(126) + "state\n" +
                   MoveClick(t + 128, "690 504") +  // no
@@ -200,7 +201,7 @@ TEST(HotelE2e, TheStorysHotelShowsThePriceAndAsksBeforeTheMoneyGoes) {
   EXPECT_EQ(refused->F[151], 0) << "no partner";
   EXPECT_EQ(refused->F[152], 0);
   EXPECT_EQ(paid->F[153], 1700) << "the room paid on yes";
-  EXPECT_EQ(paid->F[61], 1) << "Sora's bonus";
+  EXPECT_EQ(paid->F[62], 1) << "Kai's bonus";
   EXPECT_EQ(paid->W[3], 3) << "the story's town sent the party to its hotel";
 
   DibSurface priced, askedShot;

@@ -3,7 +3,8 @@
 // room taken and paid for; what the stay sets, in the script's words and after a save and a load;
 // a room the money does not reach, and a full hotel; and the hotel the demo story's town leads to,
 // on an X server with sound, where a room's price shows before it is chosen and the stay is asked
-// for before the money goes.
+// for before the money goes; and the story's night, paid once and kept through a second visit left
+// without a room, up to the level screen after the sortie.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -169,9 +170,10 @@ TEST(HotelE2e, ARoomTooDearIsRefusedAndAFullHotelOffersNobody) {
   EXPECT_GT(CountColour(full, 0xFFFFFF, 20, 420, 380, 520), 100) << "the full-house message";
 }
 
-// The story's town leads to its hotel with the story's money (2000). Sora is chosen; room 1
-// hovered shows its words, its price below them and the price in its panel; chosen, it asks
-// first: no keeps the money and goes back to the rooms, yes pays 300.
+// The story's town leads to its hotel with the story's money (2000). Kai, at the front of the
+// wheel since the story gave Sora her night already, is chosen; room 1 hovered shows its words,
+// its price below them and the price in its panel; chosen, it asks first: no keeps the money and
+// goes back to the rooms, yes pays 300.
 TEST(HotelE2e, TheStorysHotelShowsThePriceAndAsksBeforeTheMoneyGoes) {
   e2e::XDisplay x(true);
   ASSERT_TRUE(x.ok()) << "no X server";
@@ -182,8 +184,8 @@ TEST(HotelE2e, TheStorysHotelShowsThePriceAndAsksBeforeTheMoneyGoes) {
   const int t = e2e::kStoryTownPass;
   auto at = [&](int pass) { return std::to_string(t + pass) + " "; };
   options.input = e2e::ThroughTheStoryToTheTown() + MoveClick(t, "635 218") +  // the town's hotel
-                  MoveClick(t + 40, kChoose) +                                 // Sora, at the front
-                  at(80) + "click 400 300\n" +                                // after her words
+                  MoveClick(t + 40, kChoose) +                                 // Kai, at the front
+                  at(80) + "click 400 300\n" +                                // after his words
                   at(110) + "move " + kRoomOne + "\n" + at(116) + "capture priced.bmp\n" +
                   at(118) + "click " + kRoomOne + "\n" + at(126) + "capture asked.bmp\n" + at(126) + "state\n" +
                   MoveClick(t + 128, "690 504") +  // no
@@ -199,7 +201,7 @@ TEST(HotelE2e, TheStorysHotelShowsThePriceAndAsksBeforeTheMoneyGoes) {
   EXPECT_EQ(refused->F[151], 0) << "no partner";
   EXPECT_EQ(refused->F[152], 0);
   EXPECT_EQ(paid->F[153], 1700) << "the room paid on yes";
-  EXPECT_EQ(paid->F[61], 1) << "Sora's bonus";
+  EXPECT_EQ(paid->F[62], 1) << "Kai's bonus";
   EXPECT_EQ(paid->W[3], 3) << "the story's town sent the party to its hotel";
 
   DibSurface priced, askedShot;
@@ -211,6 +213,46 @@ TEST(HotelE2e, TheStorysHotelShowsThePriceAndAsksBeforeTheMoneyGoes) {
   EXPECT_EQ(qktest::Pixel(askedShot, 525, 494), 0x304878u) << "the question's yes";
   EXPECT_EQ(qktest::Pixel(askedShot, 645, 494), 0x304878u) << "and its no";
   EXPECT_GT(CountColour(askedShot, 0xFFFFFF, 60, 454, 400, 486), 40) << "the price under the question";
+}
+
+// The story's town: a room is paid for Kai (at the front of the wheel, since the story gave Sora
+// her night already), then the hotel is entered again and left with nobody chosen, which forgets
+// the partner in the hotel's own word. Setting out, the sortie and the status page lead to the
+// level screen of Kai's night all the same: his pose, and the skill points it grants.
+TEST(HotelE2e, TheStorysNightReachesTheLevelScreenThroughASecondVisitLeftWithoutARoom) {
+  e2e::GameInstall install;
+  e2e::QkOptions options;
+  options.env = e2e::DiskSound(install);
+  options.hangGuardMs = 240000;
+  const int t = e2e::kStoryTownPass;
+  auto at = [&](int pass) { return std::to_string(t + pass) + " "; };
+  options.input = e2e::ThroughTheStoryToTheTown() + MoveClick(t, "635 218") +  // the town's hotel
+                  MoveClick(t + 40, kChoose) + at(80) + "click 400 300\n" +    // Kai, his words
+                  MoveClick(t + 110, kRoomOne) + MoveClick(t + 128, kYes) +    // the room, paid
+                  MoveClick(t + 190, "635 218") +                              // the hotel again,
+                  at(230) + "state\n" + MoveClick(t + 230, "715 568") +        // left at once
+                  MoveClick(t + 270, "155 218") +                              // set out
+                  MoveClick(t + 312, "615 488") +                              // the sortie
+                  at(350) + "state\n" + MoveClick(t + 352, "735 570") +        // the status page left
+                  at(450) + "capture level.bmp\n" + at(450) + "state\n" + at(452) + "quit\n";
+  e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  EXPECT_EQ(e2e::BoxTexts(r.stderrText), "");
+  const e2e::StateBlock *again = r.StateAt(t + 230), *status = r.StateAt(t + 350), *level = r.StateAt(t + 450);
+  ASSERT_TRUE(again && status && level);
+  EXPECT_EQ(again->F[153], 1700) << "one room paid";
+  EXPECT_EQ(again->F[62], 1) << "Kai's bonus";
+  EXPECT_EQ(again->F[151], 0) << "the hotel entered again has no partner";
+  EXPECT_EQ(status->F[250], 21) << "the status page after the sortie";
+  EXPECT_EQ(level->F[250], 26) << "the level screen after it";
+  EXPECT_EQ(level->F[151], 2) << "for Kai";
+  constexpr int32_t kKaiLevelPoints = 2;  // the demo's LvPtData row 2
+  EXPECT_EQ(e2e::SaveBlockOf(level).persons[2].skillPoints,
+            e2e::SaveBlockOf(status).persons[2].skillPoints + kKaiLevelPoints);
+
+  DibSurface shot;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("level.bmp"), shot));
+  EXPECT_EQ(qktest::Pixel(shot, 540, 500), kKaiCard) << "Kai's pose, standing at x 540";
 }
 
 }  // namespace

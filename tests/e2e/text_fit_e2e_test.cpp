@@ -5,59 +5,29 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "graphics/gdi/dib_surface.h"
 #include "platform/paths.h"
 #include "qk_process.h"
+#include "shot_probes.h"
 #include "x_display.h"
 #include "scenario/record_modes.h"
 #include "scenario/save_file.h"
 
 namespace {
 
-struct Box {
-  int32_t x0, y0, x1, y1;
-};
-
-// The colour most of the box shows: the background the text stands on.
-uint32_t Background(const DibSurface& shot, Box b) {
-  std::map<uint32_t, int> counts;
-  for (int32_t y = b.y0; y <= b.y1; ++y)
-    for (int32_t x = b.x0; x <= b.x1; ++x) ++counts[qktest::Pixel(shot, x, y)];
-  uint32_t best = 0;
-  int most = -1;
-  for (const auto& [colour, n] : counts)
-    if (n > most) best = colour, most = n;
-  return best;
-}
-
-// Pixels of the box other than its background: the text's ink.
-int Ink(const DibSurface& shot, Box b) {
-  const uint32_t back = Background(shot, b);
-  int n = 0;
-  for (int32_t y = b.y0; y <= b.y1; ++y)
-    for (int32_t x = b.x0; x <= b.x1; ++x) n += qktest::Pixel(shot, x, y) != back;
-  return n;
-}
-
-int Luma(uint32_t c) { return (299 * (int)(c >> 16) + 587 * (int)(c >> 8 & 0xFF) + 114 * (int)(c & 0xFF)) / 1000; }
+using e2e::Background;
+using e2e::Box;
+using e2e::Contrast;
+using e2e::Ink;
+using e2e::Luma;
 
 // How far a colour is from grey.
 int Chroma(uint32_t c) {
   const int r = (int)(c >> 16 & 0xFF), g = (int)(c >> 8 & 0xFF), b = (int)(c & 0xFF);
   return std::max({r, g, b}) - std::min({r, g, b});
-}
-
-// How far the ink strays from the background in brightness, at its strongest.
-int Contrast(const DibSurface& shot, Box b) {
-  const int back = Luma(Background(shot, b));
-  int most = 0;
-  for (int32_t y = b.y0; y <= b.y1; ++y)
-    for (int32_t x = b.x0; x <= b.x1; ++x) most = std::max(most, std::abs(Luma(qktest::Pixel(shot, x, y)) - back));
-  return most;
 }
 
 std::string MoveClick(int pass, const std::string& at) {

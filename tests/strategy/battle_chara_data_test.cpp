@@ -104,6 +104,7 @@ TEST_F(BattleCharaTest, PersonBecomesAUnit) {
   p.hardPoint[0] = kArmour;
   p.hardPoint[6] = kSword;
   p.hardPoint[8] = kCritRing;
+  gSubFrameSave.possession[kSword] = 5;  // bought and kept in the storehouse, carried by nobody
   p.levelGauge = 300;
   F[kFTrust + 2] = 77;
   F[kFBonusFlag + 2] = 1;
@@ -149,7 +150,8 @@ TEST_F(BattleCharaTest, PersonBecomesAUnit) {
   EXPECT_EQ(u.equipment[0], kArmour);
   EXPECT_EQ(u.equipment[6], kSword);
   EXPECT_EQ(u.items[0], 5 + (7 + 2 * 1000) * 1000);
-  EXPECT_EQ(u.items[1], 0);
+  EXPECT_EQ(u.items[1], 0) << "what the party owns goes into the battle only when carried";
+  EXPECT_EQ(u.items[2], 0);
   EXPECT_EQ(u.hitBonus, 200);
   EXPECT_EQ(u.armourDefence, 5);
   EXPECT_EQ(u.weaponAttack, 10);

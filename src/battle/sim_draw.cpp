@@ -32,7 +32,6 @@
 #include "battle/water_surface.h"
 #include "graphics/d3d/dx_device.h"
 #include "graphics/d3d/line_list.h"
-#include "graphics/d3d/ls_texture.h"
 #include "graphics/d3d/quad_list.h"
 #include "graphics/d3d/screen_texture.h"
 #include "platform/d3dx.h"
@@ -76,26 +75,7 @@ int DrawSpriteQuad(const QuadRecord& q) {
                                  {q.topRight[0], q.topRight[1], q.topRight[2], 1.0f, colour, 1, 0},
                                  {q.bottomLeft[0], q.bottomLeft[1], q.bottomLeft[2], 1.0f, colour, 0, 1},
                                  {q.bottomRight[0], q.bottomRight[1], q.bottomRight[2], 1.0f, colour, 1, 1}};
-  // The quad is far larger than any sprite image, and the texels the last copy left at 0 never
-  // pass the alpha test: only the part of the quad that can sample the image is drawn (two texels
-  // about it for the filtering; an image that reaches the texture's edge, where the sampling wraps,
-  // keeps the whole quad on that axis).
-  Rect3D drawn;
-  SurfaceDesc3D desc;
-  uint32_t alphaTest = 0, alphaFunc = 0;
-  if (!ClearedTextureDrawn(gUnitSpriteTexture, &drawn) || !Texture3DGetLevelDesc(gUnitSpriteTexture, 0, &desc) ||
-      !Device3DGetRenderState(gD3DDevice, RS_ALPHATESTENABLE, &alphaTest) ||
-      !Device3DGetRenderState(gD3DDevice, RS_ALPHAFUNC, &alphaFunc) || !alphaTest || alphaFunc != CMP_GREATER)
-    return DrawScreenStrip(gUnitSpriteTexture, strip);
-  if (drawn.left >= drawn.right || drawn.top >= drawn.bottom) return 1;
-  constexpr int32_t kMargin = 2;
-  const int32_t w = (int32_t)desc.width, h = (int32_t)desc.height;
-  const bool cutU = drawn.left - kMargin > 0 && drawn.right + kMargin < w;
-  const bool cutV = drawn.top - kMargin > 0 && drawn.bottom + kMargin < h;
-  return DrawScreenStripPart(gUnitSpriteTexture, strip, cutU ? (float)(drawn.left - kMargin) / w : -1.0f,
-                             cutV ? (float)(drawn.top - kMargin) / h : -1.0f,
-                             cutU ? (float)(drawn.right + kMargin) / w : 2.0f,
-                             cutV ? (float)(drawn.bottom + kMargin) / h : 2.0f);
+  return DrawUnitSpriteStrip(strip);
 }
 
 // The point on the near plane under a screen point.

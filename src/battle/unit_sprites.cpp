@@ -14,6 +14,7 @@
 #include "battle/sim_file.h"
 #include "battle/unit.h"
 #include "graphics/d3d/dx_device.h"
+#include "graphics/d3d/ls_texture.h"
 #include "graphics/d3d/model_helpers.h"
 #include "graphics/d3d/text_texture.h"
 #include "graphics/d3d/unit_amf.h"
@@ -130,6 +131,29 @@ int GetUnitSpriteFrame(int32_t unitClass, int32_t animation, int32_t tick, int32
 int DrawUnitSpriteImage(int32_t unitClass, int32_t animation, int32_t image) {
   UnitAmfSet* set = SetOf(unitClass);
   return set ? DrawUnitAmfFrame(set, gUnitSpriteTexture, animation, image) : 0;
+}
+
+int DrawUnitSpriteStrip(const ScreenVertex strip[4]) {
+  // The quad is far larger than any sprite image, and the texels the last copy left at 0 never
+  // pass the alpha test: only the part of the quad that can sample the image is drawn (two texels
+  // about it for the filtering; an image that reaches the texture's edge, where the sampling wraps,
+  // keeps the whole quad on that axis).
+  Rect3D drawn;
+  SurfaceDesc3D desc;
+  uint32_t alphaTest = 0, alphaFunc = 0;
+  if (!ClearedTextureDrawn(gUnitSpriteTexture, &drawn) || !Texture3DGetLevelDesc(gUnitSpriteTexture, 0, &desc) ||
+      !Device3DGetRenderState(gD3DDevice, RS_ALPHATESTENABLE, &alphaTest) ||
+      !Device3DGetRenderState(gD3DDevice, RS_ALPHAFUNC, &alphaFunc) || !alphaTest || alphaFunc != CMP_GREATER)
+    return DrawScreenStrip(gUnitSpriteTexture, strip);
+  if (drawn.left >= drawn.right || drawn.top >= drawn.bottom) return 1;
+  constexpr int32_t kMargin = 2;
+  const int32_t w = (int32_t)desc.width, h = (int32_t)desc.height;
+  const bool cutU = drawn.left - kMargin > 0 && drawn.right + kMargin < w;
+  const bool cutV = drawn.top - kMargin > 0 && drawn.bottom + kMargin < h;
+  return DrawScreenStripPart(gUnitSpriteTexture, strip, cutU ? (float)(drawn.left - kMargin) / w : -1.0f,
+                             cutV ? (float)(drawn.top - kMargin) / h : -1.0f,
+                             cutU ? (float)(drawn.right + kMargin) / w : 2.0f,
+                             cutV ? (float)(drawn.bottom + kMargin) / h : 2.0f);
 }
 
 int ShadowQuadCreate(const MapObject* map, const SimCamera* camera) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "graphics/d3d/screen_texture.h"
 #include "graphics/d3d/texture_object.h"
 #include "platform/device3d.h"
 
@@ -42,6 +43,10 @@ int GetUnitSpriteFrame(int32_t unitClass, int32_t animation, int32_t tick, int32
                        int32_t* image);
 // Copies the image into the shared texture at the animation's offset; 1 when it did.
 int DrawUnitSpriteImage(int32_t unitClass, int32_t animation, int32_t image);
+// Draws the shared texture over a screen strip (strip order, texture 0..1 across it) with the
+// render states in force. While the alpha test drops the texels the last copy left clear, only the
+// part of the strip about the copied image is drawn, each of its pixels as the whole strip draws it.
+int DrawUnitSpriteStrip(const ScreenVertex strip[4]);
 // Stores the two drawing parameters and makes the shadow square once.
 int ShadowQuadCreate(const MapObject* map, const SimCamera* camera);
 int DrawUnitShadows(int drawUnits, int drawTreeShadows);

@@ -61,6 +61,7 @@ struct Appeared {
   bool Spot() const { return count >= 60 && right - left < 48 && bottom - top < 48; }
   // Wider than any spot: the burst of a hit.
   bool Burst() const { return count >= 400 && right - left >= 48; }
+  int Box() const { return (right - left) * (bottom - top); }
   double CentreX() const { return (left + right) / 2.0; }
   double CentreY() const { return (top + bottom) / 2.0; }
 };
@@ -132,13 +133,15 @@ TEST(BattleEffectsE2e, AWindArrowBurstsWhereItLands) {
   EXPECT_GT(first.CentreY(), landing.CentreY());
   EXPECT_LT(landing.CentreX() - first.CentreX(), 80);
   EXPECT_LT(first.CentreY() - landing.CentreY(), 80);
-  int widest = 0;
+  // It grows: its box at its largest is half again the first one (a box rather than a width, as the
+  // unit standing in front of the target hides part of one side).
+  int largest = 0;
   for (const Appeared& b : bursts) {
     EXPECT_NEAR(b.CentreX(), first.CentreX(), 16);
     EXPECT_NEAR(b.CentreY(), first.CentreY(), 16);
-    widest = std::max(widest, b.right - b.left);
+    largest = std::max(largest, b.Box());
   }
-  EXPECT_GT(widest, first.right - first.left + 40) << "it grows";
+  EXPECT_GT(largest, first.Box() * 3 / 2) << "it grows";
   // And it fades as it grows: in its last frame it adds well under half the light it added at its
   // brightest (a burst that kept its strength would be brightest last).
   std::vector<int64_t> light;

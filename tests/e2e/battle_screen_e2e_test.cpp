@@ -1,9 +1,14 @@
 // What a player sees of a battle on the demo game, from a script: the loading screen with its full
 // bar, the map title over the first picture, the map with its units, house, radar, round panel and
-// party bar, and the view turning while Q is held but not while a turn change waits for a poisoned
-// unit's damage. (The battle's end and its result screen are the whole battle's run, battle_e2e_test.cpp.)
+// party bar, each unit's gauge and name just under its own figure, and the view turning while Q is
+// held but not while a turn change waits for a poisoned unit's damage. (The battle's end and its
+// result screen are the whole battle's run, battle_e2e_test.cpp.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -11,6 +16,65 @@
 #include "support/dib_pixels.h"
 
 namespace {
+
+// The body colours of the demo's unit figures, from their descriptions ("body RRGGBB"). The battle's
+// light leaves the demo's figures their own colours.
+std::set<uint32_t> FigureBodies() {
+  std::set<uint32_t> bodies;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(QK_DEMO_SOURCE_DIR) + "/battle/units")) {
+    std::istringstream lines(qktest::ReadHostFile(entry.path().string()));
+    std::string word, value;
+    for (std::string line; std::getline(lines, line);)
+      if (std::istringstream(line) >> word >> value && word == "body") bodies.insert(std::stoul(value, nullptr, 16));
+  }
+  return bodies;
+}
+
+// Every unit gauge on the screen (60 x 9, its middle and bottom rows the background colour from end
+// to end; its top row may lie under another unit's name) hangs just under its own unit's feet, with
+// the name under it: straight up from the gauge's middle, the first pixel of a figure's body comes
+// within the width of that body (the gauge hangs 0.4 map units under the unit's place, a body is
+// about half a unit wide). A figure standing higher than its unit leaves the gauge and the name on
+// a cell of their own, under another unit's figure or none. Returns the gauges found.
+int ExpectGaugesUnderTheirFigures(const DibSurface& shot) {
+  constexpr uint32_t kGaugeBack = 0x10189Cu;
+  constexpr int32_t kWidth = 60;
+  const std::set<uint32_t> bodies = FigureBodies();
+  auto backRow = [&](int32_t x, int32_t y) {
+    if (y >= shot.height) return false;
+    for (int32_t i = 0; i < kWidth; ++i)
+      if (qktest::Pixel(shot, x + i, y) != kGaugeBack) return false;
+    return true;
+  };
+  int found = 0;
+  for (int32_t y = 0; y + 8 < shot.height; ++y)
+    for (int32_t x = 0; x + kWidth <= shot.width; ++x) {
+      if (!backRow(x, y + 4) || !backRow(x, y + 8) || backRow(x, y + 12) ||
+          (x > 0 && qktest::Pixel(shot, x - 1, y + 4) == kGaugeBack))
+        continue;
+      ++found;
+      const int32_t middle = x + kWidth / 2;
+      int32_t feet = y - 1;
+      while (feet >= 0 && !bodies.count(qktest::Pixel(shot, middle, feet))) --feet;
+      if (feet < 0) {
+        ADD_FAILURE() << "no figure above the gauge at " << x << ", " << y;
+        continue;
+      }
+      const uint32_t body = qktest::Pixel(shot, middle, feet);
+      int32_t width = 0;
+      for (int32_t row = feet; row >= 0 && row > feet - 100; --row) {
+        if (qktest::Pixel(shot, middle, row) != body) continue;
+        int32_t left = middle, right = middle;
+        while (left > 0 && qktest::Pixel(shot, left - 1, row) == body) --left;
+        while (right + 1 < shot.width && qktest::Pixel(shot, right + 1, row) == body) ++right;
+        width = std::max(width, right - left + 1);
+      }
+      EXPECT_LT(y - feet, width) << "the gauge at " << x << ", " << y << " hangs " << y - feet
+                                 << " pixels under the feet of a figure " << width << " wide, of colour " << std::hex
+                                 << body;
+    }
+  return found;
+}
 
 // W[1] tells the script's progress: 1 the battle is built, 2 the map title has ended, 3 the battle
 // has ended, 4 the result screen has ended.
@@ -85,6 +149,7 @@ TEST(BattleScreenE2e, LoadingTitleMapAndCameraAsThePlayerSeesThem) {
     const uint32_t p = qktest::Pixel(before, x, y), red = p >> 16, green = (p >> 8) & 0xFF, blue = p & 0xFF;
     EXPECT_TRUE(red > 0x30 && red > 3 * green && red > 3 * blue) << std::hex << p << " at " << std::dec << x;
   }
+  EXPECT_EQ(ExpectGaugesUnderTheirFigures(before), 4) << "the party's two units and the two enemies";
   // Q turns the view: the compass letters have gone round the radar, the frame has stayed.
   EXPECT_NE(qktest::Pixel(after, 659, 142), 0xE0E0E0u);
   EXPECT_EQ(qktest::Pixel(after, 612, 100), 0x203050u);

@@ -2,9 +2,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "graphics/gdi/dib_surface.h"
 
@@ -32,6 +34,20 @@ inline std::string Picture(int32_t w, int32_t h, uint32_t raw, int asTga) {
   EXPECT_TRUE(s.CreateDibSurface(w, h, 24));
   s.FillDibRect(0, 0, w - 1, h - 1, raw);
   return FileImage(s, asTga);
+}
+
+// How many pixels (0xRRGGBB) two frames of one drawing disagree in: drawn in one and left at the
+// background in the other, or a channel more than `slack` apart (the rounding of an interpolation).
+inline int UnlikePixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, uint32_t background,
+                        int slack) {
+  int n = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+      most = std::max(most, std::abs((int)(a[i] >> shift & 255) - (int)(b[i] >> shift & 255)));
+    n += (a[i] == background) != (b[i] == background) || most > slack;
+  }
+  return n;
 }
 
 }  // namespace qktest

@@ -3,8 +3,6 @@
 // device.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "platform/d3dx.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
+#include "support/dib_pixels.h"
 
 namespace {
 
@@ -243,16 +242,7 @@ TEST_F(ScreenTextureTest, APartOfAStripDrawsExactlyWhatTheWholeStripDrawsThere) 
   const std::vector<uint32_t> part = frame(false, 18.0f / kSize, 8.0f / kSize, 38.0f / kSize, 52.0f / kSize);
   // The same pixels drawn, each of the same colour but for the rounding of its interpolation (the
   // part's triangles have other corners).
-  auto unlike = [&](const std::vector<uint32_t>& other) {
-    int n = 0;
-    for (size_t i = 0; i < whole.size(); ++i) {
-      int most = 0;
-      for (int shift = 0; shift < 24; shift += 8)
-        most = std::max(most, std::abs((int)(whole[i] >> shift & 255) - (int)(other[i] >> shift & 255)));
-      n += (whole[i] == 0x204060u) != (other[i] == 0x204060u) || most > 2;
-    }
-    return n;
-  };
+  auto unlike = [&](const std::vector<uint32_t>& other) { return qktest::UnlikePixels(whole, other, 0x204060u, 2); };
   EXPECT_EQ(unlike(part), 0) << "the part about the image";
   const std::vector<uint32_t> half = frame(false, 18.0f / kSize, 8.0f / kSize, 28.0f / kSize, 52.0f / kSize);
   EXPECT_GT(unlike(half), drawn / 4) << "a part that leaves out the image's right half";

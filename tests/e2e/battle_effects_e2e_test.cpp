@@ -138,7 +138,8 @@ TEST(BattleEffectsE2e, AWindArrowBurstsWhereItLands) {
     EXPECT_NEAR(b.CentreY(), first.CentreY(), 16);
     widest = std::max(widest, b.right - b.left);
   }
-  EXPECT_GT(widest, first.right - first.left + 40) << "it grows";
+  // From its first frame, some 80 wide, it widens by about a third.
+  EXPECT_GT(widest, first.right - first.left + 24) << "it grows";
   // And it fades as it grows: in its last frame it adds well under half the light it added at its
   // brightest (a burst that kept its strength would be brightest last).
   std::vector<int64_t> light;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/unit_sprites.h"
 #include "graphics/d3d/amf_animation.h"
 #include "graphics/gdi/lpc_sheet.h"
 #include "tool_description.h"
@@ -17,7 +18,9 @@ namespace {
 const char kTool[] = "qk-unit";
 constexpr int kAnims = 9, kFrames = 2, kFacings = 8;
 constexpr int kWidth = 60, kHeight = 130;    // the figure's picture
-constexpr int kPlaceX = 226, kPlaceY = 190;  // its place in the battle's 512 x 512 sprite texture
+// Its place in the battle's 512 x 512 sprite texture: centred, its feet on the row of the unit's
+// own point, so that it stands on its cell.
+constexpr int kPlaceX = 256 - kWidth / 2, kPlaceY = kUnitSpriteFootRow - kHeight;
 constexpr int kRunTicks = 16;                // ticks of one animation run
 
 int Usage(FILE* to) {

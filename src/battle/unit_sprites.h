@@ -13,6 +13,11 @@ struct SimCamera;
 struct Unit;
 
 constexpr int32_t kUnitSpriteClasses = 66;
+// The row of the shared sprite texture on which the unit's own point falls, whichever way the
+// camera turns and however far it is: the sprite quad reaches 2.62 below the point and is as tall
+// on screen as it is wide (7), so at the battle's pitch of pi/5 the point lies 2.62 cos(pi/5) / 7 of
+// the way up from its bottom. A figure whose feet are on this row stands on its cell, in its shadow.
+constexpr int32_t kUnitSpriteFootRow = 357;
 
 extern Texture3D* gUnitSpriteTexture;  // 512 x 512, receives the image drawn next
 extern uint32_t gPickedUnit;           // the unit slot under the mouse ray this frame, 0 none

@@ -2,7 +2,8 @@
 // the floor atlas and its frame without a picture, the shadow picture's camera, the gauge picture,
 // the sprite colour and its half transparency while a cell is chosen, the loading bar, the hover map
 // of the interface, the edge scroll, effects placed where they run, the turn-order icons under the
-// command menu, the unit picked by the mouse ray and the cells and props the camera can see.
+// command menu, the unit picked by the mouse ray, the cells and props the camera can see and the
+// followed unit standing on its cell however the view turns.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -212,6 +213,25 @@ struct BattleDevice : ::testing::Test {
     u.index = slot;
     u.position[0] = x, u.position[1] = 0, u.position[2] = z;
   }
+  // The unit sprites drawn alone on a cleared screen, read back.
+  static void DrawSprites(DibSurface* shot) {
+    ASSERT_TRUE(Device3DClear(gD3DDevice, 0, nullptr, CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0));
+    ASSERT_TRUE(Device3DBeginScene(gD3DDevice));
+    EXPECT_TRUE(DrawUnitSprites());
+    Device3DEndScene(gD3DDevice);
+    ASSERT_TRUE(CaptureBackBuffer(shot));
+  }
+  // Where a map point shows on the screen.
+  static Vec3 OnScreen(float x, float y, float z) {
+    Viewport3D vp;
+    Device3DGetViewport(gD3DDevice, &vp);
+    Matrix4 identity;
+    MatrixIdentity(&identity);
+    const Vec3 point = {x, y, z};
+    Vec3 at;
+    Vec3Project(&at, &point, &vp, &gSimCamera.projection, &gSimCamera.view, &identity);
+    return at;
+  }
 };
 
 TEST_F(BattleDevice, TheNearerUnitUnderTheRayIsPickedAndAMissPicksNone) {
@@ -252,22 +272,13 @@ TEST_F(BattleDevice, ChoosingACellLeavesTheActingUnitAndThePointedOneOpaque) {
   gCurrentUnit = 1;
   gCommandState = kCommandAttack, gAttackStep = 0;
   gMapCursor.visible = 1, gMapCursor.cellX = 10, gMapCursor.cellZ = 10;
-  ASSERT_TRUE(Device3DClear(gD3DDevice, 0, nullptr, CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0));
-  ASSERT_TRUE(Device3DBeginScene(gD3DDevice));
-  EXPECT_TRUE(DrawUnitSprites());
-  Device3DEndScene(gD3DDevice);
   DibSurface shot;
-  ASSERT_TRUE(CaptureBackBuffer(&shot));
-  Viewport3D vp;
-  Device3DGetViewport(gD3DDevice, &vp);
-  Matrix4 identity;
-  MatrixIdentity(&identity);
+  DrawSprites(&shot);
+  ASSERT_FALSE(HasFatalFailure());
   uint32_t seen[4] = {};
   for (int32_t slot = 1; slot <= 3; ++slot) {
     const Unit& u = gUnits.data[slot];
-    const Vec3 body = {u.position[0], u.position[1] + 1.0f, u.position[2]};
-    Vec3 at;
-    Vec3Project(&at, &body, &vp, &gSimCamera.projection, &gSimCamera.view, &identity);
+    const Vec3 at = OnScreen(u.position[0], u.position[1] + 1.0f, u.position[2]);
     seen[slot] = qktest::Pixel(shot, (int32_t)at.x, (int32_t)at.y) & 0xFF;
   }
   EXPECT_GT(seen[1], 0xF0u) << "the acting unit";
@@ -318,6 +329,60 @@ TEST_F(BattleDevice, CellsOnScreenAreSeenAndThoseBehindTheCameraAreNot) {
   for (uint32_t i = 0; i < gCellVisible.bytes; ++i) seen += gCellVisible.data[i];
   EXPECT_GT(seen, 1);
   EXPECT_LT(seen, 400);
+}
+
+// However the view has been turned, by Q held for 18 frames or past a full circle, or by E below 0,
+// the camera looks down on the unit it follows from 29.4 above and 40.45 away on the side its yaw
+// gives, sees the unit's cell, and the unit's own point falls on the foot row of its sprite
+// picture: a figure whose feet are on that row stands on its cell.
+TEST_F(BattleDevice, HoweverTheViewTurnsTheFollowedUnitStandsOnItsCellInSight) {
+  ASSERT_TRUE(InitUnitSprites());
+  LockedRect3D locked;  // a picture opaque down to the foot row, clear below it
+  ASSERT_TRUE(Texture3DLockRect(gUnitSpriteTexture, 0, &locked, nullptr, 0));
+  for (int32_t y = 0; y < 512; ++y)
+    std::memset(static_cast<uint8_t*>(locked.bits) + (size_t)y * locked.pitch, y < kUnitSpriteFootRow ? 0xFF : 0,
+                2048);
+  Texture3DUnlockRect(gUnitSpriteTexture, 0);
+  gSimAmbient = 0xFFFFFFFFu;
+  gSimLight.diffuse = {1, 1, 1, 1};
+  Place(1, 10.5f, 10.5f);
+  gFocusUnit = 1;
+  struct Case {
+    const char* name;
+    float turn;
+    int32_t frames;
+  } const cases[] = {
+      {"as the battle starts", 0.0f, 0},         {"Q held for 18 frames", 0.1f, 18},
+      {"Q held past a full circle", 0.1f, 60},  {"E held below 0", -0.1f, 12},
+      {"E held past a full circle", -0.1f, 70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(CameraReset());
+    for (int32_t i = 0; i < c.frames; ++i) CameraTurn(c.turn);
+    EXPECT_LT(std::fabs(gCameraYaw), 6.2831855f);
+    const float yaw = 0.7853982f + c.turn * c.frames;
+    const float* point = gUnits.data[1].position;
+    ASSERT_TRUE(CameraFollow(&gSimCamera, gCameraYaw, -gCameraPitch, -gCameraDistance, point));
+    float d[3];
+    CameraGetOffset(&gSimCamera, d);
+    EXPECT_NEAR(d[0], -40.45f * std::sin(yaw), 0.02f);
+    EXPECT_NEAR(d[1], 29.39f, 0.01f);
+    EXPECT_NEAR(d[2], -40.45f * std::cos(yaw), 0.02f);
+    ASSERT_TRUE(Device3DSetTransform(gD3DDevice, TS_VIEW, &gSimCamera.view));
+    ASSERT_TRUE(SimCullCells(&gSimCamera.projection, &gSimCamera.view));
+    EXPECT_EQ(gCellVisible.rows[10][10], 1);
+    DibSurface shot;
+    DrawSprites(&shot);
+    ASSERT_FALSE(HasFatalFailure());
+    const Vec3 s = OnScreen(point[0], point[1], point[2]);
+    int32_t feet = -1;
+    for (int32_t y = 0; y < shot.height; ++y)
+      if ((qktest::Pixel(shot, (int32_t)s.x, y) & 0xFF) > 0x80) feet = y;
+    EXPECT_NEAR(feet, s.y, 2.0f);
+  }
+  gFocusUnit = 0;
+  ReleaseUnitSprites();
 }
 
 // The radar on a device, its floor atlas a loose file of the test's game folder.

@@ -1,8 +1,9 @@
 // What a player sees of a battle on the demo game, from a script: the loading screen with its full
 // bar, the map title over the first picture, the map with its units, house, radar, round panel and
-// party bar, each unit's gauge and name just under its own figure, and the view turning while Q is
-// held but not while a turn change waits for a poisoned unit's damage. (The battle's end and its
-// result screen are the whole battle's run, battle_e2e_test.cpp.)
+// party bar, each unit's gauge and name just under its own figure, the view turning while Q is held
+// but not while a turn change waits for a poisoned unit's damage, and the figures standing on their
+// cells however it has turned. (The battle's end and its result screen are the whole battle's run,
+// battle_e2e_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -187,6 +188,50 @@ TEST(BattleScreenE2e, TheCameraKeysWaitWhileATurnChanges) {
   ASSERT_TRUE(e2e::LoadBmp(install.file("held.bmp"), held));
   EXPECT_EQ(qktest::Pixel(before, 659, 142), 0xE0E0E0u) << "a compass letter";
   EXPECT_EQ(qktest::Pixel(held, 659, 142), 0xE0E0E0u) << "Q turned nothing while the turn changed";
+}
+
+// The party stands in the south-west corner of the demo map, the archer (slot 2, whose turn it is)
+// followed by the camera at the screen's centre, the swordsman one cell west of her. Each figure
+// stands on its cell's centre, where its shadow and gauge are: before the view turns, and after Q
+// has been held for 18 frames, when the swordsman's cell lies on the far corner of the map from the
+// camera, with nothing but sky beyond it.
+TEST(BattleScreenE2e, TheFiguresStandOnTheirCellsWhenTheViewHasTurned) {
+  e2e::GameInstall install;
+  install.AddScript("T_TURN", "#(0)\n{\n\tcalc(F[110] = 2);\n\tcalc(F[111] = 2);\n"
+                              "\t$SIMULATION[5][1][4];\n\t$SIMULATION[1][1];\n\t$SIMULATION[2][1];\n"
+                              "\twhile (1)\n\t{\n\t\t$SIMULATION[3];\n\t}\n}\n");
+  e2e::QkOptions options;
+  options.startScript = "T_TURN";
+  options.input = std::string("1 move 0 0\n") + e2e::kPastTheMapTitle +
+                  "240 capture before.bmp\n242 keydown Q\n260 keyup Q\n262 capture turned.bmp\n270 quit\n";
+  const e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  DibSurface before, turned;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("before.bmp"), before));
+  ASSERT_TRUE(e2e::LoadBmp(install.file("turned.bmp"), turned));
+  // The lowest row of a figure: from its body 35 rows above its cell's centre (below the mark
+  // across it), the rows that keep that colour.
+  const auto bottom = [](const DibSurface& shot, int32_t x, int32_t cellY) {
+    int32_t y = cellY - 35;
+    const uint32_t body = qktest::Pixel(shot, x, y);
+    while (y + 1 < shot.height && qktest::Pixel(shot, x, y + 1) == body) ++y;
+    return y;
+  };
+  struct Figure {
+    const char* name;
+    const DibSurface* shot;
+    int32_t x, cellY;  // the screen point of its cell's centre
+  } const figures[] = {
+      {"the archer before the turn", &before, 400, 300},
+      {"the swordsman before the turn", &before, 357, 325},
+      {"the swordsman on the far corner", &turned, 452, 319},
+  };
+  for (const Figure& f : figures) {
+    const int32_t y = bottom(*f.shot, f.x, f.cellY);
+    EXPECT_GE(y, f.cellY - 6) << f.name << " hangs above its cell";
+    EXPECT_LE(y, f.cellY) << f.name;
+    EXPECT_NE(qktest::Pixel(*f.shot, f.x, y + 2), 0x0000FFu) << f.name << " stands in the sky";
+  }
 }
 
 }  // namespace

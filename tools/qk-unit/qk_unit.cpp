@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/unit_sprites.h"
 #include "graphics/d3d/amf_animation.h"
 #include "graphics/gdi/lpc_sheet.h"
 #include "tool_description.h"
@@ -17,12 +18,9 @@ namespace {
 const char kTool[] = "qk-unit";
 constexpr int kAnims = 9, kFrames = 2, kFacings = 8;
 constexpr int kWidth = 60, kHeight = 130;    // the figure's picture
-// Its place in the battle's 512 x 512 sprite texture, so that its feet stand on the unit's place. The
-// battle draws the texture over a quad 7 map units wide that stands 2.62 below the unit and keeps
-// its square shape on the screen, while the camera looks down at 36 degrees: the unit's place shows
-// 2.62 x cos 36 = 2.12 units above the quad's foot, 155 of its 512 rows, and the figure's last row
-// ends there. Centred across.
-constexpr int kPlaceX = 256 - kWidth / 2, kPlaceY = 512 - 155 - kHeight;
+// Its place in the battle's 512 x 512 sprite texture: centred, its feet on the row of the unit's
+// own point, so that it stands on its cell.
+constexpr int kPlaceX = 256 - kWidth / 2, kPlaceY = kUnitSpriteFootRow - kHeight;
 constexpr int kRunTicks = 16;                // ticks of one animation run
 
 int Usage(FILE* to) {

@@ -48,16 +48,7 @@ std::string BattleScript(bool roundLimit, bool town) {
 enum class End { kScriptEnd, kRoundLimit, kToTitle, kSuspend, kRestartThenOn };
 enum class Next { kNewGame, kContinue, kLoad };
 
-// Places of the battle's command menu and its boxes, and of the title's menu.
-constexpr const char* kMoveEntry = "50 97";
-constexpr const char* kRestartEntry = "50 260";
-constexpr const char* kEndEntry = "50 293";
-constexpr const char* kEndYes = "50 292";
-constexpr const char* kTitleButton = "400 173";
-constexpr const char* kSuspendButton = "400 275";
-constexpr const char* kYes = "315 352";
-constexpr const char* kContinue = "160 74";
-constexpr const char* kNewGame = "160 142";
+using namespace e2e::places;
 
 // The input script, built battle after battle from the pass each begins at.
 struct Play {

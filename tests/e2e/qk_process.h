@@ -163,6 +163,20 @@ constexpr const char kPastTheMapTitle[] =
     "40 keydown Left Ctrl\n90 keyup Left Ctrl\n95 click 600 300\n120 click 600 300\n160 click 600 300\n"
     "200 click 600 300\n";
 
+// Click places of a battle's command menu (standing at the top left, where it first opens with the
+// pointer there), of its end confirmation and its system menu, and of the title's menu.
+namespace places {
+constexpr const char* kMoveEntry = "50 97";
+constexpr const char* kRestartEntry = "50 260";
+constexpr const char* kEndEntry = "50 293";
+constexpr const char* kEndYes = "50 292";
+constexpr const char* kTitleButton = "400 173";
+constexpr const char* kSuspendButton = "400 275";
+constexpr const char* kYes = "315 352";
+constexpr const char* kContinue = "160 74";
+constexpr const char* kNewGame = "160 142";
+}  // namespace places
+
 // A BMP the game wrote (a capture); its pixels through qktest::Pixel (support/dib_pixels.h).
 bool LoadBmp(const std::string& path, DibSurface& image);
 

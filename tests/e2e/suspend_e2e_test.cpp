@@ -42,14 +42,8 @@ std::string BattleScript() {
          "}\n";
 }
 
-// The command menu's move and restart entries; the cell two east of the leader under (485, 260);
-// the battle system menu's suspend button and the yes of its box; the title's continue and new game.
-constexpr const char* kMoveEntry = "50 97";
-constexpr const char* kRestartEntry = "50 260";
-constexpr const char* kSuspendButton = "400 275";
-constexpr const char* kYes = "315 352";
-constexpr const char* kContinue = "160 74";
-constexpr const char* kNewGame = "160 142";
+// The cell two east of the leader lies under (485, 260).
+using namespace e2e::places;
 
 // The places of the snapshot's fields: header words, and words of unit records.
 struct Snapshot {

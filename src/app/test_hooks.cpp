@@ -33,12 +33,12 @@
 
 namespace {
 
-enum EventKind { kDown, kUp, kMove, kWheel, kKeyDown, kKeyUp, kCapture, kMemory, kState, kQuit };
+enum EventKind { kDown, kUp, kMove, kWheel, kKeyDown, kKeyUp, kCapture, kMemory, kState, kQuit, kAwait };
 
 struct InputEvent {
   uint32_t pass;
   EventKind kind;
-  int x, y, button;  // button: kVkLButton, kVkRButton or kVkMButton
+  int x, y, button;  // button: kVkLButton, kVkRButton or kVkMButton; x: the game mode awaited
   std::string text;  // the key's name, the capture's or the memory line's file
 };
 
@@ -54,6 +54,9 @@ const char* gSeed = nullptr;
 std::vector<InputEvent> gEvents;
 size_t gNextEvent = 0;
 uint32_t gPass = 0;
+// An "await" holds the events after it until its game mode comes; they then count on from there.
+uint32_t gLateBy = 0;     // passes the events run after the passes their lines give
+bool gAwaiting = false;
 
 // The program works in the game folder: file names are taken from where it was started.
 std::string FromStartFolder(const std::string& path) {
@@ -114,6 +117,10 @@ std::string ParseLine(const std::string& line, std::vector<InputEvent>* out) {
     if (rest.empty()) return "expected a file";
     e.kind = event == "capture" ? kCapture : kMemory;
     e.text = FromStartFolder(rest);
+    out->push_back(e);
+  } else if (event == "await") {
+    if (std::sscanf(rest.c_str(), "%d", &e.x) != 1) return "expected a game mode";
+    e.kind = kAwait;
     out->push_back(e);
   } else if (event == "state" || event == "quit") {
     if (!rest.empty()) return "nothing expected after " + event;
@@ -238,6 +245,9 @@ void RunEvent(const InputEvent& e) {
     case kQuit:
       WindowTestInject(kTestClose);
       break;
+    case kAwait:
+      gAwaiting = gGameMode != e.x;
+      break;
   }
 }
 
@@ -325,7 +335,14 @@ int TestHookLoopStart() {
 void TestHookPassStart() {
   if (!gOpen) return;
   ++gPass;
-  while (gNextEvent < gEvents.size() && gEvents[gNextEvent].pass <= gPass) RunEvent(gEvents[gNextEvent++]);
+  if (gAwaiting) {
+    // The awaited event is the last one run: the events after it move on by the passes waited.
+    if (gGameMode != gEvents[gNextEvent - 1].x) return;
+    gAwaiting = false;
+    gLateBy = gPass - gEvents[gNextEvent - 1].pass;
+  }
+  while (!gAwaiting && gNextEvent < gEvents.size() && gEvents[gNextEvent].pass + gLateBy <= gPass)
+    RunEvent(gEvents[gNextEvent++]);
 }
 
 void TestHookPassEnd() {

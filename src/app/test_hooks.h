@@ -25,6 +25,10 @@
 //     memory FILE                    appends "<pass> <kB>" to FILE: the program's resident memory
 //     state                          the state lines below, after a line "pass N"
 //     quit                           the window's close request, as the desktop's close button
+//     await MODE                     the events after it wait until the game mode is MODE (at once
+//                                    when it is): they run as many passes later as were waited, as
+//                                    if this line had stood at the pass the mode came (a button or
+//                                    key still down waits with them for its release)
 //                        Coordinates are those of the 800x600 picture; in full screen they are
 //                        mapped through the letterbox. A line that cannot be read ends the start
 //                        with a message on stderr and exit code -1.

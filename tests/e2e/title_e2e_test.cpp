@@ -122,10 +122,39 @@ TEST(TitleE2e, TheMovieAfterTheStorysEndPlaysAndReturnsToTheTitle) {
   EXPECT_GE(r.frames[movie].ms - r.frames[movie - 1].ms, 3500u);
 }
 
+// An await holds the lines after it until its game mode comes, and they keep their distances from
+// it; one whose mode is there already holds nothing.
+TEST(TitleE2e, AnAwaitHoldsTheLinesAfterItUntilItsModeComes) {
+  e2e::GameInstall install;
+  e2e::QkOptions options;
+  options.input =
+      "5 await 1\n6 state\n"     // the logo gives way to the title
+      "8 await 1\n9 state\n"     // the title stands
+      "130 click 160 142\n"      // its new game, once its menu answers
+      "140 await 2\n141 state\n"
+      "150 quit\n";
+  const e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  // The first pass run in the mode.
+  auto firstIn = [&](int mode, size_t from) {
+    for (size_t i = from; i < r.frames.size(); ++i)
+      if (r.frames[i].mode == mode) return (int)i + 1;
+    return -1;
+  };
+  const int title = firstIn(1, 0);
+  ASSERT_GT(title, 6) << "the logo shows first";
+  EXPECT_TRUE(r.StateAt(title + 1)) << "one pass after the title came";
+  EXPECT_TRUE(r.StateAt(title + 4)) << "the second await held nothing";
+  const int story = firstIn(2, (size_t)title);
+  ASSERT_GT(story, title + 125) << "the new game started from the title";
+  EXPECT_TRUE(r.StateAt(story + 1));
+  EXPECT_EQ(r.frames.size(), (size_t)story + 10);
+}
+
 // A line the hooks cannot read ends the start at once, naming the line.
 TEST(TitleE2e, AnUnreadableInputLineEndsTheStart) {
   e2e::GameInstall install;
-  for (const char* line : {"10 press 1 2", "10 key NoSuchKey", "10 click 5", "20 state\n10 quit"}) {
+  for (const char* line : {"10 press 1 2", "10 key NoSuchKey", "10 click 5", "20 state\n10 quit", "10 await"}) {
     e2e::QkOptions options;
     options.input = std::string(line) + "\n";
     e2e::QkResult r = e2e::RunQk(install, options);

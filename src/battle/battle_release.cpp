@@ -1,6 +1,9 @@
 #include "battle/battle_release.h"
 
+#include "battle/battle_menu.h"
+#include "battle/battle_message_box.h"
 #include "battle/battle_setup.h"
+#include "battle/command_screens.h"
 #include "battle/damage.h"
 #include "battle/effect_instance.h"
 #include "battle/ground_marks.h"
@@ -10,6 +13,7 @@
 #include "battle/radar_map.h"
 #include "battle/range_overlay.h"
 #include "battle/sim_snapshot.h"
+#include "battle/status_window.h"
 #include "battle/trap_grid.h"
 #include "battle/unit_loop_sound.h"
 #include "battle/unit_sprites.h"
@@ -38,6 +42,15 @@ void ReleaseBattle() {
   gUnitDisplayRequests.Free();
   TextureObjectRelease(&gPartyBarTexture);
   TextureObjectRelease(&gRoundPanelTexture);
+  // The pictures of the battle's menus and windows, made when they first open (the system menu's
+  // and cover window's sheet, the damage numbers) or each time they open.
+  TextureObjectRelease(&gMenuPartTexture);
+  TextureObjectRelease(&gDamageTexture);
+  TextureObjectRelease(&gMessageBoxTexture);
+  TextureObjectRelease(&gStatusWindowTexture);
+  TextureObjectRelease(&gSkillWindowTexture);
+  TextureObjectRelease(&gSkillInfoTexture);
+  TextureObjectRelease(&gItemWindowTexture);
   ReleaseWindowPictures();
   SimSnapshotFree();
   // All of it was freed, but the C library would keep the pages for itself: the title after a

@@ -9,6 +9,7 @@
 #include "battle/battle_frame.h"
 #include "battle/sim_draw.h"
 #include "battle/unit.h"
+#include "graphics/d3d/texture_object.h"
 #include "graphics/gdi/button_group.h"
 
 extern int32_t gMoveStep, gAttackStep, gSkillStep, gItemStep, gWaitStep, gJointStep, gOwnSpecialStep;
@@ -20,6 +21,8 @@ extern int32_t gCoverList[6], gCoverCount, gCoverChoice;
 extern int32_t gCutinAttack, gCutinParam, gCutinTick;
 extern ButtonGroup gConfirmMenu, gSkillMenu, gItemMenu, gCoverMenu;
 extern ButtonRecord gConfirmMenuButtons[2], gSkillButtons[8], gItemButtons[3], gCoverButtons[7];
+// The skill and item windows' textures, made each time their screen opens.
+extern TextureObject gSkillWindowTexture, gSkillInfoTexture, gItemWindowTexture;
 
 int MoveScreen(int32_t start);
 int AttackScreen(int32_t start);

@@ -86,6 +86,7 @@ void ReleaseUnitSprites() {
 
 void ReleaseUnitSpriteSets() {
   std::vector<std::unique_ptr<TextTexture>>().swap(gGaugeLabels);
+  TextureObjectRelease(&gGaugeTexture);
   if (!gUnitSets) return;
   for (int32_t unitClass = 0; unitClass < kUnitSpriteClasses; ++unitClass)
     if (gUnitSetLoaded[unitClass]) {

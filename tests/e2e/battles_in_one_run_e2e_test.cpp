@@ -250,7 +250,7 @@ TEST_P(BattlesInOneRunE2e, TheNextBattleStandsDrawsAndPlaysToItsEnd) {
   const std::map<int, double> kb = ResidentKb(install);
   ASSERT_EQ(kb.size(), play.titles.size());
   const double before = kb.at(play.titles[0]), afterOne = kb.at(play.titles[1]);
-  EXPECT_LE(afterOne, before * 1.35) << afterOne / 1024 << " MB after the first battle against " << before / 1024;
+  EXPECT_LE(afterOne, before * 1.2) << afterOne / 1024 << " MB after the first battle against " << before / 1024;
   for (size_t i = 2; i < play.titles.size(); ++i)
     EXPECT_LE(kb.at(play.titles[i]), afterOne * 1.15)
         << "after battle " << i << ": " << kb.at(play.titles[i]) / 1024 << " MB against " << afterOne / 1024;

@@ -3,6 +3,7 @@
 #include "base/input.h"
 #include "base/main_window.h"
 #include "platform/input.h"
+#include "platform/process.h"
 #include "scenario/config_mode.h"
 #include "scenario/confirm_modes.h"
 #include "scenario/cross_fade_screen.h"
@@ -175,6 +176,9 @@ int TitleMode(int init) {
       if (!gNextScreen.CopyDibSurface(&gTitleBack2) || !ButtonGroupDraw(&gTitleGroup, &gNextScreen, &gTitleBack2, nullptr))
         return 0;
       if (!CrossFadeScreen(16)) return FadeFailed();
+      // What the scenes before the title freed (a battle, the story, the strategy screens) goes back
+      // to the system once the title stands, instead of staying with the program as free heap.
+      ProcessReturnFreedMemory();
       gTitleState = kTitleRunning;
       return 1;
     default: {

@@ -245,15 +245,13 @@ TEST_P(BattlesInOneRunE2e, TheNextBattleStandsDrawsAndPlaysToItsEnd) {
     EXPECT_TRUE(qktest::ReadHostFile(SuspendFile(install)).empty()) << "the continued battle's file is gone";
 
   // What a battle loads goes with it, and the next makes it again: the title after every battle
-  // holds about what it held after the first, which holds somewhat more than the title before any
-  // battle (what the first battle's screens made once for the whole run).
+  // holds about what it held before the first.
   const std::map<int, double> kb = ResidentKb(install);
   ASSERT_EQ(kb.size(), play.titles.size());
-  const double before = kb.at(play.titles[0]), afterOne = kb.at(play.titles[1]);
-  EXPECT_LE(afterOne, before * 1.2) << afterOne / 1024 << " MB after the first battle against " << before / 1024;
-  for (size_t i = 2; i < play.titles.size(); ++i)
-    EXPECT_LE(kb.at(play.titles[i]), afterOne * 1.15)
-        << "after battle " << i << ": " << kb.at(play.titles[i]) / 1024 << " MB against " << afterOne / 1024;
+  const double before = kb.at(play.titles[0]);
+  for (size_t i = 1; i < play.titles.size(); ++i)
+    EXPECT_LE(kb.at(play.titles[i]), before * 1.15)
+        << "after battle " << i << ": " << kb.at(play.titles[i]) / 1024 << " MB against " << before / 1024;
 }
 
 const Row kRows[] = {

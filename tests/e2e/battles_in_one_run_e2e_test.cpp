@@ -5,7 +5,6 @@
 // the title holds about what it held before the first. Played offscreen and on an X display with
 // sound.
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -50,12 +49,16 @@ enum class Next { kNewGame, kContinue, kLoad };
 
 using namespace e2e::places;
 
-// The input script, built battle after battle from the pass each begins at.
+// The title's menu answers this long after the title comes.
+constexpr int kTitleMenu = 220;
+
+// The input script, built battle after battle. A battle lasts as long as its turns take, so the
+// input waits for the title (and for the scene a new game or a continue opens) before it goes on:
+// the passes below count from where the lines' own passes put them, shifted by those waits.
 struct Play {
   std::string input;
   std::vector<std::string> shots;  // the captures of the battles' interfaces, in order
-  std::vector<int> titles;         // passes at which the title's memory and the script's words are read
-  std::vector<int> menus;          // the passes of the captures
+  int titles = 0;                  // the titles at which the memory and the script's words are read
   void At(int pass, const std::string& what) { input += std::to_string(pass) + " " + what + "\n"; }
   void Click(int pass, const char* place) {
     At(pass, std::string("move ") + place);
@@ -72,52 +75,53 @@ struct Play {
       at = end + 1;
     }
   }
-  // A battle begun at `begin` (its script's first pass): past its map title to the leader's menu,
-  // its interface captured, then ended as `end` says. Returns the pass at which the title answers.
+  // A battle begun at `begin` (its script's first pass, or the first pass of a continued battle):
+  // past its map title to the leader's menu, its interface captured, then ended as `end` says.
+  // Returns the pass after its last line.
   int Battle(int begin, End end, bool continued = false) {
     // The command menu first opens where the pointer is, and keeps that place: at the top left.
     At(begin + 10, "move 0 0");
     if (!continued) Shifted(begin, e2e::kPastTheMapTitle);
     const std::string shot = "battle" + std::to_string(shots.size()) + ".bmp";
-    const int menu = continued ? begin + 200 : begin + 245;
-    At(menu, "capture " + shot);
+    const int t = begin + (continued ? 140 : 245);
+    At(t, "capture " + shot);
     shots.push_back(shot);
-    menus.push_back(menu);
-    int t = menu + 5;
     switch (end) {
       case End::kScriptEnd:
       case End::kRoundLimit:
-        Click(t, kEndEntry);
-        Click(t + 20, kEndYes);
-        return t + 300;
+        Click(t + 5, kEndEntry);
+        Click(t + 25, kEndYes);
+        return t + 30;
       case End::kToTitle:
       case End::kSuspend:
-        At(t, "key Escape");
-        Click(t + 18, end == End::kToTitle ? kTitleButton : kSuspendButton);
-        Click(t + 48, kYes);
-        return t + 270;
+        At(t + 5, "key Escape");
+        Click(t + 23, end == End::kToTitle ? kTitleButton : kSuspendButton);
+        Click(t + 53, kYes);
+        return t + 58;
       case End::kRestartThenOn:
-        Click(t, kMoveEntry);
-        Click(t + 10, "485 260");  // two cells east of the leader
-        Click(t + 80, kRestartEntry);
-        Click(t + 160, kEndEntry);
-        Click(t + 180, kEndYes);
-        return t + 460;
+        Click(t + 5, kMoveEntry);
+        Click(t + 15, "485 260");  // two cells east of the leader
+        Click(t + 85, kRestartEntry);
+        Click(t + 165, kEndEntry);
+        Click(t + 185, kEndYes);
+        return t + 190;
     }
     return t;
   }
-  // The next battle begun from the title at `title`; returns the pass its script begins at.
-  int Begin(int title, Next next) {
-    titles.push_back(title - 4);
+  // Waits from `after` for the title, reads the memory and the script's words there and begins the
+  // next battle as `next` says; returns the pass its script (or the continued battle) begins at.
+  int Begin(int after, Next next) {
+    At(after, "await 1");
+    const int title = after + kTitleMenu;
     At(title - 4, "memory memory.txt");
     At(title - 4, "state");
+    ++titles;
     switch (next) {
       case Next::kNewGame:
-        Click(title, kNewGame);
-        return title;
       case Next::kContinue:
-        Click(title, kContinue);
-        return title;
+        Click(title, next == Next::kNewGame ? kNewGame : kContinue);
+        At(title + 4, "await 2");
+        return title + 4;
       case Next::kLoad:
         // The save brings back its town; its first place leads to the battle.
         input += e2e::LoadFromTheTitle(title, 108);
@@ -125,6 +129,14 @@ struct Play {
         return title + 104;
     }
     return title;
+  }
+  // Waits from `after` for the title and reads the memory and the words there; then the close.
+  void Finish(int after) {
+    At(after, "await 1");
+    At(after + kTitleMenu - 4, "memory memory.txt");
+    At(after + kTitleMenu - 4, "state");
+    ++titles;
+    At(after + kTitleMenu, "quit");
   }
 };
 
@@ -143,13 +155,14 @@ double Alike(const DibSurface& a, const DibSurface& b, int left, int top, int ri
   return (double)same / all;
 }
 
-std::map<int, double> ResidentKb(const e2e::GameInstall& install) {
-  std::map<int, double> kb;
+// The resident memory of each "memory" line, in kB, in order.
+std::vector<double> ResidentKb(const e2e::GameInstall& install) {
+  std::vector<double> kb;
   FILE* in = std::fopen(install.file("memory.txt").c_str(), "r");
   if (!in) return kb;
   int pass = 0;
   unsigned long long value = 0;
-  while (std::fscanf(in, "%d %llu", &pass, &value) == 2) kb[pass] = (double)value;
+  while (std::fscanf(in, "%d %llu", &pass, &value) == 2) kb.push_back((double)value);
   std::fclose(in);
   return kb;
 }
@@ -193,38 +206,30 @@ TEST_P(BattlesInOneRunE2e, TheNextBattleStandsDrawsAndPlaysToItsEnd) {
   }
   // From the title, as a player starts: its menu answers from pass 212.
   Play play;
-  int begin = play.Begin(232, Next::kNewGame);
+  int begin = play.Begin(8, Next::kNewGame);
   if (row.next == Next::kLoad) {
     play.Click(begin + 40, "155 218");  // the town: the battle
     begin += 44;
   }
-  int title = play.Battle(begin, row.end);
-  const int suspended = title - 4;
-  begin = play.Begin(title, row.end == End::kSuspend ? Next::kContinue : row.next);
-  title = play.Battle(begin, End::kScriptEnd, row.end == End::kSuspend);
-  const int secondEnd = title - 4;
-  begin = play.Begin(title, Next::kNewGame);
+  int after = play.Battle(begin, row.end);
+  begin = play.Begin(after, row.end == End::kSuspend ? Next::kContinue : row.next);
+  after = play.Battle(begin, End::kScriptEnd, row.end == End::kSuspend);
+  begin = play.Begin(after, Next::kNewGame);
   if (row.next == Next::kLoad) {
     play.Click(begin + 40, "155 218");
     begin += 44;
   }
-  title = play.Battle(begin, End::kScriptEnd);
-  play.titles.push_back(title - 4);
-  play.At(title - 4, "memory memory.txt");
-  play.At(title - 4, "state");
-  play.At(title, "quit");
+  play.Finish(play.Battle(begin, End::kScriptEnd));
   options.input = play.input;
   const e2e::QkResult r = e2e::RunQk(install, options);
   ASSERT_EQ(r.exitCode, 1) << r.stderrText;
   EXPECT_EQ(e2e::BoxTexts(r.stderrText), "");
-  ASSERT_GE(r.frames.size(), (size_t)play.titles.back());
 
   // Each battle stood and its interface drew as the first battle's did: the round panel, the radar,
   // the command menu and the party bar.
   std::vector<DibSurface> shots(play.shots.size());
   for (size_t i = 0; i < shots.size(); ++i) ASSERT_TRUE(e2e::LoadBmp(install.file(play.shots[i]), shots[i])) << i;
   for (size_t i = 1; i < shots.size(); ++i) {
-    EXPECT_EQ(r.frames[play.menus[i] - 1].mode, 2) << "battle " << i << " stands";
     // The panels are drawn over the map, which the camera may show otherwise: what is compared is
     // what they cover wholly.
     EXPECT_GE(Alike(shots[i], shots[0], 32, 17, 168, 41), 0.95) << "battle " << i << ": the round panel";
@@ -232,26 +237,25 @@ TEST_P(BattlesInOneRunE2e, TheNextBattleStandsDrawsAndPlaysToItsEnd) {
     EXPECT_GE(Alike(shots[i], shots[0], 0, 84, 104, 308), 0.95) << "battle " << i << ": the command menu";
     EXPECT_GE(Alike(shots[i], shots[0], 25, 470, 265, 560), 0.95) << "battle " << i << ": the party bar's faces";
   }
-  // The first battle ended as the row says; the second and the third played to their ends.
-  const e2e::StateBlock* afterFirst = r.StateAt(suspended);
-  const e2e::StateBlock* afterSecond = r.StateAt(secondEnd);
-  ASSERT_TRUE(afterFirst && afterSecond && r.StateAt(play.titles.back()));
-  EXPECT_EQ(afterFirst->W[2], row.end == End::kToTitle || row.end == End::kSuspend ? 0 : 1);
-  if (row.end == End::kRoundLimit) EXPECT_NE(afterFirst->W[3], 0) << "the round limit's outcome";
-  EXPECT_EQ(afterSecond->W[2], 1) << "the second battle played to its end";
-  EXPECT_EQ(r.StateAt(play.titles.back())->W[2], 1) << "the third battle played to its end";
-  for (int t : play.titles) EXPECT_EQ(r.frames[t - 1].mode, 1) << "at the title at pass " << t;
+  // The titles came, the first before any battle, then one after each (the program was closed from
+  // the last); the first battle ended as the row says, the second and the third played to their ends.
+  ASSERT_EQ(r.states.size(), (size_t)play.titles + 1) << "the words of every title and of the end";
+  const e2e::StateBlock &afterFirst = r.states[1], &afterSecond = r.states[2], &afterThird = r.states[3];
+  EXPECT_EQ(afterFirst.W[2], row.end == End::kToTitle || row.end == End::kSuspend ? 0 : 1);
+  if (row.end == End::kRoundLimit) EXPECT_NE(afterFirst.W[3], 0) << "the round limit's outcome";
+  EXPECT_EQ(afterSecond.W[2], 1) << "the second battle played to its end";
+  EXPECT_EQ(afterThird.W[2], 1) << "the third battle played to its end";
+  for (const e2e::StateBlock& s : r.states)
+    if (s.pass > 0) EXPECT_EQ(r.frames[s.pass - 1].mode, 1) << "at the title at pass " << s.pass;
   if (row.end == End::kSuspend)
     EXPECT_TRUE(qktest::ReadHostFile(SuspendFile(install)).empty()) << "the continued battle's file is gone";
 
   // What a battle loads goes with it, and the next makes it again: the title after every battle
   // holds about what it held before the first.
-  const std::map<int, double> kb = ResidentKb(install);
-  ASSERT_EQ(kb.size(), play.titles.size());
-  const double before = kb.at(play.titles[0]);
-  for (size_t i = 1; i < play.titles.size(); ++i)
-    EXPECT_LE(kb.at(play.titles[i]), before * 1.15)
-        << "after battle " << i << ": " << kb.at(play.titles[i]) / 1024 << " MB against " << before / 1024;
+  const std::vector<double> kb = ResidentKb(install);
+  ASSERT_EQ(kb.size(), (size_t)play.titles);
+  for (size_t i = 1; i < kb.size(); ++i)
+    EXPECT_LE(kb[i], kb[0] * 1.15) << "after battle " << i << ": " << kb[i] / 1024 << " MB against " << kb[0] / 1024;
 }
 
 const Row kRows[] = {

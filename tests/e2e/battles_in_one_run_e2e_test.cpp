@@ -147,12 +147,10 @@ struct Row {
 };
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
-// The share of the pixels of a rectangle that two pictures hold alike.
+// The share of the pixels of the rectangle left..right-1, top..bottom-1 that two pictures hold alike.
 double Alike(const DibSurface& a, const DibSurface& b, int left, int top, int right, int bottom) {
-  int same = 0, all = 0;
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x, ++all) same += qktest::Pixel(a, x, y) == qktest::Pixel(b, x, y);
-  return (double)same / all;
+  const int all = (right - left) * (bottom - top);
+  return 1.0 - (double)qktest::DifferingPixels(a, b, left, top, right - 1, bottom - 1) / all;
 }
 
 // The resident memory of each "memory" line, in kB, in order.
@@ -174,8 +172,7 @@ void SaveInTheTown(e2e::GameInstall& install) {
   e2e::QkOptions save;
   save.startScript = "QK_START";
   // A right click opens the town's system menu: save, the first slot, yes.
-  save.input = "50 move 400 300\n52 click 400 300 right\n66 move 406 301\n68 click 406 301\n86 move 400 108\n"
-               "88 click 400 108\n100 move 300 356\n102 click 300 356\n160 quit\n";
+  save.input = "50 move 400 300\n52 click 400 300 right\n" + e2e::SaveFromTheOpenSystemMenu(66, 108) + "160 quit\n";
   const e2e::QkResult saved = e2e::RunQk(install, save);
   ASSERT_EQ(saved.exitCode, 1) << saved.stderrText;
   ASSERT_FALSE(qktest::ReadHostFile(install.gameDir() + "/Save/Save_00.ssd").empty()) << "no save in the first slot";

@@ -341,7 +341,11 @@ std::string MovesAndClicks(int pass, std::initializer_list<PlacedClick> clicks) 
 }  // namespace
 
 std::string SaveFromTheSystemMenu(int pass, int slotY) {
-  return MovesAndClicks(pass, {{0, 2, 675, 538}, {16, 2, 406, 301}, {36, 2, 400, slotY}, {50, 2, 300, 356}});
+  return MovesAndClicks(pass, {{0, 2, 675, 538}}) + SaveFromTheOpenSystemMenu(pass + 16, slotY);
+}
+
+std::string SaveFromTheOpenSystemMenu(int pass, int slotY) {
+  return MovesAndClicks(pass, {{0, 2, 406, 301}, {20, 2, 400, slotY}, {34, 2, 300, 356}});
 }
 
 std::string LoadFromTheTitle(int pass, int slotY) {

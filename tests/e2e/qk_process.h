@@ -146,6 +146,8 @@ struct RunGuard {
 // organisation screen, beginning at the pass given: its system menu, save, the slot whose row is at
 // slotY (the first 108, the second 204) and yes; the save is written 52 passes later.
 std::string SaveFromTheSystemMenu(int pass, int slotY);
+// The same from a system menu already open (a right click opens the town's).
+std::string SaveFromTheOpenSystemMenu(int pass, int slotY);
 // From the title, beginning at the pass given (its menu answers from pass 212): load, the slot
 // whose row is at slotY, yes; the loaded game runs about 42 passes after the last click.
 std::string LoadFromTheTitle(int pass, int slotY);

@@ -69,13 +69,6 @@ TEST(StrategyE2e, OrganisationPutsOnePersonIntoTheSortieAndTakesAnotherOut) {
   EXPECT_EQ(qktest::Pixel(shot, 104, 14), kSoraFace);   // and Sora back at the top of the list
 }
 
-int Differing(const DibSurface& a, const DibSurface& b, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  int n = 0;
-  for (int32_t y = y0; y <= y1; ++y)
-    for (int32_t x = x0; x <= x1; ++x) n += qktest::Pixel(a, x, y) != qktest::Pixel(b, x, y);
-  return n;
-}
-
 // The level mode grants Mira her skill points (as partner and as person 0), which the status screen
 // then spends; the page shows her short sword in the hand she fights with, and the long sword
 // equipped there in its place raises her attack in her exported figures.
@@ -138,9 +131,9 @@ TEST(StrategyE2e, LevelModeGrantsPointsThatTheStatusScreenSpendsAndAWeaponIsEqui
   EXPECT_EQ(qktest::Pixel(equipped, 258, 188), 0xB0B0C0u);  // the long sword's icon in its place
   ASSERT_TRUE(e2e::LoadBmp(install.file("before.bmp"), before));
   ASSERT_TRUE(e2e::LoadBmp(install.file("after.bmp"), after));
-  EXPECT_GT(Differing(before, after, 716, 390, 740, 406), 0) << "the skill's progress";
-  EXPECT_GT(Differing(before, after, 760, 320, 790, 336), 0) << "the skill points left";
-  EXPECT_EQ(Differing(before, after, 0, 0, 630, 599), 0) << "nothing else changed";
+  EXPECT_GT(qktest::DifferingPixels(before, after, 716, 390, 740, 406), 0) << "the skill's progress";
+  EXPECT_GT(qktest::DifferingPixels(before, after, 760, 320, 790, 336), 0) << "the skill points left";
+  EXPECT_EQ(qktest::DifferingPixels(before, after, 0, 0, 630, 599), 0) << "nothing else changed";
 }
 
 // A save taken from the system menu inside the organisation screen keeps the equipment and the
@@ -597,10 +590,10 @@ TEST(StrategyE2e, TheResultItemPagesTurnBothWaysAndWrap) {
   ASSERT_TRUE(e2e::LoadBmp(install.file("wrapped.bmp"), wrapped));
   ASSERT_TRUE(e2e::LoadBmp(install.file("back.bmp"), back));
   // The item rows and the page number under them.
-  EXPECT_GT(Differing(first, second, 168, 400, 639, 583), 100) << "the second page";
-  EXPECT_EQ(Differing(first, wrapped, 168, 400, 639, 583), 0) << "the first page again";
-  EXPECT_EQ(Differing(second, back, 168, 400, 639, 583), 0) << "the last page";
-  EXPECT_GT(Differing(first, second, 364, 564, 420, 580), 0) << "the page number";
+  EXPECT_GT(qktest::DifferingPixels(first, second, 168, 400, 639, 583), 100) << "the second page";
+  EXPECT_EQ(qktest::DifferingPixels(first, wrapped, 168, 400, 639, 583), 0) << "the first page again";
+  EXPECT_EQ(qktest::DifferingPixels(second, back, 168, 400, 639, 583), 0) << "the last page";
+  EXPECT_GT(qktest::DifferingPixels(first, second, 364, 564, 420, 580), 0) << "the page number";
 }
 
 // The card's quantity: plus held runs up to the stock and stops there, and the five are bought; on

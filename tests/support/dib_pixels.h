@@ -36,6 +36,14 @@ inline std::string Picture(int32_t w, int32_t h, uint32_t raw, int asTga) {
   return FileImage(s, asTga);
 }
 
+// How many pixels of the rectangle (x0, y0)-(x1, y1), corners included, differ between two pictures.
+inline int DifferingPixels(const DibSurface& a, const DibSurface& b, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  int n = 0;
+  for (int32_t y = y0; y <= y1; ++y)
+    for (int32_t x = x0; x <= x1; ++x) n += Pixel(a, x, y) != Pixel(b, x, y);
+  return n;
+}
+
 // How many pixels (0xRRGGBB) two frames of one drawing disagree in: drawn in one and left at the
 // background in the other, or a channel more than `slack` apart (the rounding of an interpolation).
 inline int UnlikePixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, uint32_t background,

@@ -44,6 +44,13 @@ std::string MoveClick(int pass, const std::string& at) {
   return std::to_string(pass) + " move " + at + "\n" + std::to_string(pass + 2) + " click " + at + "\n";
 }
 
+// The story walked into its town's hotel, Kai chosen (at the front of the wheel, since the story
+// gave Sora her night already) and his words clicked away; the rooms answer from pass t + 110.
+std::string IntoTheHotelWithKai(int t) {
+  return e2e::ThroughTheStoryToTheTown() + MoveClick(t, "635 218") + MoveClick(t + 40, kChoose) +
+         std::to_string(t + 80) + " click 400 300\n";
+}
+
 // Kai (person 2), left of Sora at the front, is clicked on the wheel, which turns him to the front;
 // then Yuna (person 3), now on his left, is clicked on the turned wheel. She is chosen, speaks, and
 // room 1 (300 at 100 %) is taken, its question answered yes. The stay is then saved from the town's system menu and loaded
@@ -183,10 +190,7 @@ TEST(HotelE2e, TheStorysHotelShowsThePriceAndAsksBeforeTheMoneyGoes) {
   options.hangGuardMs = 270000;
   const int t = e2e::kStoryTownPass;
   auto at = [&](int pass) { return std::to_string(t + pass) + " "; };
-  options.input = e2e::ThroughTheStoryToTheTown() + MoveClick(t, "635 218") +  // the town's hotel
-                  MoveClick(t + 40, kChoose) +                                 // Kai, at the front
-                  at(80) + "click 400 300\n" +                                // after his words
-                  at(110) + "move " + kRoomOne + "\n" + at(116) + "capture priced.bmp\n" +
+  options.input = IntoTheHotelWithKai(t) + at(110) + "move " + kRoomOne + "\n" + at(116) + "capture priced.bmp\n" +
                   at(118) + "click " + kRoomOne + "\n" + at(126) + "capture asked.bmp\n" + at(126) + "state\n" +
                   MoveClick(t + 128, "690 504") +  // no
                   at(136) + "state\n" + MoveClick(t + 138, kRoomOne) + MoveClick(t + 146, kYes) +
@@ -226,9 +230,7 @@ TEST(HotelE2e, TheStorysNightReachesTheLevelScreenThroughASecondVisitLeftWithout
   options.hangGuardMs = 240000;
   const int t = e2e::kStoryTownPass;
   auto at = [&](int pass) { return std::to_string(t + pass) + " "; };
-  options.input = e2e::ThroughTheStoryToTheTown() + MoveClick(t, "635 218") +  // the town's hotel
-                  MoveClick(t + 40, kChoose) + at(80) + "click 400 300\n" +    // Kai, his words
-                  MoveClick(t + 110, kRoomOne) + MoveClick(t + 128, kYes) +    // the room, paid
+  options.input = IntoTheHotelWithKai(t) + MoveClick(t + 110, kRoomOne) + MoveClick(t + 128, kYes) +    // the room, paid
                   MoveClick(t + 190, "635 218") +                              // the hotel again,
                   at(230) + "state\n" + MoveClick(t + 230, "715 568") +        // left at once
                   MoveClick(t + 270, "155 218") +                              // set out

@@ -19,6 +19,14 @@ void FillPattern(uint8_t* bits, size_t bytes, uint32_t seed) {
   for (size_t i = 0; i < bytes; i++) bits[i] = static_cast<uint8_t>(i * 31 + seed);
 }
 
+// An 800x600 work screen of the pattern, bound to its screen texture.
+int BenchScreen(DibSurface* work, ScreenTexture* screen) {
+  if (!work->CreateDibSurface(800, 600, 32)) return 0;
+  FillPattern(work->bits, static_cast<size_t>(work->stride) * work->height, 1);
+  work->MarkDibWritten();
+  return ScreenTextureCreate(screen, work);
+}
+
 void BM_ScreenFrame(benchmark::State& state) {
   if (!BenchDevice()) {
     state.SkipWithError("no 3D device");
@@ -27,15 +35,14 @@ void BM_ScreenFrame(benchmark::State& state) {
   {
     DibSurface work;
     ScreenTexture screen;
-    work.CreateDibSurface(800, 600, 32);
-    FillPattern(work.bits, static_cast<size_t>(work.stride) * work.height, 1);
-    ScreenTextureCreate(&screen, &work);
+    BenchScreen(&work, &screen);
     uint32_t frame = 0;
     for (auto _ : state) {
       // A changed screen every frame: its top and bottom rows, so that the whole screen goes up.
       const size_t column = frame++ % work.stride, last = static_cast<size_t>(work.height - 1) * work.stride;
       work.bits[column] ^= 0xFF;
       work.bits[last + column] ^= 0xFF;
+      work.MarkDibWritten();
       if (!ScreenTextureUpload(&screen) || !Device3DBeginScene(gD3DDevice) || !ScreenTextureDraw(&screen) ||
           !Device3DEndScene(gD3DDevice) || !Device3DPresent(gD3DDevice)) {
         state.SkipWithError("frame failed");
@@ -46,6 +53,27 @@ void BM_ScreenFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScreenFrame)->Unit(benchmark::kMillisecond);
+
+// A pass over a still screen: the upload of a work screen unchanged since the last one, which
+// sends nothing (compare BM_ScreenCopy800x600, one plain copy of the same bytes).
+void BM_StillScreenUpload(benchmark::State& state) {
+  if (!BenchDevice()) {
+    state.SkipWithError("no 3D device");
+    return;
+  }
+  DibSurface work;
+  ScreenTexture screen;
+  if (!BenchScreen(&work, &screen) || !ScreenTextureUpload(&screen)) {
+    state.SkipWithError("no screen texture");
+    return;
+  }
+  for (auto _ : state)
+    if (!ScreenTextureUpload(&screen)) {
+      state.SkipWithError("upload failed");
+      break;
+    }
+}
+BENCHMARK(BM_StillScreenUpload)->Unit(benchmark::kMicrosecond);
 
 void BM_RawTexUpload(benchmark::State& state) {
   if (!BenchDevice()) {  // for the context and its offscreen frame buffer

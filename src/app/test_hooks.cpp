@@ -162,6 +162,7 @@ int ReadInputScript(const char* path) {
 }
 
 void FillPattern(DibSurface* screen) {
+  screen->MarkDibWritten();
   for (int32_t y = 0; y < screen->height; ++y) {
     uint8_t* p = screen->ScreenRow(y);
     for (int32_t x = 0; x < screen->width; ++x, p += 4) {

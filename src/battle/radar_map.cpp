@@ -225,6 +225,7 @@ int RadarImageCreate(const MapObject* map) {
   std::vector<uint8_t> rows((size_t)w * 3 * h, 0);
   RadarPaint(map, gTileLight, gTileDark, rows.data(), w * 3);
   for (int32_t y = 0; y < h; ++y) std::memcpy(picture.ScreenRow(y), &rows[(size_t)y * w * 3], (size_t)w * 3);
+  picture.MarkDibWritten();
   void* file = nullptr;
   uint32_t size = 0;
   if (!picture.SaveDibSurface(&file, &size, 0)) return 0;

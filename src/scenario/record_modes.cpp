@@ -106,10 +106,12 @@ int DrawSlotContents(DibSurface* target, int32_t onPage) {
   // A header a save cannot have written: its thumbnail and numbers would be noise. A blank picture
   // stands in, so the slot picture's own words for an empty slot stay covered as under a thumbnail.
   const int intact = SlotHeaderIntact(h);
-  if (intact)
+  if (intact) {
     std::memcpy(gSlotThumbnail.bits, h.thumbnail, kThumbnailBytes);
-  else
+    gSlotThumbnail.MarkDibWritten();
+  } else {
     gSlotThumbnail.ClearDibSurface(0);
+  }
   if (!target->BlitDibSurfaceAll(&gSlotThumbnail, x + 46, y + 7)) return 0;
   if (!intact) return DrawGlyphText(&style, target, x + 157, y + 24, kDamagedSlotText);
   if (!DrawGlyphText(&style, target, x + 157, y + 24, PlaceName(gCountryNames, h.placeWords[0]))) return 0;

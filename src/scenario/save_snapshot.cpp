@@ -99,6 +99,7 @@ void ThumbnailFromScreen() {
   if (gThumbnailScreen.width != kThumbnailWidth || gThumbnailScreen.height != kThumbnailHeight ||
       gThumbnailScreen.bpp != 24)
     gThumbnailScreen.CreateDibSurface(kThumbnailWidth, kThumbnailHeight, 24);
+  gThumbnailScreen.MarkDibWritten();
   for (int32_t ty = 0; ty < kThumbnailHeight; ++ty) {
     uint8_t* out = gThumbnailScreen.ScreenRow(ty);
     for (int32_t tx = 0; tx < kThumbnailWidth; ++tx) {

@@ -84,6 +84,7 @@ uint8_t ScaleChannel(uint8_t value, int32_t percent) {
 
 // Every pixel of a 32-bit surface, alpha untouched.
 void ScaleColours(DibSurface* surface, int32_t red, int32_t green, int32_t blue) {
+  surface->MarkDibWritten();
   for (int32_t y = 0; y < surface->height; ++y) {
     uint8_t* px = surface->ScreenRow(y);
     for (int32_t x = 0; x < surface->width; ++x, px += 4) {

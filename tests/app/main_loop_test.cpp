@@ -143,7 +143,7 @@ TEST_F(AppWindowTest, AStillScreenIsShownOnceAndAgainWhenItOrTheWindowNeedsIt) {
     const char* what;
     void (*change)();
   } cases[] = {
-      {"a changed pixel", [] { reinterpret_cast<uint32_t*>(gWorkScreen.ScreenRow(300))[2] = 0xFF0000FFu; }},
+      {"a changed pixel", [] { gWorkScreen.SetDibPixel(2, 300, 0xFF0000FFu); }},
       {"a draw on the back buffer by another", [] {
          Device3DClear(gD3DDevice, 0, nullptr, CLEAR_TARGET, 0xFF00FF00u, 1.0f, 0);
        }},

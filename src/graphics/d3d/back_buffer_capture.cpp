@@ -25,6 +25,7 @@ int CaptureBackBuffer(DibSurface* out) {
     const uint8_t* from = static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(desc.height - 1) * locked.pitch;
     uint8_t* to = picture.bits;
     for (uint32_t y = 0; y < desc.height; y++, from -= locked.pitch, to += picture.stride) memcpy(to, from, rowBytes);
+    picture.MarkDibWritten();
     Surface3DUnlockRect(image);
   }
   Surface3DRelease(image);

@@ -9,13 +9,17 @@
 
 ScreenTexture gScreenTexture;
 
-ScreenTexture::ScreenTexture() : texture(nullptr), vertices(), width(0), height(0), stride(0), pixels(nullptr) {}
+ScreenTexture::ScreenTexture()
+    : texture(nullptr), vertices(), width(0), height(0), stride(0), pixels(nullptr), surface(nullptr),
+      takenSurfaceStamp(0), takenTextureStamp(0) {}
 
 ScreenTexture::~ScreenTexture() {
   ScreenTextureRelease(&texture);
   *vertices = {};
   width = height = stride = 0;
   pixels = nullptr;
+  surface = nullptr;
+  takenSurfaceStamp = takenTextureStamp = 0;
 }
 
 void ScreenTextureRelease(Texture3D** textureField) {
@@ -29,6 +33,8 @@ int ScreenTextureCreate(ScreenTexture* screen, DibSurface* surface) {
   screen->height = surface->height;
   screen->stride = surface->stride;
   screen->pixels = surface->bits;
+  screen->surface = surface;
+  screen->takenSurfaceStamp = screen->takenTextureStamp = 0;
   ScreenTextureRelease(&screen->texture);
   if (!CreateTexture3D(gD3DDevice, screen->width, screen->height, 1, 0, FORMAT_A8R8G8B8, POOL_MANAGED,
                        &screen->texture))
@@ -55,12 +61,23 @@ uint8_t* TextureRow(const ScreenTexture* screen, const LockedRect3D& locked, uin
   return static_cast<uint8_t*>(locked.bits) + static_cast<size_t>(screen->height - 1 - y) * locked.pitch;
 }
 
+// Notes that the texture now holds the surface as it stands.
+int TookSurface(ScreenTexture* screen) {
+  screen->takenSurfaceStamp = screen->surface->writeStamp;
+  screen->takenTextureStamp = Texture3DWriteStamp(screen->texture);
+  return 1;
+}
+
 }  // namespace
 
 int ScreenTextureUpload(ScreenTexture* screen) {
   if (!screen || !screen->pixels || !screen->texture) return 0;
-  // Only the band of rows that differs from what the texture holds is written: a still screen
-  // costs a comparison, and a changed cursor or button sends its own rows, not the whole screen.
+  // A still screen costs nothing: neither side written since the texture took the surface in.
+  if (screen->surface->writeStamp == screen->takenSurfaceStamp &&
+      Texture3DWriteStamp(screen->texture) == screen->takenTextureStamp)
+    return 1;
+  // Only the band of rows that differs from what the texture holds is written: a changed cursor
+  // or button sends its own rows, not the whole screen.
   LockedRect3D locked;
   if (!Texture3DLockRect(screen->texture, 0, &locked, nullptr, LOCK_READONLY)) return 0;
   const uint32_t rowBytes = screen->stride < static_cast<uint32_t>(locked.pitch) ? screen->stride : locked.pitch;
@@ -71,7 +88,7 @@ int ScreenTextureUpload(ScreenTexture* screen) {
       last = y;
     }
   if (!Texture3DUnlockRect(screen->texture, 0)) return 0;
-  if (first == screen->height) return 1;
+  if (first == screen->height) return TookSurface(screen);
   const Rect3D band = {0, static_cast<int32_t>(screen->height - 1 - last), static_cast<int32_t>(screen->width),
                        static_cast<int32_t>(screen->height - first)};
   if (!Texture3DLockRect(screen->texture, 0, &locked, &band, 0)) return 0;
@@ -79,7 +96,7 @@ int ScreenTextureUpload(ScreenTexture* screen) {
   uint8_t* to = static_cast<uint8_t*>(locked.bits);
   for (uint32_t y = last + 1; y-- > first; to += locked.pitch)
     memcpy(to, screen->pixels + static_cast<size_t>(y) * screen->stride, rowBytes);
-  return Texture3DUnlockRect(screen->texture, 0);
+  return Texture3DUnlockRect(screen->texture, 0) && TookSurface(screen);
 }
 
 int DrawScreenStrip(Texture3D* texture, const ScreenVertex* vertices) {

@@ -22,6 +22,10 @@ struct ScreenTexture {
   uint32_t width, height;    // of the bound surface
   uint32_t stride;
   uint8_t* pixels;           // the bound surface's memory (bottom-up rows), not owned
+  const DibSurface* surface; // the bound surface
+  // The surface's and the texture's write stamps when the texture last took the surface in (0:
+  // never). While both stay, the two hold the same picture and an upload has nothing to look at.
+  uint64_t takenSurfaceStamp, takenTextureStamp;
 
   ScreenTexture();   // empty
   ~ScreenTexture();  // releases the texture
@@ -35,7 +39,8 @@ extern ScreenTexture gScreenTexture;
 int ScreenTextureCreate(ScreenTexture* screen, DibSurface* surface);
 // Releases a texture kept in an object's texture field and clears the field.
 void ScreenTextureRelease(Texture3D** textureField);
-// Copies the bound surface into the texture, top row first.
+// Copies the bound surface into the texture, top row first: only the rows that differ, and
+// nothing at all while neither has been written since the last upload.
 int ScreenTextureUpload(ScreenTexture* screen);
 // Draws the quad with the render states in force; the caller has begun the scene.
 int ScreenTextureDraw(ScreenTexture* screen);

@@ -68,6 +68,7 @@ void Blend32To24(uint8_t* dst, const uint8_t* src, int32_t w) {
 }  // namespace
 
 int DibSurface::BlitDibSurface(const DibSurface* source, int32_t x, int32_t y, DibRect sourceRect) {
+  MarkDibWritten();
   BlitArea a;
   if (!Usable(this, source) || !ClipBlit(this, source, x, y, sourceRect, &a)) return 0;
   if (bpp == source->bpp) {
@@ -102,6 +103,7 @@ int DibSurface::BlitDibSurfaceKeyAll(const DibSurface* source) {
 
 int DibSurface::BlitDibSurfaceKey(const DibSurface* source, int32_t x, int32_t y,
                                   DibRect sourceRect) {
+  MarkDibWritten();
   BlitArea a;
   if (!Usable(this, source) || !ClipBlit(this, source, x, y, sourceRect, &a)) return 0;
   const uint32_t s = source->bpp, t = bpp, key = source->colourKey;

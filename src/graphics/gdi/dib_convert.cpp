@@ -123,6 +123,7 @@ void DibConvertRect(DibSurface* target, int32_t dx, int32_t dy, const DibSurface
 }
 
 int DibSurface::CopyDibSurface(const DibSurface* source) {
+  MarkDibWritten();
   if (!source || !source->bits) return 0;
   if (source == this) return 1;
   if (!bits) {

@@ -67,6 +67,7 @@ void CrossFadeTo32(uint8_t* dst, const uint8_t* a, const uint8_t* b, uint32_t pi
 }  // namespace
 
 int DibSurface::BlitDibBrightness(const DibSurface* source, uint32_t level) {
+  MarkDibWritten();
   if (!SameSize(this, source)) return 0;
   const uint32_t s = source->bpp, t = bpp;
   if ((s != 24 && s != 32) || (t != 24 && t != 32)) return 1;
@@ -95,6 +96,7 @@ int DibSurface::BlitDibBrightness(const DibSurface* source, uint32_t level) {
 }
 
 int DibSurface::BlitDibWhiteOut(const DibSurface* source, uint32_t level) {
+  MarkDibWritten();
   if (level > 256 || !SameSize(this, source) || bpp != 24 || source->bpp != 24) return 0;
   const uint8_t* row = DibWhiteOutRow(level);
   const uint32_t rowBytes = (uint32_t)width * 3;
@@ -107,6 +109,7 @@ int DibSurface::BlitDibWhiteOut(const DibSurface* source, uint32_t level) {
 }
 
 int DibSurface::BlitDibCrossFade(const DibSurface* first, const DibSurface* second, uint32_t level) {
+  MarkDibWritten();
   if (!SameSize(this, first) || !SameSize(this, second)) return 0;
   if (first->bpp != 24 || second->bpp != 24 || (bpp != 24 && bpp != 32)) return 1;
   if (level > 256) level = 256;
@@ -128,6 +131,7 @@ int DibSurface::BlitDibCrossFade(const DibSurface* first, const DibSurface* seco
 
 int DibSurface::BlitDibCrossFadeRect(const DibSurface* first, const DibSurface* second,
                                      uint32_t level, DibRect rect) {
+  MarkDibWritten();
   if (!SameSize(this, first) || !SameSize(this, second)) return 0;
   if (bpp != 24 || first->bpp != 24 || second->bpp != 24) return 0;
   if (level > 256) level = 256;
@@ -145,6 +149,7 @@ int DibSurface::BlitDibCrossFadeRect(const DibSurface* first, const DibSurface* 
 
 int DibSurface::BlitDibRuleWipe(const DibSurface* first, const DibSurface* second,
                                 const DibSurface* rule, uint32_t level) {
+  MarkDibWritten();
   if (!SameSize(this, first) || !SameSize(this, second) || !SameSize(this, rule)) return 0;
   if (bpp != 24 || first->bpp != 24 || second->bpp != 24 || rule->bpp != 24) return 0;
   if (level > 256) level = 256;

@@ -13,6 +13,8 @@ DibPresenter gDibPresenter = {nullptr, nullptr, nullptr};
 
 namespace {
 
+uint64_t gLastDibWriteStamp = 0;  // the stamps of every surface come from one count, never reused
+
 // Writes the file and info headers for the surface's current size and depth.
 void FillHeaders(uint8_t* h, int32_t w, int32_t ht, uint32_t bpp, uint32_t stride) {
   uint32_t paletteBytes = bpp == 8 ? kDibPaletteBytes : 0;
@@ -51,7 +53,7 @@ void WriteRaw(uint8_t* p, uint32_t bpp, uint32_t raw) {
 
 DibSurface::DibSurface()
     : header(nullptr), palette(nullptr), bits(nullptr), width(0), height(0), bpp(0), stride(0),
-      colourKey(0) {}
+      colourKey(0), writeStamp(++gLastDibWriteStamp) {}
 
 DibSurface::~DibSurface() { ReleaseDibSurface(); }
 
@@ -63,7 +65,10 @@ void DibSurface::ReleaseDibSurface() {
   bits = nullptr;
   width = height = 0;
   bpp = stride = colourKey = 0;
+  MarkDibWritten();
 }
+
+void DibSurface::MarkDibWritten() { writeStamp = ++gLastDibWriteStamp; }
 
 int DibSurface::CreateDibSurface(int32_t w, int32_t h, uint32_t bitsPerPixel) {
   ReleaseDibSurface();
@@ -92,6 +97,7 @@ int DibSurface::CreateDibSurface(int32_t w, int32_t h, uint32_t bitsPerPixel) {
 }
 
 int DibSurface::SetDibPalette(const DibRgbQuad* entries) {
+  MarkDibWritten();
   if (!bits || bpp != 8) return 0;
   if (entries && entries != palette) memcpy(palette, entries, kDibPaletteBytes);
   colourKey = DibNearestPaletteIndex(palette, kDibMagenta);
@@ -99,6 +105,7 @@ int DibSurface::SetDibPalette(const DibRgbQuad* entries) {
 }
 
 int DibSurface::ClearDibSurface(int opaque) {
+  MarkDibWritten();
   if (!bits) return 0;
   memset(bits, 0, (size_t)stride * (uint32_t)height);
   if (opaque && bpp == 32) {
@@ -109,12 +116,14 @@ int DibSurface::ClearDibSurface(int opaque) {
 }
 
 int DibSurface::SetDibPixel(int32_t x, int32_t y, uint32_t raw) {
+  MarkDibWritten();
   if (!bits || (uint32_t)x >= (uint32_t)width || (uint32_t)y >= (uint32_t)height) return 0;
   WriteRaw(ScreenRow(y) + (uint32_t)x * (bpp / 8), bpp, raw);
   return 1;
 }
 
 int DibSurface::DrawDibLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t raw) {
+  MarkDibWritten();
   if (!bits) return 0;
   // Bresenham along the longer axis, in 64 bits so that far-off end points cannot overflow.
   int64_t dx = (int64_t)x1 - x0, dy = (int64_t)y1 - y0;
@@ -148,6 +157,7 @@ int DibSurface::DrawDibLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint
 }
 
 int DibSurface::FillDibRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t raw) {
+  MarkDibWritten();
   if (!bits) return 0;
   if (x0 > x1) { int32_t t = x0; x0 = x1; x1 = t; }
   if (y0 > y1) { int32_t t = y0; y0 = y1; y1 = t; }

@@ -39,14 +39,20 @@ class DibSurface {
   uint32_t bpp;
   uint32_t stride;      // bytes per row, a multiple of 4
   uint32_t colourKey;   // in the surface's own pixel format
+  // Taken anew from one count of the process whenever the pixels may have changed, so a copy made
+  // of them stays good while this stays (the screen texture skips a still screen by it). Every
+  // operation here takes a new one; code that writes `bits` itself calls MarkDibWritten.
+  uint64_t writeStamp;
 
   DibSurface();   // empty
   ~DibSurface();  // ReleaseDibSurface
   DibSurface(const DibSurface&) = delete;
   DibSurface& operator=(const DibSurface&) = delete;
 
-  // Frees the image and zeroes every field; the object can be used again.
+  // Frees the image and zeroes every field but the write stamp, which takes a new value; the object
+  // can be used again.
   void ReleaseDibSurface();
+  void MarkDibWritten();
   // A new image of width x height (1..kDibMaxSide) at 8, 16, 24 or 32 bpp, pixels zero. Any old
   // image is released first; on failure the surface is left empty.
   int CreateDibSurface(int32_t w, int32_t h, uint32_t bitsPerPixel);

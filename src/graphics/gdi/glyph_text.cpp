@@ -14,6 +14,7 @@ uint32_t ColorRefToPixel(uint32_t ref) {
 
 // Gives every pixel of the scratch box the colour, keeping its alpha.
 void Recolour(DibSurface* scratch, uint32_t w, uint32_t h, uint32_t pixel) {
+  scratch->MarkDibWritten();
   for (uint32_t y = 0; y < h; ++y) {
     uint8_t* p = scratch->ScreenRow((int32_t)y);
     for (uint32_t x = 0; x < w; ++x, p += 4) {
@@ -71,6 +72,7 @@ int DrawGlyphText(TextStyle* style, DibSurface* target, int32_t x, int32_t y, co
         memcpy(row + 4 * gx, &value, 4);
       }
     }
+    scratch.MarkDibWritten();
     DibRect box = {0, 0, (int32_t)gm.blackBoxX - 1, (int32_t)gm.blackBoxY - 1};
     int32_t gx = x + gm.originX, gy = y + tm.ascent - gm.originY;
     if (style->shadowOn) {

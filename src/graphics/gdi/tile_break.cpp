@@ -85,6 +85,7 @@ void TileBreakInit(const DibSurface* screen) {
 }
 
 int DibSurface::TileBreakStep(const DibSurface* oldImage, const DibSurface* newImage, int* done) {
+  MarkDibWritten();
   if (!bits || !oldImage || !newImage || !oldImage->bits || !newImage->bits) return 0;
   if (bpp != 24 || oldImage->bpp != 24 || newImage->bpp != 24) return 0;
   if (!CopyDibSurface(newImage)) return 0;

@@ -39,6 +39,16 @@ class ScreenTextureTest : public D3dTest {
     ASSERT_TRUE(Device3DEndScene(gD3DDevice));
     ASSERT_TRUE(Device3DPresent(gD3DDevice));
   }
+  // Rows where what the texture holds is not the work screen, rows of both top-down.
+  int RowsUnlike() {
+    LockedRect3D locked;
+    if (!Texture3DLockRect(screen_.texture, 0, &locked, nullptr, LOCK_READONLY)) return -1;
+    int wrong = 0;
+    for (int y = 0; y < 600; y++)
+      if (memcmp(static_cast<uint8_t*>(locked.bits) + y * locked.pitch, work_.ScreenRow(y), 800 * 4)) ++wrong;
+    Texture3DUnlockRect(screen_.texture, 0);
+    return wrong;
+  }
   DibSurface work_;
   ScreenTexture screen_;
 };
@@ -74,7 +84,8 @@ TEST_F(ScreenTextureTest, WorkScreenComesBackFromThePresentedFrameUnchangedAndUp
 TEST_F(ScreenTextureTest, LaterChangesToTheSurfaceShowInTheNextFrame) {
   ASSERT_TRUE(ScreenTextureCreate(&screen_, &work_));
   ShowFrame();
-  reinterpret_cast<uint32_t*>(work_.ScreenRow(599))[799] = 0xFF123456;
+  ShowFrame();  // a still screen
+  ASSERT_TRUE(work_.SetDibPixel(799, 599, 0xFF123456));
   ShowFrame();
   Capture();
   EXPECT_EQ(Pixel(799, 599), 0x123456u);
@@ -92,16 +103,11 @@ TEST_F(ScreenTextureTest, AnUploadWritesTheRowsThatChangedAndNothingForAStillSur
   } cases[] = {{"nothing", {}}, {"the top row", {0}}, {"the bottom row", {599}}, {"two rows apart", {100, 400}}};
   for (const Case& c : cases) {
     for (int y : c.rows) reinterpret_cast<uint32_t*>(work_.ScreenRow(y))[y % 800] = 0xFF000000u | (uint32_t)(y + 1);
+    work_.MarkDibWritten();
     const uint64_t before = Texture3DWriteStamp(screen_.texture);
     ASSERT_TRUE(ScreenTextureUpload(&screen_)) << c.what;
     EXPECT_EQ(Texture3DWriteStamp(screen_.texture) == before, c.rows.empty()) << c.what;
-    LockedRect3D locked;
-    ASSERT_TRUE(Texture3DLockRect(screen_.texture, 0, &locked, nullptr, LOCK_READONLY));
-    int wrong = 0;
-    for (int y = 0; y < 600; y++)
-      if (memcmp(static_cast<uint8_t*>(locked.bits) + y * locked.pitch, work_.ScreenRow(y), 800 * 4)) ++wrong;
-    Texture3DUnlockRect(screen_.texture, 0);
-    EXPECT_EQ(wrong, 0) << c.what;
+    EXPECT_EQ(RowsUnlike(), 0) << c.what;
   }
   ShowFrame();
   Capture();
@@ -109,6 +115,57 @@ TEST_F(ScreenTextureTest, AnUploadWritesTheRowsThatChangedAndNothingForAStillSur
   EXPECT_EQ(Pixel(599 % 800, 599), 600u);
   EXPECT_EQ(Pixel(400, 400), 401u);
   EXPECT_EQ(Pixel(401, 400), Pattern(401, 400));
+}
+
+// A screen that nobody has drawn on since the last upload is not even looked at: a write that goes
+// round the surface's operations unannounced does not reach the texture. Every operation that draws
+// on the surface, a write that announces itself and a write into the texture by another each bring
+// the texture back to the surface with the next upload.
+TEST_F(ScreenTextureTest, AStillScreenIsNotLookedAtAndEveryDrawingReachesTheTexture) {
+  ASSERT_TRUE(ScreenTextureCreate(&screen_, &work_));
+  ASSERT_TRUE(ScreenTextureUpload(&screen_));
+  reinterpret_cast<uint32_t*>(work_.ScreenRow(10))[10] ^= 0x00FFFFFFu;
+  ASSERT_TRUE(ScreenTextureUpload(&screen_));
+  EXPECT_EQ(RowsUnlike(), 1) << "an unannounced write";
+
+  static DibSurface other, black, keyed;
+  ASSERT_TRUE(other.CreateDibSurface(800, 600, 24));
+  ASSERT_TRUE(black.CreateDibSurface(800, 600, 24));  // a fade's pictures are 24-bit
+  other.FillDibRect(0, 0, 799, 599, 0x336699u);
+  ASSERT_TRUE(keyed.CreateDibSurface(64, 64, 24));
+  keyed.FillDibRect(8, 8, 40, 40, 0x00112233u);  // the rest is black, drawn too; no magenta key here
+  const struct Case {
+    const char* what;
+    void (*draw)(DibSurface* s);
+  } cases[] = {
+      {"an announced write", [](DibSurface* s) { s->MarkDibWritten(); }},
+      {"a pixel", [](DibSurface* s) { s->SetDibPixel(5, 590, 0xFF010203u); }},
+      {"a line", [](DibSurface* s) { s->DrawDibLine(0, 0, 799, 599, 0xFFFFFFFFu); }},
+      {"a filled box", [](DibSurface* s) { s->FillDibRect(100, 100, 300, 120, 0xFF00FF00u); }},
+      {"a blit", [](DibSurface* s) { s->BlitDibSurface(&keyed, 700, 500, {0, 0, 63, 63}); }},
+      {"a keyed blit", [](DibSurface* s) { s->BlitDibSurfaceKey(&keyed, 20, 30, {0, 0, 63, 63}); }},
+      {"a cross-fade", [](DibSurface* s) { s->BlitDibCrossFade(&other, &black, 128); }},
+      {"a darkening", [](DibSurface* s) { s->BlitDibBrightness(&other, 100); }},
+      {"a copy", [](DibSurface* s) { s->CopyDibSurface(&other); }},
+      {"a clear", [](DibSurface* s) { s->ClearDibSurface(1); }},
+  };
+  for (const Case& c : cases) {
+    c.draw(&work_);
+    ASSERT_GT(RowsUnlike(), 0) << c.what << " changes the screen";
+    ASSERT_TRUE(ScreenTextureUpload(&screen_)) << c.what;
+    EXPECT_EQ(RowsUnlike(), 0) << c.what;
+  }
+  LockedRect3D locked;
+  const Rect3D corner = {0, 0, 4, 4};
+  ASSERT_TRUE(Texture3DLockRect(screen_.texture, 0, &locked, &corner, 0));
+  memset(locked.bits, 0x5A, 16);
+  ASSERT_TRUE(Texture3DUnlockRect(screen_.texture, 0));
+  ASSERT_EQ(RowsUnlike(), 1);
+  ASSERT_TRUE(ScreenTextureUpload(&screen_));
+  EXPECT_EQ(RowsUnlike(), 0) << "a write into the texture by another";
+  ShowFrame();
+  Capture();
+  EXPECT_EQ(Pixel(400, 300), 0u) << "the last drawing, a clear, is what the frame shows";
 }
 
 TEST_F(ScreenTextureTest, RefusesWrongSurfacesAndUploadsOnlyWhenBound) {

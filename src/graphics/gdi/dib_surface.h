@@ -41,7 +41,8 @@ class DibSurface {
   uint32_t colourKey;   // in the surface's own pixel format
   // Taken anew from one count of the process whenever the pixels may have changed, so a copy made
   // of them stays good while this stays (the screen texture skips a still screen by it). Every
-  // operation here takes a new one; code that writes `bits` itself calls MarkDibWritten.
+  // operation here takes a new one, and so does every row handed out for writing (ScreenRow on a
+  // surface that is not const); code that writes through `bits` itself calls MarkDibWritten.
   uint64_t writeStamp;
 
   DibSurface();   // empty
@@ -111,8 +112,12 @@ class DibSurface {
   // One step of the tile-break transition set up by TileBreakInit; *done = 1 once every tile fell.
   int TileBreakStep(const DibSurface* oldImage, const DibSurface* newImage, int* done);
 
-  // Memory row of screen row y (0 = top). No bounds check.
-  uint8_t* ScreenRow(int32_t y) { return bits + (uint32_t)(height - 1 - y) * stride; }
+  // Memory row of screen row y (0 = top). No bounds check. A row handed out for writing counts as
+  // written, so that no writer can leave a stale copy of the surface behind.
+  uint8_t* ScreenRow(int32_t y) {
+    MarkDibWritten();
+    return bits + (uint32_t)(height - 1 - y) * stride;
+  }
   const uint8_t* ScreenRow(int32_t y) const { return bits + (uint32_t)(height - 1 - y) * stride; }
   bool IsEmpty() const { return bits == nullptr; }
 };

@@ -44,8 +44,9 @@ class ScreenTextureTest : public D3dTest {
     LockedRect3D locked;
     if (!Texture3DLockRect(screen_.texture, 0, &locked, nullptr, LOCK_READONLY)) return -1;
     int wrong = 0;
+    const DibSurface& work = work_;  // looked at, not written
     for (int y = 0; y < 600; y++)
-      if (memcmp(static_cast<uint8_t*>(locked.bits) + y * locked.pitch, work_.ScreenRow(y), 800 * 4)) ++wrong;
+      if (memcmp(static_cast<uint8_t*>(locked.bits) + y * locked.pitch, work.ScreenRow(y), 800 * 4)) ++wrong;
     Texture3DUnlockRect(screen_.texture, 0);
     return wrong;
   }
@@ -117,14 +118,14 @@ TEST_F(ScreenTextureTest, AnUploadWritesTheRowsThatChangedAndNothingForAStillSur
   EXPECT_EQ(Pixel(401, 400), Pattern(401, 400));
 }
 
-// A screen that nobody has drawn on since the last upload is not even looked at: a write that goes
-// round the surface's operations unannounced does not reach the texture. Every operation that draws
+// A screen that nobody has drawn on since the last upload is not even looked at: a write through the
+// pixel memory that goes round the surface's operations unannounced does not reach the texture. Every operation that draws
 // on the surface, a write that announces itself and a write into the texture by another each bring
 // the texture back to the surface with the next upload.
 TEST_F(ScreenTextureTest, AStillScreenIsNotLookedAtAndEveryDrawingReachesTheTexture) {
   ASSERT_TRUE(ScreenTextureCreate(&screen_, &work_));
   ASSERT_TRUE(ScreenTextureUpload(&screen_));
-  reinterpret_cast<uint32_t*>(work_.ScreenRow(10))[10] ^= 0x00FFFFFFu;
+  reinterpret_cast<uint32_t*>(work_.bits + (600 - 1 - 10) * work_.stride)[10] ^= 0x00FFFFFFu;
   ASSERT_TRUE(ScreenTextureUpload(&screen_));
   EXPECT_EQ(RowsUnlike(), 1) << "an unannounced write";
 
@@ -139,6 +140,7 @@ TEST_F(ScreenTextureTest, AStillScreenIsNotLookedAtAndEveryDrawingReachesTheText
     void (*draw)(DibSurface* s);
   } cases[] = {
       {"an announced write", [](DibSurface* s) { s->MarkDibWritten(); }},
+      {"a row written", [](DibSurface* s) { reinterpret_cast<uint32_t*>(s->ScreenRow(300))[7] ^= 0x00FFFFFFu; }},
       {"a pixel", [](DibSurface* s) { s->SetDibPixel(5, 590, 0xFF010203u); }},
       {"a line", [](DibSurface* s) { s->DrawDibLine(0, 0, 799, 599, 0xFFFFFFFFu); }},
       {"a filled box", [](DibSurface* s) { s->FillDibRect(100, 100, 300, 120, 0xFF00FF00u); }},

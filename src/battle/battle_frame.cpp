@@ -90,6 +90,10 @@ void EndCarry(EffectInstance& e) {
     u->position[1] = MapHeightAt(&gMapObject, u->position[0], u->position[2]);
     UnitSetAnimation(u, 8);
     u->lifted = 0;
+    // It lies where it fell until the skill that threw it strikes, and that hit gets it up; when
+    // the skill has acted already (the hit landed while it was in the air, or missed), nothing is
+    // left to do that, and it would lie through its own turns.
+    if (!EffectsStillToAct(kAnyUnit)) UnitGetUp(u);
   }
 }
 

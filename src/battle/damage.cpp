@@ -19,7 +19,6 @@ TextureObject gDamageTexture;
 namespace {
 
 constexpr int32_t kCoverEffect = 6059;
-constexpr int32_t kAnimationFallen = 8, kAnimationDamaged = 6;
 constexpr int32_t kFlagPartner = 2;  // bit 1: protected by the leader; the x1.5 special attack
 constexpr int32_t kFlagSpecial = 1;  // bit 0: the x1.2 special attack
 constexpr int32_t kSpecialAttackState = 4, kPairState = 5;  // command states of the special attacks
@@ -170,10 +169,7 @@ int ApplyDamage(Unit* D, int32_t amount, Unit* A, int32_t, int32_t direct) {
     D->hp = 0;
   } else {
     WakeAi(D);
-    if (D->animation == kAnimationFallen && D->action != kUnitActionDown) {
-      D->animation = kAnimationDamaged;
-      D->action = kUnitActionDamaged;
-    }
+    UnitGetUp(D);
     if (D->invulnerable) {
       gActionRunning = 0;
       return 1;

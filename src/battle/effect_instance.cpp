@@ -79,7 +79,7 @@ EffectInstance* EffectLast() { return gEffects.count > 0 ? &gEffects.data[gEffec
 int EffectsStillToAct(int32_t slot) {
   for (int32_t i = 0; i < gEffects.count; i++) {
     const EffectInstance& e = gEffects.data[i];
-    if (e.alive && e.owner == slot && (e.param3 || e.words34[25])) return 1;
+    if (e.alive && (slot == kAnyUnit || e.owner == slot) && (e.param3 || e.words34[25])) return 1;
   }
   return 0;
 }

@@ -61,6 +61,8 @@ void EffectPlace(EffectInstance& e);
 void EffectWorld(const EffectInstance& e, Matrix4* world);
 // The record appended last.
 EffectInstance* EffectLast();
-// 1 while an effect of the unit in `slot` is still to act: one that runs its skill when it arrives
-// or ends (the run flag), or a shot whose landing bursts into the effects that will.
+// 1 while an effect of the unit in `slot` (of any unit for kAnyUnit) is still to act: one that
+// runs its skill when it arrives or ends (the run flag), or a shot whose landing bursts into the
+// effects that will.
+constexpr int32_t kAnyUnit = -1;
 int EffectsStillToAct(int32_t slot);

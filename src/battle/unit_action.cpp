@@ -60,6 +60,12 @@ void UnitUpdatePose(Unit* unit) {
     if (UnitStatusActive(unit, kind)) unit->pose = 2;
 }
 
+void UnitGetUp(Unit* unit) {
+  if (unit->animation != kAnimationFallen || unit->action == kUnitActionDown) return;
+  unit->animation = kActionAnimation[kUnitActionDamaged];
+  unit->action = kUnitActionDamaged;
+}
+
 int UnitAnimationEnd(Unit* unit, int* finished) {
   *finished = 0;
   switch (unit->action) {

@@ -15,3 +15,6 @@ void UnitSetAnimation(Unit* unit, int32_t n);
 void UnitUpdatePose(Unit* unit);
 // The current animation has played through; finished becomes 1 when a defeated unit's fall ended.
 int UnitAnimationEnd(Unit* unit, int* finished);
+// A unit lying while it is not down (put down by a lift) gets up as a hit one does: it plays its
+// damaged animation, and stands when that has played through.
+void UnitGetUp(Unit* unit);

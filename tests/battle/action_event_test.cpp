@@ -229,6 +229,62 @@ TEST_F(ActionEvents, AStandingEffectWithTheRunFlagActsWhenItEnds) {
   }
 }
 
+// A quake throws its foes into the air and puts them down lying; the hit gets them up. When the
+// hit lands while the foe is still in the air, nothing is left to get it up once it is down: it
+// gets up as it lands instead of lying through its turns.
+TEST_F(ActionEvents, AFoeAQuakeThrowsGetsUpOnceItsHitAndItsLandingAreBothOver) {
+  struct Case {
+    const char* name;
+    bool hitInTheAir;
+  };
+  for (const Case& c : {Case{"hit in the air", true}, Case{"put down before its hit", false}}) {
+    SCOPED_TRACE(c.name);
+    gEffects.Free();
+    ASSERT_TRUE(OverlayReset(6, 3));
+    OverlaySetMark(2, 1, 9);
+    UnitSetAction(target, kUnitActionStand, nullptr);
+    attacker->skillInUse = AddSkill({{kSkillKind, 1}, {kSkillAttackKind, 3}, {kSkillArea, 1}, {kSkillWord11, 5}},
+                                    {{kLevelFlight, 26 * 100000 + 2001}, {kLevelChance, 100}, {kLevelHits, 1}});
+    attacker->targetCell[0] = 2, attacker->targetCell[1] = 1;
+    UnitSetAction(attacker, kUnitActionSkill, nullptr);
+    UnitSetAnimation(attacker, 5);
+    ASSERT_TRUE(UnitActionEvent(attacker));
+    const auto find = [](int32_t code) -> EffectInstance& {
+      for (int32_t i = 0; i < gEffects.count; i++)
+        if (gEffects.data[i].group * 1000 + gEffects.data[i].number == code) return gEffects.data[i];
+      ADD_FAILURE() << "no effect " << code;
+      return gEffects.data[0];
+    };
+    const auto endRing = [&] {
+      EffectWord(find(kLiftEffect), 28) = 1000000;  // the quake's ring, whose end runs the skill
+      ASSERT_TRUE(EffectsRun());
+    };
+    const auto land = [&] {
+      EffectInstance& lift = find(2001);
+      ASSERT_EQ(lift.owner, target->index);
+      EffectWord(lift, 21) = 0;  // past its start delay
+      EffectWord(lift, 28) = 1000000;
+      ASSERT_TRUE(EffectsRun());
+    };
+    int finished = 0;
+    if (c.hitInTheAir) {
+      endRing();
+      ASSERT_EQ(target->action, kUnitActionDamaged) << "the hit";
+      UnitAnimationEnd(target, &finished);
+      land();
+    } else {
+      land();
+      EXPECT_EQ(target->animation, 8) << "lying until its hit";
+      endRing();
+    }
+    EXPECT_EQ(target->action, kUnitActionDamaged);
+    EXPECT_EQ(target->animation, 6) << "getting up";
+    UnitAnimationEnd(target, &finished);
+    EXPECT_EQ(target->action, kUnitActionStand);
+    EXPECT_EQ(target->animation, 0) << "standing";
+  }
+}
+
 // An area burst that arrives when the effect list is full: the shards it adds grow the list, which
 // moves the burst's own record; every shard still belongs to the burst's owner and flies to one of
 // the cells marked, and the last of them runs the skill.

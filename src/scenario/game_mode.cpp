@@ -75,13 +75,15 @@ int SetGameMode(int32_t mode) {
   DibSurface* back = nullptr;
   switch (gGameMode) {
     case kModeScenario:
-      // The picture a strategy screen or the battle drew becomes the work screen first.
+    case kModeSceneReplay:
+      // The picture a strategy screen or the battle drew becomes the work screen first (a replay
+      // runs the same screens).
       if (gSkipScreenDraw) CaptureBackBuffer(&gWorkScreen);
-      if (!gScriptScene.needsEntry) TakeSaveSnapshot();  // the moment the save screen saves
+      // The moment the save screen saves; a replay is never saved.
+      if (gGameMode == kModeScenario && !gScriptScene.needsEntry) TakeSaveSnapshot();
       [[fallthrough]];
     case kModeLogo:
     case kModeTitle:
-    case kModeSceneReplay:
     case kModeGallery:
       gBaseMode = gGameMode;
       gCallerMode = -1;

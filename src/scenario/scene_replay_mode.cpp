@@ -2,10 +2,12 @@
 
 #include <strings.h>
 
+#include "base/app_frame.h"
 #include "base/input.h"
 #include "scenario/backlog_mode.h"
 #include "scenario/confirm_dialog.h"
 #include "scenario/cross_fade_screen.h"
+#include "scenario/current_command.h"
 #include "scenario/gallery_mode.h"
 #include "scenario/game_mode.h"
 #include "scenario/scene_compose.h"
@@ -26,7 +28,10 @@ int ReplayBackToGallery() {
 }
 
 int ReplayRunning() {
-  if (CheckCancel()) {
+  // A strategy screen or the battle takes Esc, the right button and the wheel itself (the town's
+  // right click opens its system menu), as in the scene player: the replay's own question and its
+  // backlog belong to the scene's pictures.
+  if (!SceneRunsDirect3DScreen() && CheckCancel()) {
     SoundVoiceStop();
     SoundScriptSeStop();
     SoundCancelPlay();
@@ -42,6 +47,7 @@ int ReplayRunning() {
     SoundScriptSeStop();
     return ReplayBackToGallery();
   }
+  if (gSkipScreenDraw) return 1;  // a strategy screen or the battle drew this frame
   if (gMouse.wheelDelta != 0 && gMenuItemState[kItemBacklog] == kMenuItemEnabled) return BacklogMode(1);
   return 1;
 }

@@ -8,6 +8,7 @@
 #include "battle/battle_screen.h"
 #include "battle/damage.h"
 #include "battle/effect_instance.h"
+#include "battle/interface_reset.h"
 #include "battle/map_file.h"
 #include "battle/map_height.h"
 #include "battle/map_props.h"
@@ -244,13 +245,8 @@ int StartBattle(int32_t n, int32_t, int32_t) {
   gSimMapNumber = n;
   gRound = 0;
   gRoundLimit = RoundLimitOf(n);
-  gSystemMenuOpen = 0;
-  gTurnBusy = 0;
-  gActionRunning = 0;
-  ClearDamagePopups();
-  ClearBattleEffects();
+  ResetBattleInterface();
   gSimEvents.count = 0;
-  gScreenFlash = 0;
   GameRand(1);
   OverlayClear();
   if (!NowLoadingProgress(10) || !DataLoad(n)) return Fail();
@@ -275,6 +271,5 @@ int StartBattle(int32_t n, int32_t, int32_t) {
   UnitsFaceCamera();
   if (!FadeScreenToBlack()) return Fail();
   ColorQuadStart(&gSimFade, 0, 16, 0x00000000u);
-  gHoverItem = -1;
   return 1;
 }

@@ -11,6 +11,7 @@
 #include "battle/command_menu.h"
 #include "battle/damage.h"
 #include "battle/ground_marks.h"
+#include "battle/interface_reset.h"
 #include "battle/map_data.h"
 #include "battle/map_mesh.h"
 #include "battle/map_props.h"
@@ -65,14 +66,7 @@ int RebuildFromSnapshot(const LoadedSets& old, int resume) {
     if (!progress(75) || (gSimBuildingSet != old.building && !LoadBuildingSet(-1))) return 0;
   }
   MiniMapCreate(3);
-  gSystemMenuOpen = 0;
-  gTurnBusy = 0;
-  gScreenFlash = 0;
-  gStatusWindowOpen = 0;
-  gActionRunning = 0;
-  ClearDamagePopups();
-  ClearBattleEffects();
-  gHoverItem = -1;
+  ResetBattleInterface();
   gFocusUnit = gCurrentUnit;
   if (!progress(80) || !BuildRoundPanel() || !BuildPartyBar() || !LoadAllUnitSprites()) return 0;
   if (gFocusUnit > 0 && gFocusUnit < gUnits.count) {

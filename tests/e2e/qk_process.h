@@ -166,17 +166,24 @@ constexpr const char kPastTheMapTitle[] =
     "200 click 600 300\n";
 
 // Click places of a battle's command menu (standing at the top left, where it first opens with the
-// pointer there), of its end confirmation and its system menu, and of the title's menu.
+// pointer there), of its end confirmation and its system menu with its question, of the party bar,
+// and of the title's menu.
 namespace places {
 constexpr const char* kMoveEntry = "50 97";
+constexpr const char* kAttackEntry = "50 125";
+constexpr const char* kSkillEntry = "50 153";
+constexpr const char* kSpecialEntry = "50 237";
+constexpr const char* kCoverButton = "156 238";  // the leader's special submenu, over the special entry
 constexpr const char* kRestartEntry = "50 260";
 constexpr const char* kEndEntry = "50 293";
 constexpr const char* kEndYes = "50 292";
 constexpr const char* kTitleButton = "400 173";
 constexpr const char* kSuspendButton = "400 275";
 constexpr const char* kYes = "315 352";
+constexpr const char* kNo = "482 352";
 constexpr const char* kContinue = "160 74";
 constexpr const char* kNewGame = "160 142";
+constexpr const char* kLeadersFace = "75 530";  // the party bar's first face
 }  // namespace places
 
 // A BMP the game wrote (a capture); its pixels through qktest::Pixel (support/dib_pixels.h).

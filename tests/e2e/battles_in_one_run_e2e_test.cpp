@@ -147,12 +147,6 @@ struct Row {
 };
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
-// The share of the pixels of the rectangle left..right-1, top..bottom-1 that two pictures hold alike.
-double Alike(const DibSurface& a, const DibSurface& b, int left, int top, int right, int bottom) {
-  const int all = (right - left) * (bottom - top);
-  return 1.0 - (double)qktest::DifferingPixels(a, b, left, top, right - 1, bottom - 1) / all;
-}
-
 // The resident memory of each "memory" line, in kB, in order.
 std::vector<double> ResidentKb(const e2e::GameInstall& install) {
   std::vector<double> kb;
@@ -229,10 +223,10 @@ TEST_P(BattlesInOneRunE2e, TheNextBattleStandsDrawsAndPlaysToItsEnd) {
   for (size_t i = 1; i < shots.size(); ++i) {
     // The panels are drawn over the map, which the camera may show otherwise: what is compared is
     // what they cover wholly.
-    EXPECT_GE(Alike(shots[i], shots[0], 32, 17, 168, 41), 0.95) << "battle " << i << ": the round panel";
-    EXPECT_GE(Alike(shots[i], shots[0], 620, 20, 790, 180), 0.8) << "battle " << i << ": the radar";
-    EXPECT_GE(Alike(shots[i], shots[0], 0, 84, 104, 308), 0.95) << "battle " << i << ": the command menu";
-    EXPECT_GE(Alike(shots[i], shots[0], 25, 470, 265, 560), 0.95) << "battle " << i << ": the party bar's faces";
+    EXPECT_GE(qktest::AlikeShare(shots[i], shots[0], 32, 17, 168, 41), 0.95) << "battle " << i << ": the round panel";
+    EXPECT_GE(qktest::AlikeShare(shots[i], shots[0], 620, 20, 790, 180), 0.8) << "battle " << i << ": the radar";
+    EXPECT_GE(qktest::AlikeShare(shots[i], shots[0], 0, 84, 104, 308), 0.95) << "battle " << i << ": the command menu";
+    EXPECT_GE(qktest::AlikeShare(shots[i], shots[0], 25, 470, 265, 560), 0.95) << "battle " << i << ": the party bar's faces";
   }
   // The titles came, the first before any battle, then one after each (the program was closed from
   // the last); the first battle ended as the row says, the second and the third played to their ends.

@@ -65,16 +65,7 @@ struct Play {
     At(pass + 2, std::string("click ") + place);
   }
   // Lines written for a battle begun at pass 0, moved to begin at `begin`.
-  void Shifted(int begin, const std::string& lines) {
-    size_t at = 0;
-    while (at < lines.size()) {
-      const size_t end = lines.find('\n', at);
-      const std::string line = lines.substr(at, end - at);
-      const size_t space = line.find(' ');
-      At(begin + std::stoi(line.substr(0, space)), line.substr(space + 1));
-      at = end + 1;
-    }
-  }
+  void Shifted(int begin, const std::string& lines) { input += e2e::Shifted(begin, lines); }
   // A battle begun at `begin` (its script's first pass, or the first pass of a continued battle):
   // past its map title to the leader's menu, its interface captured, then ended as `end` says.
   // Returns the pass after its last line.

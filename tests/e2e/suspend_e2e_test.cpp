@@ -313,14 +313,8 @@ std::string GameScript(bool beforeTheUpdate) {
 // in the corner where the command menu then opens, and the battle captured when the leader's menu
 // stands.
 std::string ToTheLeadersMenu(int begin, const std::string& shot) {
-  std::string lines = std::to_string(begin + 10) + " move 0 0\n";
-  const std::string past = e2e::kPastTheMapTitle;
-  for (size_t at = 0; at < past.size();) {
-    const size_t end = past.find('\n', at), space = past.find(' ', at);
-    lines += std::to_string(begin + std::stoi(past.substr(at, space - at))) + past.substr(space, end - space) + "\n";
-    at = end + 1;
-  }
-  return lines + std::to_string(begin + 245) + " capture " + shot + "\n";
+  return std::to_string(begin + 10) + " move 0 0\n" + e2e::Shifted(begin, e2e::kPastTheMapTitle) +
+         std::to_string(begin + 245) + " capture " + shot + "\n";
 }
 
 // The battle of the shot stands as the first battle of a fresh program stood: its round panel, its

@@ -65,7 +65,16 @@ struct Play {
     At(pass + 2, std::string("click ") + place);
   }
   // Lines written for a battle begun at pass 0, moved to begin at `begin`.
-  void Shifted(int begin, const std::string& lines) { input += e2e::Shifted(begin, lines); }
+  void Shifted(int begin, const std::string& lines) {
+    size_t at = 0;
+    while (at < lines.size()) {
+      const size_t end = lines.find('\n', at);
+      const std::string line = lines.substr(at, end - at);
+      const size_t space = line.find(' ');
+      At(begin + std::stoi(line.substr(0, space)), line.substr(space + 1));
+      at = end + 1;
+    }
+  }
   // A battle begun at `begin` (its script's first pass, or the first pass of a continued battle):
   // past its map title to the leader's menu, its interface captured, then ended as `end` says.
   // Returns the pass after its last line.
@@ -137,6 +146,12 @@ struct Row {
   Next next;
 };
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+// The share of the pixels of the rectangle left..right-1, top..bottom-1 that two pictures hold alike.
+double Alike(const DibSurface& a, const DibSurface& b, int left, int top, int right, int bottom) {
+  const int all = (right - left) * (bottom - top);
+  return 1.0 - (double)qktest::DifferingPixels(a, b, left, top, right - 1, bottom - 1) / all;
+}
 
 // The resident memory of each "memory" line, in kB, in order.
 std::vector<double> ResidentKb(const e2e::GameInstall& install) {
@@ -214,10 +229,10 @@ TEST_P(BattlesInOneRunE2e, TheNextBattleStandsDrawsAndPlaysToItsEnd) {
   for (size_t i = 1; i < shots.size(); ++i) {
     // The panels are drawn over the map, which the camera may show otherwise: what is compared is
     // what they cover wholly.
-    EXPECT_GE(qktest::AlikeShare(shots[i], shots[0], 32, 17, 168, 41), 0.95) << "battle " << i << ": the round panel";
-    EXPECT_GE(qktest::AlikeShare(shots[i], shots[0], 620, 20, 790, 180), 0.8) << "battle " << i << ": the radar";
-    EXPECT_GE(qktest::AlikeShare(shots[i], shots[0], 0, 84, 104, 308), 0.95) << "battle " << i << ": the command menu";
-    EXPECT_GE(qktest::AlikeShare(shots[i], shots[0], 25, 470, 265, 560), 0.95) << "battle " << i << ": the party bar's faces";
+    EXPECT_GE(Alike(shots[i], shots[0], 32, 17, 168, 41), 0.95) << "battle " << i << ": the round panel";
+    EXPECT_GE(Alike(shots[i], shots[0], 620, 20, 790, 180), 0.8) << "battle " << i << ": the radar";
+    EXPECT_GE(Alike(shots[i], shots[0], 0, 84, 104, 308), 0.95) << "battle " << i << ": the command menu";
+    EXPECT_GE(Alike(shots[i], shots[0], 25, 470, 265, 560), 0.95) << "battle " << i << ": the party bar's faces";
   }
   // The titles came, the first before any battle, then one after each (the program was closed from
   // the last); the first battle ended as the row says, the second and the third played to their ends.

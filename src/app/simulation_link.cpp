@@ -82,6 +82,7 @@ void RegisterSimulationEntries() {
   gSimulationEntries.initSimulation = InitSimulation;
   gSimulationEntries.checkSuspendFile = CheckSuspendFile;
   gSimulationEntries.resumeSimulation = ResumeSimulation;
+  gSimulationEntries.releaseBattle = ReleaseBattle;
   gScriptBridgeEntries.simulationCommand = SimulationCommand;
   gScriptCommandHooks.simSnapshotDirty = MarkSnapshotDirty;
   gUnitMoveHooks.scriptedMoveRunning = ScriptedMoveRunning;

@@ -26,6 +26,20 @@ int DataSetFail() { return ErrorMessage("■DataSet", "このファイルのデ�
 
 int Run(int (*hook)()) { return hook ? hook() : 1; }
 
+int LoadMapTextures() { return MapTexturesLoad(-1); }
+
+// A set is loaded when its number changes. Its number is stored just before its load, which reads
+// it; a load that fails may have replaced part of the old set, so the set then counts as not loaded
+// and the next map or resume loads it again. A step that fails before leaves the old number, whose
+// set is still the one loaded.
+int LoadChangedSet(uint32_t* number, uint32_t wanted, int (*load)()) {
+  if (*number == wanted) return 1;
+  *number = wanted;
+  if (Run(load)) return 1;
+  *number = kNoMapSet;
+  return 0;
+}
+
 }  // namespace
 
 void LightRead(const uint8_t* p, Light3D* light) {
@@ -165,7 +179,6 @@ int DataSet(const void* file, uint32_t size) {
   // The placement array counts in signed words and keeps one slot more than the file's records.
   if (h.placementCount >= static_cast<uint32_t>(INT32_MAX)) return DataSetFail();
 
-  const uint32_t oldTextureSet = gMapObject.textureSet, oldTreeSet = gSimTreeSet, oldBuildingSet = gSimBuildingSet;
   if (h.width != gMapObject.width || h.height != gMapObject.height) {
     // Until the new grids stand the map has no size, so that the next map makes them anew.
     gMapObject.cells.Free();
@@ -179,9 +192,6 @@ int DataSet(const void* file, uint32_t size) {
   }
   gMapObject.width = h.width;
   gMapObject.height = h.height;
-  gMapObject.textureSet = h.textureSet;
-  gSimTreeSet = h.treeSet;
-  gSimBuildingSet = h.buildingSet;
   if (h.version == 3) gSimWaterLevel = h.waterLevel;
   if (h.version >= 4) {
     gSimWaterNumber = h.waterNumber;
@@ -206,9 +216,10 @@ int DataSet(const void* file, uint32_t size) {
   const uint32_t placementSize = MapPlacementSize(h.version);
   for (int32_t i = 0; i < count; i++, p += placementSize) MapPlacementRead(p, h.version, &gMapPlacements.data[i]);
 
-  if (h.textureSet != oldTextureSet && !MapTexturesLoad(-1)) return DataSetFail();
-  if (h.treeSet != oldTreeSet && !Run(gMapHooks.loadTreeSet)) return DataSetFail();
-  if (h.buildingSet != oldBuildingSet && !Run(gMapHooks.loadBuildingSet)) return DataSetFail();
+  if (!LoadChangedSet(&gMapObject.textureSet, h.textureSet, LoadMapTextures) ||
+      !LoadChangedSet(&gSimTreeSet, h.treeSet, gMapHooks.loadTreeSet) ||
+      !LoadChangedSet(&gSimBuildingSet, h.buildingSet, gMapHooks.loadBuildingSet))
+    return DataSetFail();
   return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "base/error_message.h"
 #include "base/file_access.h"
 #include "base/game_folders.h"
+#include "battle/battle_release.h"
 #include "battle/battle_setup.h"
 #include "battle/command_menu.h"
 #include "battle/damage.h"
@@ -81,8 +82,13 @@ int RebuildFromSnapshot(const LoadedSets& old, int resume) {
   return 1;
 }
 
-int ResumeFailed(uint8_t* block) {
+// A file refused before anything of it was applied leaves the title as it was. Once its restore has
+// begun, whatever step failed has half-built a battle over the map: that goes through the battle's
+// one release, which also marks the map's texture and prop sets as not loaded, so the next battle or
+// another try of the continue loads them instead of trusting the numbers the file wrote.
+int ResumeFailed(uint8_t* block, int begun) {
   std::free(block);
+  if (begun) ReleaseBattle();
   gScriptScene.V[kRestartAllowed] = gScriptScene.V[kMovedThisTurn] = 0;
   return SnapshotFailed();
 }
@@ -133,21 +139,21 @@ int ResumeSimulation(const char* path) {
   if (suspendFile) path = SuspendFilePath();
   uint8_t* block = nullptr;
   uint32_t size = 0;
-  if (!NowLoadingBegin() || !FileReadAll(path, &block, &size)) return ResumeFailed(block);
+  if (!NowLoadingBegin() || !FileReadAll(path, &block, &size)) return ResumeFailed(block, 0);
   // The first half is the battle to rebuild, the second its restart point.
   const uint32_t half = size / 2;
   SimSnapshotHeader header;
-  if (!SimSnapshotCheck(block, half, &header)) return ResumeFailed(block);
+  if (!SimSnapshotCheck(block, half, &header)) return ResumeFailed(block, 0);
   const LoadedSets old = SetsNow();
-  if (!SimSnapshotRestore(block, header, 1) || !RebuildFromSnapshot(old, 1)) return ResumeFailed(block);
+  if (!SimSnapshotRestore(block, header, 1) || !RebuildFromSnapshot(old, 1)) return ResumeFailed(block, 1);
   if (gSimPicture[0].shown) {
     for (SimPicture& picture : gSimPicture) picture.shown = 0;
     gSimScreenStep = 0;
   }
   // The suspend file goes only once the battle stands and has been drawn: a battle that cannot be
   // shown is reported, and the file is kept for another try.
-  if (!CaptureBattle(&gNextScreen)) return ResumeFailed(block);
-  if (suspendFile && !DeleteFileAt(path)) return ResumeFailed(block);
+  if (!CaptureBattle(&gNextScreen)) return ResumeFailed(block, 1);
+  if (suspendFile && !DeleteFileAt(path)) return ResumeFailed(block, 1);
   std::free(gSimSnapshot);
   gSimSnapshot = block;
   gSimSnapshotSize = half;

@@ -11,8 +11,9 @@ int CheckSuspendFile();
 // keeps the last good one). 0 when there is no snapshot or the write failed.
 int SuspendWrite();
 // Rebuilds the battle from a snapshot file (null: the suspend file, deleted once the battle stands).
-// A file that does not hold together is refused before anything changes; every failure shows the
-// "■DataSet" box, clears V[253] and V[254] and keeps the file. 1/0.
+// A file that does not hold together is refused before anything changes; a failure after its restore
+// began gives back the half-built battle (ReleaseBattle). Every failure shows the "■DataSet" box,
+// clears V[253] and V[254] and keeps the file. 1/0.
 int ResumeSimulation(const char* path);
 // The restart entry: 1 enters the restart state, 0 runs the restart.
 int RestartCommand(int32_t start);

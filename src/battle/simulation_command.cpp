@@ -30,7 +30,9 @@ int StartBattleOp(const int32_t* a) {
   gRoundLimit = RoundLimitOf(a[1]);
   if (!gSimHooks.startBattle || gSimHooks.startBattle(a[1], a[2], a[3])) return 1;
   // A battle that could not be built is no battle to play: its step has shown the box for what
-  // failed, and the script stops here for the title rather than running on over a half-made screen.
+  // failed, and the script stops here for the title rather than running on over a half-made screen;
+  // what was made of the battle goes, as when a battle ends.
+  if (gSimHooks.releaseBattle) gSimHooks.releaseBattle();
   EnableSystemMenu(1);
   TitleMode(1);
   return 0;

@@ -12,6 +12,7 @@
 #include "scenario/save_file.h"
 #include "scenario/scenario_mode.h"
 #include "scenario/script_scene.h"
+#include "scenario/simulation_entries.h"
 #include "scenario/system_screens.h"
 #include "scenario/title_mode.h"
 #include "sound/sound_play.h"
@@ -185,6 +186,8 @@ int LoadChosenSlot() {
   gNextScreen.ClearDibSurface(0);
   if (!CrossFadeScreen(32)) return 0;
   SoundBgmStop(0);
+  // Loaded from a battle's system menu, the game leaves that battle for good, as its other exits do.
+  SimulationRelease();
   if (!SaveLoadSlot(kSlotLoad, AbsoluteSlot(gRecord.slot))) {
     ErrorMessage("Load Error!", "ファイルが壊れています。\n読み込みに失敗しました。\n\nタイトルに戻ります。");
     return TitleMode(1);

@@ -1,6 +1,6 @@
 #include "scenario/simulation_entries.h"
 
-SimulationEntries gSimulationEntries = {nullptr, nullptr, nullptr};
+SimulationEntries gSimulationEntries = {nullptr, nullptr, nullptr, nullptr};
 
 int SimulationInit() { return gSimulationEntries.initSimulation ? gSimulationEntries.initSimulation() : 1; }
 
@@ -10,4 +10,8 @@ int SimulationSuspendExists() {
 
 int SimulationResume(const char* path) {
   return gSimulationEntries.resumeSimulation ? gSimulationEntries.resumeSimulation(path) : 0;
+}
+
+void SimulationRelease() {
+  if (gSimulationEntries.releaseBattle) gSimulationEntries.releaseBattle();
 }

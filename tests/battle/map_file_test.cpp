@@ -1,11 +1,13 @@
 // The map file: every version read and written back byte for byte, and the checks on its sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "base/byte_order.h"
 #include "base/pak_archive.h"
+#include "battle/map_hooks.h"
 #include "map_fixture.h"
 
 namespace {
@@ -149,6 +151,55 @@ TEST_F(MapFileTest, BadSizesFailWithTheBoxAndTheNextMapStillLoads) {
     EXPECT_EQ(gMapObject.width, 2u);
   }
   EXPECT_FALSE(DataSet(nullptr, 100));
+}
+
+// A set whose load fails counts as not loaded, and the same map given again loads it again instead
+// of drawing without it; the sets loaded before it keep their numbers. The textures cannot load here
+// (no archive), the prop sets fail once.
+int gPropLoads = 0, gPropFailures = 0;
+int PropLoadFailingOnce() {
+  ++gPropLoads;
+  return gPropFailures-- > 0 ? 0 : 1;
+}
+
+TEST_F(MapFileTest, ASetThatFailedToLoadIsLoadedByTheSameMapAgain) {
+  struct Case {
+    const char* what;
+    uint32_t MapFileHeader::*set;
+    uint32_t* number;
+    int (**hook)();
+  } cases[] = {{"textures", &MapFileHeader::textureSet, &gMapObject.textureSet, nullptr},
+               {"trees", &MapFileHeader::treeSet, &gSimTreeSet, &gMapHooks.loadTreeSet},
+               {"buildings", &MapFileHeader::buildingSet, &gSimBuildingSet, &gMapHooks.loadBuildingSet}};
+  const MapHooks saved = gMapHooks;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gMapObject.textureSet = gSimTreeSet = gSimBuildingSet = 0;  // as the fixture has them loaded
+    MakeMap(2, 2);
+    gPropLoads = 0;
+    gPropFailures = 1;
+    if (c.hook) *c.hook = PropLoadFailingOnce;
+    MapFileHeader h = FlatHeader(2, 2);
+    h.*c.set = 7;
+    std::vector<MapCell> cells(4, MapCell{});
+    std::vector<uint8_t> file;
+    MapFileEncode(h, cells.data(), nullptr, &file);
+    MessageBoxRecorderClear();
+    EXPECT_FALSE(DataSet(file.data(), static_cast<uint32_t>(file.size())));
+    EXPECT_EQ(*c.number, kNoMapSet);
+    const uint32_t numbers[] = {gMapObject.textureSet, gSimTreeSet, gSimBuildingSet};
+    EXPECT_EQ(std::count(numbers, numbers + 3, 0u), 2) << "the other sets keep the numbers of what is loaded";
+    const int again = DataSet(file.data(), static_cast<uint32_t>(file.size()));
+    if (c.hook) {
+      EXPECT_TRUE(again);
+      EXPECT_EQ(gPropLoads, 2) << "loaded again";
+      EXPECT_EQ(*c.number, 7u);
+    } else {
+      EXPECT_FALSE(again);
+      EXPECT_EQ(MessageBoxRecorded().size(), 2u) << "the textures were tried again";
+    }
+    gMapHooks = saved;
+  }
 }
 
 // The demo map, as the build packs it, loads and every unit stands on a free cell.

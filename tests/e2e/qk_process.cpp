@@ -354,6 +354,16 @@ std::string LoadFromTheTitle(int pass, int slotY) {
 
 const std::string kLoadTheFirstSlot = LoadFromTheTitle(212, 108);
 
+std::string Shifted(int begin, const std::string& lines) {
+  std::string out;
+  for (size_t at = 0; at < lines.size();) {
+    const size_t end = lines.find('\n', at), space = lines.find(' ', at);
+    out += std::to_string(begin + std::stoi(lines.substr(at, space - at))) + lines.substr(space, end - space) + "\n";
+    at = end + 1;
+  }
+  return out;
+}
+
 std::string ThroughTheStoryToTheTown() {
   std::string input = "200 move 160 142\n202 click 160 142\n";
   for (int pass = 330; pass <= 780; pass += 30) input += std::to_string(pass) + " click 300 215\n";

@@ -152,6 +152,10 @@ std::string SaveFromTheOpenSystemMenu(int pass, int slotY);
 // whose row is at slotY, yes; the loaded game runs about 42 passes after the last click.
 std::string LoadFromTheTitle(int pass, int slotY);
 
+// Input lines written as if they began at pass 0 (each ending in a line break), moved to begin at
+// pass `begin`.
+std::string Shifted(int begin, const std::string& lines);
+
 // The demo story played as a player starts it: the title's new game, then a click on every message
 // and the choice's first answer, up to the town of the first city, which answers clicks from pass
 // kStoryTownPass on.

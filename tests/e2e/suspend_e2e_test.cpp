@@ -3,6 +3,7 @@
 // with the title still usable; a continued battle played on to the story's end; a suspend that
 // cannot be written and restarts that cannot bring everything back, the battle going on.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,8 +148,10 @@ TEST(SuspendE2e, ARestartedMoveIsSuspendedContinuedAsItWasAndDamagedFilesAreRefu
 }
 
 // A run under an X server of its own with sound, its boxes real windows: the boxes titled as
-// listed are waited for in turn and each answered with Return.
-e2e::QkResult RunOnX(const e2e::GameInstall& install, e2e::QkOptions options, const std::vector<std::string>& boxes = {}) {
+// listed are waited for in turn and each answered with Return, after `whileUp` (when given) has
+// run while the program waits on the box.
+e2e::QkResult RunOnX(const e2e::GameInstall& install, e2e::QkOptions options, const std::vector<std::string>& boxes = {},
+                     const std::function<void()>& whileUp = {}) {
   e2e::XDisplay x(true);
   EXPECT_TRUE(x.ok()) << "no X server";
   options.env = x.EnvWithSound(install);
@@ -160,6 +163,7 @@ e2e::QkResult RunOnX(const e2e::GameInstall& install, e2e::QkOptions options, co
   for (const std::string& box : boxes) {
     const unsigned long window = x.WaitForWindow(box, options.hangGuardMs);
     if (!window) break;
+    if (whileUp) whileUp();
     // The key goes where the keyboard is: the box is answered once it has the focus.
     EXPECT_TRUE(x.WaitForFocus(window, options.hangGuardMs)) << box << " never had the keyboard";
     x.Type("Return");
@@ -285,6 +289,118 @@ TEST(SuspendE2e, ARestartGoesOnWithoutTheRadarPictureAndAfterAFailure) {
     }
     EXPECT_EQ(r.frames[689].mode, 1) << c.what << ": the turn went on and the battle was suspended";
   }
+}
+
+// The game's first script as it was when the battle was suspended, and as an update of the game
+// has it since: the same battle on the demo's first map, the leader's turn first, without the
+// words it counted before the battle. The suspended script's place lies beyond the end of the new
+// text, so a continue of that suspend is refused.
+std::string GameScript(bool beforeTheUpdate) {
+  std::string counted;
+  if (beforeTheUpdate)
+    for (int i = 40; i < 80; ++i) counted += "\tcalc(W[" + std::to_string(i) + "] = 1);\n";
+  return "#(0)\n{\n" + counted +
+         "\tcalc(F[110] = 2);\n\tcalc(F[111] = 2);\n"
+         "\t$SIMULATION[5][1][50];\n"
+         "\t$SIMULATION[1][1];\n"
+         "\t$SIMULATION[6][10][2][6][999][0][0];\n"
+         "\t$SIMULATION[2][1];\n"
+         "\twhile (1)\n\t{\n\t\t$SIMULATION[3];\n\t}\n"
+         "}\n";
+}
+
+// Lines written for a battle whose script begins at pass 0, moved to begin at `begin`, the pointer
+// in the corner where the command menu then opens, and the battle captured when the leader's menu
+// stands.
+std::string ToTheLeadersMenu(int begin, const std::string& shot) {
+  return std::to_string(begin + 10) + " move 0 0\n" + e2e::Shifted(begin, e2e::kPastTheMapTitle) +
+         std::to_string(begin + 245) + " capture " + shot + "\n";
+}
+
+// The battle of the shot stands as the first battle of a fresh program stood: its round panel, its
+// command menu (where it opened at the same place) and the map's ground around the leader.
+void ExpectAsTheFirstBattle(const e2e::GameInstall& install, const std::string& shot, bool menu, const std::string& what) {
+  DibSurface first, later;
+  ASSERT_TRUE(e2e::LoadBmp(install.file("first.bmp"), first)) << what;
+  ASSERT_TRUE(e2e::LoadBmp(install.file(shot), later)) << what;
+  EXPECT_GE(qktest::AlikeShare(later, first, 32, 17, 168, 41), 0.95) << what << ": the round panel";
+  if (menu) {
+    EXPECT_GE(qktest::AlikeShare(later, first, 0, 84, 104, 308), 0.95) << what << ": the command menu";
+  }
+  EXPECT_GE(qktest::AlikeShare(later, first, 200, 150, 600, 450), 0.95) << what << ": the map's ground";
+}
+
+constexpr int kTitleMenu = 228;  // the title's menu answers by then, counted from its coming
+
+// A player's first game of the install: new game, the battle at its leader's menu captured as
+// "first.bmp", the battle suspended. Offscreen with sound, or on an X display.
+void SuspendTheFirstBattle(const e2e::GameInstall& install, bool onX) {
+  const int begin = kTitleMenu + 4;
+  e2e::QkOptions options;
+  options.seed = 5;
+  options.input = "8 await 1\n" + Click(kTitleMenu, kNewGame) + std::to_string(begin) + " await 2\n" +
+                  ToTheLeadersMenu(begin, "first.bmp") + std::to_string(begin + 250) + " key Escape\n" +
+                  Click(begin + 268, kSuspendButton) + Click(begin + 298, kYes) + std::to_string(begin + 303) +
+                  " await 1\n" + std::to_string(begin + 310) + " quit\n";
+  if (!onX) options.env = e2e::DiskSound(install);
+  const e2e::QkResult r = onX ? RunOnX(install, options) : e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  ASSERT_GE(qktest::ReadHostFile(SuspendFile(install)).size(), 188u) << "the suspend file was written";
+}
+
+// A continue refused because the game's script was updated since the suspend leaves nothing of the
+// battle it began to build: the title's new game then stands the battle on the same map as a fresh
+// program does, its ground textured. Played offscreen and on an X display with the box a window.
+TEST(SuspendE2e, ARefusedContinueLeavesTheNextBattleOnItsMapAsAFreshProgramBuildsIt) {
+  for (const bool onX : {false, true}) {
+    const std::string what = onX ? "on X" : "offscreen";
+    e2e::GameInstall install;
+    install.AddScript("QK_START", GameScript(true));
+    SuspendTheFirstBattle(install, onX);
+    if (HasFatalFailure()) return;
+
+    // The update, then continue (refused), the title again and its new game.
+    install.AddScript("QK_START", GameScript(false));
+    const std::string suspended = qktest::ReadHostFile(SuspendFile(install));
+    const int again = kTitleMenu + 240, battle = again + 4;
+    e2e::QkOptions options;
+    options.seed = 5;
+    options.input = "8 await 1\n" + Click(kTitleMenu, kContinue) + Click(again, kNewGame) + std::to_string(battle) +
+                    " await 2\n" + ToTheLeadersMenu(battle, "next.bmp") + std::to_string(battle + 250) + " quit\n";
+    if (!onX) options.env = e2e::DiskSound(install);
+    const e2e::QkResult r = onX ? RunOnX(install, options, {qktest::U8(u8"■DataSet")}) : e2e::RunQk(install, options);
+    ASSERT_EQ(r.exitCode, 1) << what << r.stderrText;
+    EXPECT_EQ(e2e::CountOf(r.stderrText, "DataSet"), 1u) << what << r.stderrText;
+    EXPECT_TRUE(qktest::ReadHostFile(SuspendFile(install)) == suspended) << what << ": the file is kept";
+    ASSERT_GE(r.frames.size(), (size_t)battle + 245) << what;
+    EXPECT_EQ(r.frames[battle + 244].mode, 2) << what << ": the new game's battle runs";
+    ExpectAsTheFirstBattle(install, "next.bmp", true, what);
+  }
+}
+
+// A continue refused while the script did not match, tried again in the same run once it matches
+// (the update taken back while the box is up), stands the battle with its ground textured.
+TEST(SuspendE2e, AContinueTriedAgainAfterARefusalStandsTheBattleWhole) {
+  e2e::GameInstall install;
+  install.AddScript("QK_START", GameScript(true));
+  SuspendTheFirstBattle(install, true);
+  if (HasFatalFailure()) return;
+
+  install.AddScript("QK_START", GameScript(false));
+  const int again = kTitleMenu + 240, battle = again + 4;
+  e2e::QkOptions options;
+  options.seed = 5;
+  options.input = "8 await 1\n" + Click(kTitleMenu, kContinue) + Click(again, kContinue) + std::to_string(battle) +
+                  " await 2\n" + std::to_string(battle + 140) + " capture next.bmp\n" +
+                  std::to_string(battle + 150) + " quit\n";
+  const e2e::QkResult r = RunOnX(install, options, {qktest::U8(u8"■DataSet")},
+                                 [&] { install.AddScript("QK_START", GameScript(true)); });
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  EXPECT_TRUE(qktest::ReadHostFile(SuspendFile(install)).empty()) << "the second try stood: its file is gone";
+  ASSERT_GE(r.frames.size(), (size_t)battle + 140);
+  EXPECT_EQ(r.frames[battle + 139].command, "SIMULATION") << "the continued battle runs";
+  // The continued battle's menu opened where the continue was clicked.
+  ExpectAsTheFirstBattle(install, "next.bmp", false, "tried again");
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ class GameModesTest : public screentest::SystemScreensTest {
     ClearInput();
     gAppFrameEntries = savedFrame_;
     gStrategyDataEntries = {nullptr, nullptr};
-    gSimulationEntries = {nullptr, nullptr, nullptr};
+    gSimulationEntries = {nullptr, nullptr, nullptr, nullptr};
     gMainWindow = 0;
     gWindowActive = 0;
     gGameMode = gBaseMode = gCallerMode = -1;

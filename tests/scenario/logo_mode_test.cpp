@@ -76,7 +76,7 @@ TEST_F(LogoModeTest, AFailureWhileLoadingEndsTheProgramWithItsBox) {
     SCOPED_TRACE(c.name);
     MessageBoxRecorderClear();
     gStrategyDataEntries = {nullptr, nullptr};
-    gSimulationEntries = {nullptr, nullptr, nullptr};
+    gSimulationEntries = {nullptr, nullptr, nullptr, nullptr};
     c.arrange();
     gGameMode = kModeLogo;
     EXPECT_EQ(LogoMode(0), 0);
@@ -88,7 +88,7 @@ TEST_F(LogoModeTest, AFailureWhileLoadingEndsTheProgramWithItsBox) {
   // Without its picture: the image's own box, then the logo's.
   MessageBoxRecorderClear();
   gStrategyDataEntries = {nullptr, nullptr};
-  gSimulationEntries = {nullptr, nullptr, nullptr};
+  gSimulationEntries = {nullptr, nullptr, nullptr, nullptr};
   ASSERT_EQ(std::remove(game_.file("Data/Graphic/LogoOrvane.tga").c_str()), 0);
   EXPECT_EQ(LogoMode(0), 0);
   ASSERT_EQ(MessageBoxRecorded().size(), 2u);

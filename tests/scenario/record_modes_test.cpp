@@ -9,6 +9,7 @@
 
 #include "platform/message_box.h"
 #include "scenario/save_snapshot.h"
+#include "scenario/simulation_entries.h"
 #include "script_fixture.h"
 #include "system_menu_fixture.h"
 
@@ -27,6 +28,10 @@ using screentest::Pixel;
 
 class RecordModesTest : public menutest::SystemMenuTest {
  protected:
+  void TearDown() override {
+    gSimulationEntries.releaseBattle = nullptr;
+    menutest::SystemMenuTest::TearDown();
+  }
   static std::vector<int32_t> SlotsDisabled() {
     std::vector<int32_t> d;
     for (int32_t i = 0; i < kRecordSlotsPerPage; ++i) d.push_back(gRecordButtons[i].disabled);
@@ -165,14 +170,22 @@ TEST_F(RecordModesTest, AHeaderOutOfRangeIsDrawnAsADamagedSlot) {
   }
 }
 
+// Whatever the load was opened from (a battle's system menu among them), the game leaves it: the
+// battle in memory is released once the load is confirmed, whether the save then loads or not.
+int gBattleReleases = 0;
+
 TEST_F(RecordModesTest, LoadingASavedSlotResumesTheSceneAndABrokenOneGoesToTheTitle) {
+  gBattleReleases = 0;
+  gSimulationEntries.releaseBattle = [] { ++gBattleReleases; };
   OpenSaveFromMenu();
   SaveInto(0, 0);
   Click(kSwitchX, kBottomY);
   ASSERT_EQ(gGameMode, kModeLoad);
   Click(kSlotX, SlotY(0));
+  EXPECT_EQ(gBattleReleases, 0) << "only asked";
   Click(kYesX, kDialogY);
   EXPECT_EQ(gGameMode, kModeScenario);
+  EXPECT_EQ(gBattleReleases, 1);
   EXPECT_EQ(gScriptScene.skipAllowed, 1u);
   EXPECT_TRUE(MessageBoxRecorded().empty());
 
@@ -188,6 +201,7 @@ TEST_F(RecordModesTest, LoadingASavedSlotResumesTheSceneAndABrokenOneGoesToTheTi
       {"cut short", std::string(100, 'x'), true, {"Load Error!"}},
       {"script gone", whole, false, {"ERROR", "Load Error!"}},
   };
+  int loads = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     MessageBoxRecorderClear();
@@ -202,6 +216,7 @@ TEST_F(RecordModesTest, LoadingASavedSlotResumesTheSceneAndABrokenOneGoesToTheTi
     for (const auto& box : MessageBoxRecorded()) titles.push_back(box.title);
     EXPECT_EQ(titles, c.titles);
     EXPECT_EQ(gGameMode, kModeTitle);
+    EXPECT_EQ(gBattleReleases, ++loads);
   }
 }
 

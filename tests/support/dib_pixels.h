@@ -44,6 +44,13 @@ inline int DifferingPixels(const DibSurface& a, const DibSurface& b, int32_t x0,
   return n;
 }
 
+// The share of the pixels of the rectangle left..right-1, top..bottom-1 that two pictures hold alike.
+inline double AlikeShare(const DibSurface& a, const DibSurface& b, int32_t left, int32_t top, int32_t right,
+                         int32_t bottom) {
+  const int all = (right - left) * (bottom - top);
+  return 1.0 - (double)DifferingPixels(a, b, left, top, right - 1, bottom - 1) / all;
+}
+
 // How many pixels (0xRRGGBB) two frames of one drawing disagree in: drawn in one and left at the
 // background in the other, or a channel more than `slack` apart (the rounding of an interpolation).
 inline int UnlikePixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, uint32_t background,

@@ -8,6 +8,7 @@
 #include "base/heap_block.h"
 #include "base/main_window.h"
 #include "base/pak_archive.h"
+#include "graphics/d3d/dx_device.h"
 #include "graphics/d3d/screen_present.h"
 #include "graphics/d3d/screen_texture.h"
 #include "scenario/backlog_mode.h"
@@ -95,6 +96,15 @@ void ReleaseSystemScreens() {
                                   &gMusicAll,        &gWorkScreen};
   for (DibSurface* surface : surfaces) surface->ReleaseDibSurface();
   ScreenTextureRelease(&gScreenTexture.texture);
+}
+
+int ReleaseStoryScreens() {
+  DibSurface* const surfaces[] = {&gMenuScreen, &gMenuPart, &gSystemMenuBack, &gSystemMenuPart};
+  for (DibSurface* surface : surfaces) surface->ReleaseDibSurface();
+  // The device holds the texture it drew last: it lets go of the old one first, so that its names
+  // are gone by the time the title gives freed memory back.
+  Device3DSetTexture(gD3DDevice, 0, nullptr);
+  return ScreenTextureCreate(&gScreenTexture, &gWorkScreen);
 }
 
 int DrawWorkScreen() {

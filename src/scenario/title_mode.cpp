@@ -176,6 +176,7 @@ int TitleMode(int init) {
       if (!gNextScreen.CopyDibSurface(&gTitleBack2) || !ButtonGroupDraw(&gTitleGroup, &gNextScreen, &gTitleBack2, nullptr))
         return 0;
       if (!CrossFadeScreen(16)) return FadeFailed();
+      if (!ReleaseStoryScreens()) return 0;
       // What the scenes before the title freed (a battle, the story, the strategy screens) goes back
       // to the system once the title stands, instead of staying with the program as free heap.
       ProcessReturnFreedMemory();

@@ -1,7 +1,11 @@
 // From the logo to the story as a player meets it on the demo game: the logo hands over to the
 // title, a click on new game starts the scene player, and the story's first message is on the screen.
 // And a script of a test's own, started straight after the start-up, walked by recorded input.
+// And the title after the story: what the story made and the title gave back is made again, so a
+// second visit shows what the first did.
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include "graphics/gdi/dib_surface.h"
 #include "qk_process.h"
@@ -149,6 +153,63 @@ TEST(TitleE2e, AnAwaitHoldsTheLinesAfterItUntilItsModeComes) {
   ASSERT_GT(story, title + 125) << "the new game started from the title";
   EXPECT_TRUE(r.StateAt(story + 1));
   EXPECT_EQ(r.frames.size(), (size_t)story + 10);
+}
+
+// The input lines with `by` added to each pass.
+std::string Shifted(const std::string& lines, int by) {
+  std::istringstream in(lines);
+  std::string out, line;
+  for (int pass; in >> pass && std::getline(in, line);) out += std::to_string(pass + by) + line + "\n";
+  return out;
+}
+
+// New game, the story to its town, the town's system menu, back to the title and yes, twice: each
+// screen of the second visit (the title, the town, the menu, the yes/no box) shows the first's
+// pixels, and so does the title after each visit, once its menu stands and it has let go of what
+// the story made.
+TEST(TitleE2e, ASecondVisitToTheStoryShowsWhatTheFirstShowed) {
+  e2e::GameInstall install;
+  e2e::QkOptions options;
+  options.env = e2e::DiskSound(install);
+  // Every visit waits for the title; its lines run from the pass the title came, as the first
+  // visit's run from the pass the logo hands over.
+  const int town = e2e::kStoryTownPass + 74;  // the town stands, its fade over
+  const int visitPasses = town + 210;
+  const char* const kScreens[] = {"title", "town", "menu", "box"};
+  for (int visit = 0; visit < 2; ++visit) {
+    const std::string n = std::to_string(visit);
+    options.input += Shifted("0 await 1\n190 capture title" + n + ".bmp\n" + e2e::ThroughTheStoryToTheTown() +
+                                 std::to_string(town) + " capture town" + n + ".bmp\n" +
+                                 std::to_string(town + 10) + " click 300 215 right\n" +  // the system menu
+                                 std::to_string(town + 100) + " capture menu" + n + ".bmp\n" +
+                                 std::to_string(town + 105) + " move 406 204\n" +  // back to the title
+                                 std::to_string(town + 107) + " click 406 204\n" +
+                                 std::to_string(town + 190) + " capture box" + n + ".bmp\n" +
+                                 std::to_string(town + 200) + " move 305 356\n" +  // yes
+                                 std::to_string(town + 202) + " click 305 356\n",
+                             visit * visitPasses);
+  }
+  options.input += Shifted("0 await 1\n190 capture title2.bmp\n191 quit\n", 2 * visitPasses);
+  const e2e::QkResult r = e2e::RunQk(install, options);
+  ASSERT_EQ(r.exitCode, 1) << r.stderrText;
+  EXPECT_EQ(e2e::BoxTexts(r.stderrText), "");
+  EXPECT_EQ(e2e::ModesOf(r), (std::vector<int>{0, 1, 2, 6, 12, 1, 2, 6, 12, 1}));
+
+  auto load = [&](const std::string& name, DibSurface& shot) {
+    ASSERT_TRUE(e2e::LoadBmp(install.file(name + ".bmp"), shot)) << name;
+    ASSERT_EQ(shot.width, 800) << name;
+    ASSERT_EQ(shot.height, 600) << name;
+  };
+  for (const char* screen : kScreens) {
+    DibSurface first, second;
+    load(std::string(screen) + "0", first);
+    load(std::string(screen) + "1", second);
+    EXPECT_EQ(qktest::DifferingPixels(first, second, 0, 0, 799, 599), 0) << screen;
+  }
+  DibSurface first, afterTwo;
+  load("title0", first);
+  load("title2", afterTwo);
+  EXPECT_EQ(qktest::DifferingPixels(first, afterTwo, 0, 0, 799, 599), 0) << "the title after two visits";
 }
 
 // A line the hooks cannot read ends the start at once, naming the line.

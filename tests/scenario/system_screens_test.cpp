@@ -3,10 +3,12 @@
 #include "scenario/system_screens.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include "base/app_frame.h"
 #include "scenario/backlog_mode.h"
 #include "scenario/config_mode.h"
+#include "scenario/confirm_dialog.h"
 #include "scenario/gallery_state.h"
 #include "scenario/game_mode.h"
 #include "scenario/menu_mode.h"
@@ -119,6 +121,39 @@ TEST_F(SystemScreensTest, TheWorkScreenReachesTheFrameUpright) {
   EXPECT_EQ(Pixel(frame, 400, 0), 0xFF8000u);
   EXPECT_EQ(Pixel(frame, 5, 599), 0x0080FFu);
   EXPECT_EQ(Pixel(frame, 400, 300), 0u);
+}
+
+long long AllocatedBytes() {
+  const struct mallinfo2 m = mallinfo2();
+  return (long long)(m.uordblks + m.hblkhd);
+}
+
+// A story's frames write the screen again after drawing it (a fade, a message written out under
+// the click-wait icon), and the texture takes a further GL name each time, with its copy of the
+// screen; the title keeps one, and the story's menu images go until they open again.
+TEST_F(SystemScreensTest, TheTitleLetsGoOfTheNamesAndImagesTheStoryMade) {
+  CreateScreens();
+  for (uint32_t frame = 0; frame < 10; ++frame) {
+    gWorkScreen.FillDibRect(0, 0, 799, 599, 0xFF000000 | frame);
+    ASSERT_EQ(DrawWorkScreen(), 1);
+    gWorkScreen.FillDibRect(0, 0, 799, 599, 0xFF000100 | frame);
+    ASSERT_EQ(ScreenTextureUpload(&gScreenTexture), 1);
+    ASSERT_TRUE(Device3DPresent(gD3DDevice));
+  }
+  DibSurface* const storyImages[] = {&gMenuScreen, &gMenuPart, &gSystemMenuBack, &gSystemMenuPart};
+  for (DibSurface* s : storyImages) ASSERT_EQ(s->CreateDibSurface(4, 4, 24), 1);
+  const long long before = AllocatedBytes();
+
+  ASSERT_EQ(ReleaseStoryScreens(), 1);
+  // Seven names go, each with the screen's bytes in the driver and a copy of them beside it.
+  EXPECT_GE(before - AllocatedBytes(), 7ll * 800 * 600 * 4 * 2);
+  for (DibSurface* s : storyImages) EXPECT_TRUE(s->IsEmpty());
+  EXPECT_EQ(gScreenTexture.pixels, gWorkScreen.bits);
+  // The title shows through the texture made anew.
+  gWorkScreen.FillDibRect(0, 0, 799, 599, 0xFF405060);
+  ASSERT_EQ(DrawWorkScreen(), 1);
+  ASSERT_TRUE(Device3DPresent(gD3DDevice));
+  EXPECT_EQ(Pixel(Frame(), 400, 300), 0x405060u);
 }
 
 TEST_F(SystemScreensTest, LeavingTheScenePlayerKeepsTheScreenBehindTheSubScreen) {

@@ -229,6 +229,35 @@ TEST_F(ActionEvents, AStandingEffectWithTheRunFlagActsWhenItEnds) {
   }
 }
 
+// An area burst that arrives when the effect list is full: the shards it adds grow the list, which
+// moves the burst's own record; every shard still belongs to the burst's owner and flies to one of
+// the cells marked, and the last of them runs the skill.
+TEST_F(ActionEvents, AnAreaBurstOnAFullEffectListSendsEveryShardForItsOwner) {
+  if (!gEffects.data) ASSERT_TRUE(gEffects.Reserve(10, 10));
+  const CellPoint at = {1, 1};
+  while (gEffects.count < gEffects.capacity - 1) ASSERT_TRUE(EffectAdd(6, 9, &at, 1.0f, 0, 0, nullptr, 0, 0, 0, 0, 0));
+  ASSERT_TRUE(EffectAdd(6, 9, &at, 1.0f, attacker->index, 0, nullptr, 0, 0, 0, 0, 0));
+  EffectInstance* burst = &gEffects.data[gEffects.count - 1];
+  burst->words34[25] = 1;
+  ASSERT_EQ(gEffects.count, gEffects.capacity) << "the next effect grows the list";
+  const int32_t before = gEffects.count;
+  ASSERT_TRUE(OverlayReset(gMapObject.width, gMapObject.height));
+  const CellPoint marked[] = {{0, 0}, {3, 1}, {5, 2}};
+  for (const CellPoint& c : marked) OverlaySetMark(c.x, c.z, 1);
+  ASSERT_TRUE(AreaBurst(burst));
+  ASSERT_EQ(gEffects.count, before + 3);
+  for (int32_t i = 0; i < 3; ++i) {
+    EffectInstance shard = gEffects.data[before + i];
+    EXPECT_EQ(shard.group * 1000 + shard.number, kBurstShardEffect) << i;
+    EXPECT_EQ(shard.owner, attacker->index) << i;
+    EXPECT_EQ(shard.targetCell[0], marked[i].x) << i;
+    EXPECT_EQ(shard.targetCell[1], marked[i].z) << i;
+    EXPECT_EQ(shard.flightFrames, 5) << i;
+    EXPECT_EQ(EffectWord(shard, 33), i == 2 ? 1 : 0) << i;
+    EXPECT_EQ(OverlayMarkAt(marked[i].x, marked[i].z), 9) << "a target";
+  }
+}
+
 // The same standing effect, its user still in the held skill picture, at the end of a full effect
 // list: its end starts the skill's second motion, whose effect grows the list and so moves the
 // record that ended. The skill still acts once, and the motion's effect plays.
@@ -263,35 +292,6 @@ TEST_F(ActionEvents, AStandingEffectWhoseEndGrowsTheEffectListActsOnce) {
   EXPECT_EQ(gEffects.data[0].group * 1000 + gEffects.data[0].number, 6009);
   for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(EffectsRun());
   EXPECT_EQ(target->hp, hp + 10) << "once";
-}
-
-// An area burst that arrives when the effect list is full: the shards it adds grow the list, which
-// moves the burst's own record; every shard still belongs to the burst's owner and flies to one of
-// the cells marked, and the last of them runs the skill.
-TEST_F(ActionEvents, AnAreaBurstOnAFullEffectListSendsEveryShardForItsOwner) {
-  if (!gEffects.data) ASSERT_TRUE(gEffects.Reserve(10, 10));
-  const CellPoint at = {1, 1};
-  while (gEffects.count < gEffects.capacity - 1) ASSERT_TRUE(EffectAdd(6, 9, &at, 1.0f, 0, 0, nullptr, 0, 0, 0, 0, 0));
-  ASSERT_TRUE(EffectAdd(6, 9, &at, 1.0f, attacker->index, 0, nullptr, 0, 0, 0, 0, 0));
-  EffectInstance* burst = &gEffects.data[gEffects.count - 1];
-  burst->words34[25] = 1;
-  ASSERT_EQ(gEffects.count, gEffects.capacity) << "the next effect grows the list";
-  const int32_t before = gEffects.count;
-  ASSERT_TRUE(OverlayReset(gMapObject.width, gMapObject.height));
-  const CellPoint marked[] = {{0, 0}, {3, 1}, {5, 2}};
-  for (const CellPoint& c : marked) OverlaySetMark(c.x, c.z, 1);
-  ASSERT_TRUE(AreaBurst(burst));
-  ASSERT_EQ(gEffects.count, before + 3);
-  for (int32_t i = 0; i < 3; ++i) {
-    EffectInstance shard = gEffects.data[before + i];
-    EXPECT_EQ(shard.group * 1000 + shard.number, kBurstShardEffect) << i;
-    EXPECT_EQ(shard.owner, attacker->index) << i;
-    EXPECT_EQ(shard.targetCell[0], marked[i].x) << i;
-    EXPECT_EQ(shard.targetCell[1], marked[i].z) << i;
-    EXPECT_EQ(shard.flightFrames, 5) << i;
-    EXPECT_EQ(EffectWord(shard, 33), i == 2 ? 1 : 0) << i;
-    EXPECT_EQ(OverlayMarkAt(marked[i].x, marked[i].z), 9) << "a target";
-  }
 }
 
 }  // namespace

@@ -44,10 +44,14 @@ function(qk_library)
   endif()
 endfunction()
 
-# qk_test_folder(NAME <exe> LIBS <libs...>)
+# qk_test_folder(NAME <exe> LIBS <libs...> [SOURCES <files...>] [LABEL <kind>])
 # Every *_test.cpp in the calling folder becomes part of one GoogleTest program, registered with CTest.
+# Its tests carry the CTest label LABEL, "unit" unless told (ctest -L unit runs only those).
 function(qk_test_folder)
-  cmake_parse_arguments(A "" "NAME" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;LABEL" "LIBS;SOURCES" ${ARGN})
+  if(NOT A_LABEL)
+    set(A_LABEL unit)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   list(APPEND sources ${A_SOURCES})
   if(NOT sources)
@@ -57,11 +61,18 @@ function(qk_test_folder)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} qk_test_support qk_test_main GTest::gmock GTest::gtest)
   qk_common_flags(${A_NAME})
   gtest_discover_tests(${A_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
-  # The environment is set on each discovered test by a script of its own: gtest_discover_tests
-  # flattens a list-valued property, which would keep only the first variable.
-  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_environment.cmake)
-  file(WRITE ${env_file} "foreach(test IN LISTS ${A_NAME}_TESTS)
-  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"QK_HEADLESS=1;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;QK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;QK_GAME_DIR=${QK_GAME_DIR};QK_BUILD_DIR=${CMAKE_BINARY_DIR}\")
+  qk_discovered_test_properties(${A_NAME} ${A_LABEL} QK_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+    QK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data QK_GAME_DIR=${QK_GAME_DIR} QK_BUILD_DIR=${CMAKE_BINARY_DIR})
+endfunction()
+
+# qk_discovered_test_properties(<exe> <label> <NAME=value...>)
+# Gives every test gtest_discover_tests finds in exe the CTest label and the environment, through a
+# script of its own: gtest_discover_tests flattens a list-valued property, which would keep only the
+# first variable and take the rest for property names.
+function(qk_discovered_test_properties target label)
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+  file(WRITE ${env_file} "foreach(test IN LISTS ${target}_TESTS)
+  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${ARGN}\" LABELS ${label})
 endforeach()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})

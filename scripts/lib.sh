@@ -20,11 +20,40 @@ qk_install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-qk_configure_build() {
-  # $1 build folder, $2 build type, rest: extra cmake arguments
+qk_configure() {
+  # $1 build folder, $2 build type, rest: extra cmake arguments. ccache launches the compilers where it
+  # is installed; every script configures a folder the same way, or the next would rebuild all of it.
   local dir=$1 type=$2; shift 2
-  cmake -S "$QK_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
-  cmake --build "$dir" -j "$(nproc)"
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cmake -S "$QK_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" "$@"
+}
+
+qk_configure_sanitized() {
+  # build-sanitize/: everything built with AddressSanitizer and UndefinedBehaviorSanitizer.
+  qk_configure "$QK_ROOT/build-sanitize" RelWithDebInfo -DQK_SANITIZE=address,undefined
+}
+
+qk_build() {
+  # $1 build folder, rest: the targets (all when none)
+  local dir=$1; shift
+  cmake --build "$dir" -j "$(nproc)" ${1:+--target "$@"}
+}
+
+qk_run_tests() {
+  # $1 build folder, rest: ctest's selection. Headless, and never with the player's own settings or
+  # saves. Many game programs run at once; Mesa's software renderer would start a thread per core in
+  # each of them.
+  local dir=$1; shift
+  (
+    export QK_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+    export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+    export XDG_CONFIG_HOME="$dir/test-home/config" XDG_RUNTIME_DIR="$dir/test-home/run"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    cd "$dir"
+    ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"
+  )
 }
 
 qk_sanitizer_environment() {

@@ -314,4 +314,40 @@ TEST_F(ActionEvents, AnAreaBurstOnAFullEffectListSendsEveryShardForItsOwner) {
   }
 }
 
+// The same standing effect, its user still in the held skill picture, at the end of a full effect
+// list: its end starts the skill's second motion, whose effect grows the list and so moves the
+// record that ended. The skill still acts once, and the motion's effect plays.
+TEST_F(ActionEvents, AStandingEffectWhoseEndGrowsTheEffectListActsOnce) {
+  target->hp = 50;
+  Unit* healer = Fighter(kSidePlayer, 3, 1);
+  healer->targetCell[0] = 2, healer->targetCell[1] = 1;
+  const std::initializer_list<std::pair<int, int32_t>> words = {{kSkillKind, 4}, {kSkillArea, 1}, {kSkillWord11, 5}};
+  healer->skillInUse = AddSkill(words, {{kLevelPower, 10}, {kLevelFlight, 21 * 100000 + 3001}});
+  // The same skill with an effect in its second motion, taken once the standing effect is laid.
+  const int32_t withMotion = AddSkill(words, {{kLevelPower, 10}, {kLevelStartEffect, 2 * 10000 + 6009},
+                                              {kLevelFlight, 21 * 100000 + 3001}});
+  ASSERT_TRUE(OverlayReset(6, 3));
+  OverlaySetMark(2, 1, 9);
+  UnitSetAction(healer, kUnitActionSkill, nullptr);
+  UnitSetAnimation(healer, 4);
+  if (!gEffects.data) ASSERT_TRUE(gEffects.Reserve(10, 10));
+  const CellPoint at = {0, 0};
+  while (gEffects.count < gEffects.capacity - 1) {
+    ASSERT_TRUE(EffectAdd(6, 9, &at, 1.0f, 0, 0, nullptr, 0, 0, 0, 0, 0));
+    EffectLast()->alive = 0;
+  }
+  const int32_t hp = target->hp;
+  ASSERT_TRUE(UnitActionEvent(healer));
+  ASSERT_EQ(gEffects.count, gEffects.capacity) << "the motion's effect grows the list";
+  healer->skillInUse = withMotion;
+  EffectWord(*EffectLast(), 28) = 1000000;  // its picture ends in the next frame
+  ASSERT_TRUE(EffectsRun());
+  EXPECT_EQ(target->hp, hp + 10);
+  EXPECT_EQ(healer->animation, 5);
+  ASSERT_EQ(gEffects.count, 1) << "only the motion's effect is left";
+  EXPECT_EQ(gEffects.data[0].group * 1000 + gEffects.data[0].number, 6009);
+  for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(EffectsRun());
+  EXPECT_EQ(target->hp, hp + 10) << "once";
+}
+
 }  // namespace

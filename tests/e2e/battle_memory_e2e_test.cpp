@@ -42,6 +42,7 @@ TEST(BattleMemoryE2e, TheTitleAfterThreeBattlesHoldsAboutWhatTheFirstTitleHeld) 
   ASSERT_TRUE(x.ok());
   e2e::QkOptions options;
   options.env = x.EnvWithSound(install);
+  e2e::DrawOnTheProgramsThread(&options.env);
   options.hangGuardMs = 300000;
   std::vector<int> marks;
   for (int battle = 0; battle <= kBattles; ++battle) {

@@ -190,6 +190,7 @@ TEST_P(BattlesInOneRunE2e, TheNextBattleStandsDrawsAndPlaysToItsEnd) {
     ASSERT_TRUE(x->ok());
     options.env = x->EnvWithSound(install);
   }
+  e2e::DrawOnTheProgramsThread(&options.env);
   // From the title, as a player starts: its menu answers from pass 212.
   Play play;
   int begin = play.Begin(8, Next::kNewGame);

@@ -10,17 +10,14 @@ namespace e2e {
 
 namespace {
 
-// What the first roads through a run leave in use for good, 12.5 MB at most on a quiet machine: after
-// the first new game and battle 7 MB (the new game's picture of the screen for the saves, the
-// strategy part's faces, a unit texture, glyphs of the gauges' digits, the GL driver's own), after
-// the first load from the title 4 MB more. On a busy machine a title's figure moves in steps of
-// 4 MB (up to 19.4 MB over the first title's); a battle whose release is skipped leaves 47 MB.
-constexpr double kFirstRoadsKeepKb = 24 * 1024;
-// What a battle may add to the bytes in use once every road of the run has been taken: 0.1 MB on a
-// quiet machine, one 4 MB step on a busy one.
-constexpr double kLaterBattleKb = 6 * 1024;
-// The anonymous resident set's growth after that, which follows the bytes in use.
-constexpr double kLaterAnonShare = 1.08;
+// What the first roads through a run leave in use for good, 12.5 MB at most: after the first new
+// game and battle 7 MB (the new game's picture of the screen for the saves, the strategy part's
+// faces, a unit texture, glyphs of the gauges' digits, the GL driver's own), after the first load
+// from the title 4 MB more. A battle whose unit sprites are not released leaves 17 MB, one whose
+// release is skipped 47 MB.
+constexpr double kFirstRoadsKeepKb = 14 * 1024;
+// What a battle may add to the bytes in use once every road of the run has been taken (0.1 MB).
+constexpr double kLaterBattleKb = 1024;
 
 }  // namespace
 
@@ -35,6 +32,8 @@ std::vector<MemoryLine> ReadMemory(const std::string& path) {
   }
   return lines;
 }
+
+void DrawOnTheProgramsThread(std::map<std::string, std::string>* env) { (*env)["LP_NUM_THREADS"] = "0"; }
 
 void ExpectTitlesHoldTheirMemory(const std::vector<MemoryLine>& titles) {
   // The figures of every title, for the run's log.
@@ -57,7 +56,7 @@ void ExpectTitlesHoldTheirMemory(const std::vector<MemoryLine>& titles) {
     const MemoryLine& m = titles[i];
     EXPECT_LE(m.inUseKb, titles[i - 1].inUseKb + kLaterBattleKb)
         << "battle " << i << " left " << (m.inUseKb - titles[i - 1].inUseKb) / 1024 << " MB in use";
-    EXPECT_LE(m.anonKb, settled.anonKb * kLaterAnonShare)
+    EXPECT_LE(m.anonKb, settled.anonKb * 1.05)
         << "after battle " << i << ": " << m.anonKb / 1024 << " MB anonymous against " << settled.anonKb / 1024
         << " after the second";
   }

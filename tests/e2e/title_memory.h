@@ -1,6 +1,7 @@
 // What the program holds at the titles of a run, as its input script's "memory" lines wrote it, and
 // the bounds every run of many battles keeps.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ struct MemoryLine {
   double inUseKb;     // the allocator's bytes handed out and not had back
 };
 std::vector<MemoryLine> ReadMemory(const std::string& path);
+
+// The run's GL driver draws on the program's own thread: with rasterizer threads of its own it holds
+// a 4 MB buffer more or less at a title as the machine's load interleaves them, and the bytes in
+// use would follow the load.
+void DrawOnTheProgramsThread(std::map<std::string, std::string>* env);
 
 // Titles[0] before any battle, then one after each of at least three battles: once the run's roads
 // have each been taken, a battle leaves nothing in use (the allocator's figure, which the machine's

@@ -10,7 +10,7 @@ namespace e2e {
 
 namespace {
 
-// What the first roads through a run leave in use for good, 12.5 MB at most: after the first new
+// What the first roads through a run leave in use for good, 11 MB at most: after the first new
 // game and battle 7 MB (the new game's picture of the screen for the saves, the strategy part's
 // faces, a unit texture, glyphs of the gauges' digits, the GL driver's own), after the first load
 // from the title 4 MB more. A battle whose unit sprites are not released leaves 17 MB, one whose

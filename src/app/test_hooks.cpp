@@ -236,7 +236,9 @@ void RunEvent(const InputEvent& e) {
       break;
     case kMemory:
       if (FILE* out = std::fopen(e.text.c_str(), "a")) {
-        std::fprintf(out, "%u %llu\n", gPass, (unsigned long long)ProcessResidentKb());
+        const ProcessMemory m = ProcessMemoryKb();
+        std::fprintf(out, "%u %llu %llu %llu\n", gPass, (unsigned long long)m.residentKb,
+                     (unsigned long long)m.anonKb, (unsigned long long)m.inUseKb);
         std::fclose(out);
       }
       break;

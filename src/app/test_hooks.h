@@ -22,7 +22,10 @@
 //                                    Left Alt, Up, F1, A ...; it may hold spaces)
 //     capture FILE                   the frame last presented is written to FILE as a 24-bit BMP,
 //                                    and the work screen beside it as "FILE.work.bmp"
-//     memory FILE                    appends "<pass> <kB>" to FILE: the program's resident memory
+//     memory FILE                    appends "<pass> <rss> <anon> <in use>" to FILE, in kB: the
+//                                    program's resident memory, its anonymous part (heap and
+//                                    stacks, which the system's reclaim of file pages leaves), and
+//                                    the bytes the allocator has handed out and not had back
 //     state                          the state lines below, after a line "pass N"
 //     quit                           the window's close request, as the desktop's close button
 //     await MODE                     the events after it wait until the game mode is MODE (at once

@@ -137,15 +137,23 @@ int StartProcess(const char* sjisCommandLine) {
   return 1;
 }
 
-uint64_t ProcessResidentKb() {
-  FILE* status = std::fopen("/proc/self/status", "r");
-  if (!status) return 0;
-  char line[256];
-  unsigned long long kb = 0;
-  while (std::fgets(line, sizeof line, status))
-    if (std::sscanf(line, "VmRSS: %llu", &kb) == 1) break;
-  std::fclose(status);
-  return kb;
+ProcessMemory ProcessMemoryKb() {
+  ProcessMemory m = {0, 0, 0};
+  if (FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    unsigned long long kb = 0;
+    while (std::fgets(line, sizeof line, status)) {
+      if (std::sscanf(line, "VmRSS: %llu", &kb) == 1) m.residentKb = kb;
+      if (std::sscanf(line, "RssAnon: %llu", &kb) == 1) m.anonKb = kb;
+    }
+    std::fclose(status);
+  }
+  // Small blocks in the heaps' chunks, large ones in their own mappings.
+  const struct mallinfo2 heap = mallinfo2();
+  m.inUseKb = (heap.uordblks + heap.hblkhd) / 1024;
+  return m;
 }
+
+int ProcessLimitHeaps(int heaps) { return mallopt(M_ARENA_MAX, heaps) == 1; }
 
 void ProcessReturnFreedMemory() { malloc_trim(0); }

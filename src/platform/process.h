@@ -17,8 +17,16 @@ std::vector<std::string> SplitCommandLine(const std::string& utf8CommandLine);
 // (no such executable file, an empty command line).
 int StartProcess(const char* sjisCommandLine);
 
-// The resident memory of this process in kilobytes (VmRSS of /proc/self/status); 0 when unknown.
-uint64_t ProcessResidentKb();
+// How much memory this process holds, in kilobytes; a figure is 0 when it is unknown.
+struct ProcessMemory {
+  uint64_t residentKb;  // the whole resident set (VmRSS of /proc/self/status)
+  uint64_t anonKb;      // its anonymous part (RssAnon): the heap and stacks, which file-page reclaim does not move
+  uint64_t inUseKb;     // the bytes the allocator has handed out and not yet had back, its own slack left out
+};
+ProcessMemory ProcessMemoryKb();
+// Fixes the number of heaps the allocator may spread over, whatever the number of threads; to be
+// called at the program's entry, before any thread starts. 1 when the allocator took it.
+int ProcessLimitHeaps(int heaps);
 // Hands the heap's free pages back to the system (the C library keeps what was freed for the
 // process's next allocations); after a large release, so that the process's size comes down.
 void ProcessReturnFreedMemory();

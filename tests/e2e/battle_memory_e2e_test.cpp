@@ -2,12 +2,11 @@
 // game and ended by its script back at the title, leave the program at the title about the size it
 // had at the first title (its resident memory, read by the program itself at marked passes), played
 // on an X display with sound as a player plays it.
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "qk_process.h"
+#include "title_memory.h"
 #include "x_display.h"
 
 namespace {
@@ -43,6 +42,7 @@ TEST(BattleMemoryE2e, TheTitleAfterThreeBattlesHoldsAboutWhatTheFirstTitleHeld) 
   ASSERT_TRUE(x.ok());
   e2e::QkOptions options;
   options.env = x.EnvWithSound(install);
+  e2e::DrawOnTheProgramsThread(&options.env);
   options.hangGuardMs = 300000;
   std::vector<int> marks;
   for (int battle = 0; battle <= kBattles; ++battle) {
@@ -58,23 +58,13 @@ TEST(BattleMemoryE2e, TheTitleAfterThreeBattlesHoldsAboutWhatTheFirstTitleHeld) 
   EXPECT_EQ(e2e::ModesOf(r), (std::vector<int>{0, 1, 2, 1, 2, 1, 2, 1})) << "the start, then three battles from the title";
   EXPECT_EQ(e2e::BoxTexts(r.stderrText), "");
 
-  std::map<int, double> residentKb;
-  FILE* in = std::fopen(install.file("memory.txt").c_str(), "r");
-  ASSERT_TRUE(in);
-  int pass = 0;
-  unsigned long long kb = 0;
-  while (std::fscanf(in, "%d %llu", &pass, &kb) == 2) residentKb[pass] = (double)kb;
-  std::fclose(in);
-  ASSERT_EQ(residentKb.size(), marks.size());
-  const double first = residentKb[marks[0]];
-  ASSERT_GT(first, 0.0);
+  const std::vector<e2e::MemoryLine> titles = e2e::ReadMemory(install.file("memory.txt"));
+  ASSERT_EQ(titles.size(), marks.size());
   for (int battle = 1; battle <= kBattles; ++battle) {
-    const int mark = marks[battle];
-    ASSERT_GE(r.frames.size(), (size_t)mark);
-    EXPECT_EQ(r.frames[mark - 1].mode, 1) << "at the title after battle " << battle;
-    EXPECT_LE(residentKb[mark], first * 1.15)
-        << "after battle " << battle << ": " << residentKb[mark] / 1024 << " MB against " << first / 1024 << " MB";
+    ASSERT_GE(r.frames.size(), (size_t)marks[battle]);
+    EXPECT_EQ(r.frames[marks[battle] - 1].mode, 1) << "at the title after battle " << battle;
   }
+  e2e::ExpectTitlesHoldTheirMemory(titles);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "qk_process.h"
 #include "support/dib_pixels.h"
 #include "support/test_support.h"
+#include "title_memory.h"
 #include "x_display.h"
 
 namespace {
@@ -239,18 +240,6 @@ int WhitePixels(const DibSurface& shot, const Window& w) {
   return n;
 }
 
-// The resident memory of each "memory" line, in kB, in order.
-std::vector<double> ResidentKb(const e2e::GameInstall& install) {
-  std::vector<double> kb;
-  FILE* in = std::fopen(install.file("memory.txt").c_str(), "r");
-  if (!in) return kb;
-  int pass = 0;
-  unsigned long long value = 0;
-  while (std::fscanf(in, "%d %llu", &pass, &value) == 2) kb.push_back((double)value);
-  std::fclose(in);
-  return kb;
-}
-
 std::string SuspendFile(const e2e::GameInstall& install) { return install.gameDir() + "/Save/SIMULATION.DAT"; }
 
 // A save of the first slot taken in the town that leads to the battle.
@@ -287,6 +276,7 @@ TEST_P(BattlesInOneRunE2e, TheNextBattleStandsDrawsAndPlaysToItsEnd) {
     ASSERT_TRUE(x->ok());
     options.env = x->EnvWithSound(install);
   }
+  e2e::DrawOnTheProgramsThread(&options.env);
   // From the title, as a player starts: its menu answers from pass 212.
   Play play;
   int begin = play.Begin(8, Next::kNewGame);
@@ -365,10 +355,9 @@ TEST_P(BattlesInOneRunE2e, TheNextBattleStandsDrawsAndPlaysToItsEnd) {
 
   // What a battle loads goes with it, and the next makes it again: the title after every battle
   // holds about what it held before the first.
-  const std::vector<double> kb = ResidentKb(install);
-  ASSERT_EQ(kb.size(), (size_t)play.titles);
-  for (size_t i = 1; i < kb.size(); ++i)
-    EXPECT_LE(kb[i], kb[0] * 1.15) << "after battle " << i << ": " << kb[i] / 1024 << " MB against " << kb[0] / 1024;
+  const std::vector<e2e::MemoryLine> titles = e2e::ReadMemory(install.file("memory.txt"));
+  ASSERT_EQ(titles.size(), (size_t)play.titles);
+  e2e::ExpectTitlesHoldTheirMemory(titles);
 }
 
 const Row kRows[] = {

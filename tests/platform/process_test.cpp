@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,27 @@ TEST(StartProcessTest, ReportsAProgramThatCannotStart) {
       "qk-no-such-program-anywhere",
   };
   for (const std::string& line : lines) EXPECT_EQ(StartProcess(line.c_str()), 0) << line;
+}
+
+// A block handed out shows in the bytes in use at once, and its pages, once written, in the
+// anonymous part of the resident set; given back, it leaves the bytes in use.
+TEST(ProcessMemoryTest, CountsABlockInUseAndItsWrittenPagesAsAnonymous) {
+  constexpr size_t kBlockKb = 32 * 1024;
+  const ProcessMemory before = ProcessMemoryKb();
+  ASSERT_GT(before.residentKb, 0u);
+  ASSERT_GT(before.anonKb, 0u);
+  ASSERT_LE(before.anonKb, before.residentKb);
+  char* block = static_cast<char*>(std::malloc(kBlockKb * 1024));
+  ASSERT_TRUE(block);
+  std::memset(block, 1, kBlockKb * 1024);
+  asm volatile("" : : "r"(block) : "memory");  // the writes happen before the reading
+  const ProcessMemory held = ProcessMemoryKb();
+  std::free(block);
+  const ProcessMemory after = ProcessMemoryKb();
+  EXPECT_GE(held.inUseKb, before.inUseKb + kBlockKb);
+  EXPECT_GE(held.anonKb, before.anonKb + kBlockKb);
+  EXPECT_GE(held.residentKb, before.residentKb + kBlockKb);
+  EXPECT_LT(after.inUseKb, before.inUseKb + 1024);
 }
 
 }  // namespace

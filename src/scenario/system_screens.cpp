@@ -99,7 +99,9 @@ void ReleaseSystemScreens() {
 }
 
 int ReleaseStoryScreens() {
-  DibSurface* const surfaces[] = {&gMenuScreen, &gMenuPart, &gSystemMenuBack, &gSystemMenuPart};
+  DibSurface* const surfaces[] = {&gMenuScreen,  &gMenuPart,    &gSystemMenuBack, &gSystemMenuPart,
+                                  &gRecordBack,  &gRecordPart,  &gBacklogScreen,  &gReadBackPart,
+                                  &gConfigBack,  &gConfigPart};
   for (DibSurface* surface : surfaces) surface->ReleaseDibSurface();
   // The device holds the texture it drew last: it lets go of the old one first, so that its names
   // are gone by the time the title gives freed memory back.

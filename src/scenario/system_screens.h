@@ -34,7 +34,8 @@ int LoadSystemGraphics();
 // Every surface, the work screen last, then the screen texture (window destruction).
 void ReleaseSystemScreens();
 // What the story's menus made and the title does not show (the system menu's screen and panel, the
-// yes/no box's images; they load again when they open next), and the screen texture made anew:
+// yes/no box's, the save and load screens', the backlog's and the configuration's images; they load
+// again when they open next), and the screen texture made anew:
 // the GL names a scene's fades and animations took for it, and each name's copy of what it holds,
 // go back, and the title shows through one. Run once the title's menu stands. 0 when the texture
 // cannot be made.

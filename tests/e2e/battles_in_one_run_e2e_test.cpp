@@ -96,17 +96,6 @@ struct Play {
     At(pass, std::string("move ") + place);
     At(pass + 2, std::string("click ") + place);
   }
-  // Lines written for a battle begun at pass 0, moved to begin at `begin`.
-  void Shifted(int begin, const std::string& lines) {
-    size_t at = 0;
-    while (at < lines.size()) {
-      const size_t end = lines.find('\n', at);
-      const std::string line = lines.substr(at, end - at);
-      const size_t space = line.find(' ');
-      At(begin + std::stoi(line.substr(0, space)), line.substr(space + 1));
-      at = end + 1;
-    }
-  }
   // The next capture of the battle's windows.
   void Capture(int pass) {
     std::vector<std::string>& names = windowShots.back();
@@ -144,7 +133,7 @@ struct Play {
   int Battle(int begin, End end, bool continued = false, bool tour = false) {
     // The command menu first opens where the pointer is, and keeps that place: at the top left.
     At(begin + 10, "move 0 0");
-    if (!continued) Shifted(begin, e2e::kPastTheMapTitle);
+    if (!continued) input += e2e::Shifted(begin, e2e::kPastTheMapTitle);
     const std::string shot = "battle" + std::to_string(shots.size()) + ".bmp";
     int t = begin + (continued ? 140 : 245);
     At(t, "capture " + shot);
@@ -226,11 +215,6 @@ struct Row {
 };
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
-// The share of the pixels of the rectangle left..right-1, top..bottom-1 that two pictures hold alike.
-double Alike(const DibSurface& a, const DibSurface& b, int left, int top, int right, int bottom) {
-  const int all = (right - left) * (bottom - top);
-  return 1.0 - (double)qktest::DifferingPixels(a, b, left, top, right - 1, bottom - 1) / all;
-}
 
 // The near-white pixels of the window's rectangle.
 int WhitePixels(const DibSurface& shot, const Window& w) {
@@ -313,13 +297,13 @@ TEST_P(BattlesInOneRunE2e, TheNextBattleStandsDrawsAndPlaysToItsEnd) {
     }
     // The panels are drawn over the map, which the camera may show otherwise: what is compared is
     // what they cover wholly.
-    EXPECT_GE(Alike(shots[i], shots[0], 32, 17, 168, 41), 0.95) << "battle " << i << ": the round panel";
-    EXPECT_GE(Alike(shots[i], shots[0], 620, 20, 790, 180), 0.8) << "battle " << i << ": the radar";
-    EXPECT_GE(Alike(shots[i], shots[0], 0, 84, 104, 308), 0.95) << "battle " << i << ": the command menu";
-    EXPECT_GE(Alike(shots[i], shots[0], 25, 470, 265, 560), 0.95) << "battle " << i << ": the party bar's faces";
+    EXPECT_GE(qktest::AlikeShare(shots[i], shots[0], 32, 17, 168, 41), 0.95) << "battle " << i << ": the round panel";
+    EXPECT_GE(qktest::AlikeShare(shots[i], shots[0], 620, 20, 790, 180), 0.8) << "battle " << i << ": the radar";
+    EXPECT_GE(qktest::AlikeShare(shots[i], shots[0], 0, 84, 104, 308), 0.95) << "battle " << i << ": the command menu";
+    EXPECT_GE(qktest::AlikeShare(shots[i], shots[0], 25, 470, 265, 560), 0.95) << "battle " << i << ": the party bar's faces";
     // A continued battle's camera comes to the leader from elsewhere.
     if (!play.continued[i]) {
-      EXPECT_GE(Alike(shots[i], shots[0], 290, 265, 370, 305), 0.95) << "battle " << i << ": the ground by the leader";
+      EXPECT_GE(qktest::AlikeShare(shots[i], shots[0], 290, 265, 370, 305), 0.95) << "battle " << i << ": the ground by the leader";
     }
   }
   // Each window a later battle opens shows the picture it showed in the first.
@@ -335,7 +319,7 @@ TEST_P(BattlesInOneRunE2e, TheNextBattleStandsDrawsAndPlaysToItsEnd) {
       if (w.figure) {
         EXPECT_GE(WhitePixels(after, w), std::max(50, WhitePixels(before, w) * 4 / 5)) << "the last battle's " << w.name;
       } else {
-        EXPECT_GE(Alike(after, before, w.left, w.top, w.right, w.bottom), 0.95) << "the last battle's " << w.name;
+        EXPECT_GE(qktest::AlikeShare(after, before, w.left, w.top, w.right, w.bottom), 0.95) << "the last battle's " << w.name;
       }
     }
   }

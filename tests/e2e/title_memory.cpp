@@ -10,12 +10,12 @@ namespace e2e {
 
 namespace {
 
-// What the first roads through a run leave in use for good, 11 MB at most: after the first new
-// game and battle 7 MB (the new game's picture of the screen for the saves, the strategy part's
-// faces, a unit texture, glyphs of the gauges' digits, the GL driver's own), after the first load
-// from the title 4 MB more. A battle whose unit sprites are not released leaves 17 MB, one whose
-// release is skipped 47 MB.
-constexpr double kFirstRoadsKeepKb = 14 * 1024;
+// What the first roads through a run leave in use for good, 7.5 MB at most: after the first new
+// game and battle 5.5 to 7 MB (the new game's picture of the screen for the saves, the strategy
+// part's faces, a unit texture, glyphs of the gauges' digits, the GL driver's own), after the first
+// script end of a battle left through its menu 1.2 MB more. A battle whose unit sprites are not
+// released leaves 17 MB, one whose release is skipped 47 MB.
+constexpr double kFirstRoadsKeepKb = 9 * 1024;
 // What a battle may add to the bytes in use once every road of the run has been taken (0.1 MB).
 constexpr double kLaterBattleKb = 1024;
 
@@ -42,8 +42,9 @@ void ExpectTitlesHoldTheirMemory(const std::vector<MemoryLine>& titles) {
                 m.anonKb / 1024, m.inUseKb / 1024);
   ASSERT_GE(titles.size(), 4u) << "the first title and one after each of three battles";
   // By the second battle's end every road of the run has been taken once: the first battle's end
-  // and the second's beginning.
-  const MemoryLine &first = titles[0], &settled = titles[2];
+  // and the second's beginning. The anonymous pages the first battle made the program keep are
+  // the measure of the rest.
+  const MemoryLine &first = titles[0], &afterFirstBattle = titles[1];
   ASSERT_GT(first.inUseKb, 0.0);
   for (size_t i = 1; i < titles.size(); ++i) {
     const MemoryLine& m = titles[i];
@@ -52,13 +53,14 @@ void ExpectTitlesHoldTheirMemory(const std::vector<MemoryLine>& titles) {
     EXPECT_LE(m.residentKb, first.residentKb * 1.25)
         << "after battle " << i << ": " << m.residentKb / 1024 << " MB resident against " << first.residentKb / 1024;
   }
-  for (size_t i = 3; i < titles.size(); ++i) {
+  for (size_t i = 2; i < titles.size(); ++i) {
     const MemoryLine& m = titles[i];
-    EXPECT_LE(m.inUseKb, titles[i - 1].inUseKb + kLaterBattleKb)
-        << "battle " << i << " left " << (m.inUseKb - titles[i - 1].inUseKb) / 1024 << " MB in use";
-    EXPECT_LE(m.anonKb, settled.anonKb * 1.05)
-        << "after battle " << i << ": " << m.anonKb / 1024 << " MB anonymous against " << settled.anonKb / 1024
-        << " after the second";
+    if (i >= 3)
+      EXPECT_LE(m.inUseKb, titles[i - 1].inUseKb + kLaterBattleKb)
+          << "battle " << i << " left " << (m.inUseKb - titles[i - 1].inUseKb) / 1024 << " MB in use";
+    EXPECT_LE(m.anonKb, afterFirstBattle.anonKb * 1.05)
+        << "after battle " << i << ": " << m.anonKb / 1024 << " MB anonymous against " << afterFirstBattle.anonKb / 1024
+        << " after the first";
   }
 }
 

@@ -8,6 +8,17 @@
 #include <unistd.h>
 
 #include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#define QK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QK_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef QK_ADDRESS_SANITIZER
+// The sanitizer runtime's own count (its header is not shipped with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -148,9 +159,14 @@ ProcessMemory ProcessMemoryKb() {
     }
     std::fclose(status);
   }
+#ifdef QK_ADDRESS_SANITIZER
+  // The sanitizer's allocator stands in for the C library's, whose heaps then hold nothing.
+  m.inUseKb = __sanitizer_get_current_allocated_bytes() / 1024;
+#else
   // Small blocks in the heaps' chunks, large ones in their own mappings.
   const struct mallinfo2 heap = mallinfo2();
   m.inUseKb = (heap.uordblks + heap.hblkhd) / 1024;
+#endif
   return m;
 }
 

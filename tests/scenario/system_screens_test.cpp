@@ -3,9 +3,9 @@
 #include "scenario/system_screens.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include "base/app_frame.h"
+#include "platform/process.h"
 #include "scenario/backlog_mode.h"
 #include "scenario/config_mode.h"
 #include "scenario/confirm_dialog.h"
@@ -123,10 +123,7 @@ TEST_F(SystemScreensTest, TheWorkScreenReachesTheFrameUpright) {
   EXPECT_EQ(Pixel(frame, 400, 300), 0u);
 }
 
-long long AllocatedBytes() {
-  const struct mallinfo2 m = mallinfo2();
-  return (long long)(m.uordblks + m.hblkhd);
-}
+long long AllocatedBytes() { return (long long)ProcessMemoryKb().inUseKb * 1024; }
 
 // A story's frames write the screen again after drawing it (a fade, a message written out under
 // the click-wait icon), and the texture takes a further GL name each time, with its copy of the
